@@ -1,0 +1,205 @@
+#include "dialogue/console.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dialogue/number_format.h"
+
+namespace zr {
+namespace {
+
+// Bytes fetched from the input at a time. A terminal line (at most 4096 bytes
+// in canonical mode) always fits, so a fetch from a terminal returns it whole.
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// Significant digits kept of a typed number. Deciding the rounding of a
+// halfway case between two floats can take 113 of them; the margin is cheap.
+// Digits beyond these only count into the exponent and into `sticky`.
+constexpr std::size_t kKeptDigits = 200;
+
+// Exponents beyond this already overflow or underflow every float, whatever
+// the digits; larger ones are saturated so that no count can overflow.
+constexpr std::int64_t kExponentLimit = 100000;
+
+bool IsWhiteSpace(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// A typed number as it is scanned: value = digits x 10^exponent, where only
+// the first kKeptDigits significant digits are held.
+class Decimal {
+ public:
+  void AddDigit(int c, bool after_point) {
+    if (count_ == 0 && c == '0') {  // leading zero: only its place counts
+      if (after_point) --exponent_;
+      return;
+    }
+    if (count_ < kKeptDigits) {
+      digits_[count_++] = static_cast<char>(c);
+      if (after_point) --exponent_;
+      return;
+    }
+    if (c != '0') sticky_ = true;
+    if (!after_point) ++exponent_;
+  }
+
+  void AddExponent(std::int64_t e) { exponent_ += e; }
+
+  // The value correctly rounded to float; beyond the float range, the largest
+  // float of the sign.
+  float ToFloat(bool negative) const {
+    if (count_ == 0) return negative ? -0.0f : 0.0f;
+    // A dropped non-zero digit becomes a final 1, which lies below every
+    // digit that can decide the rounding and so breaks a false tie.
+    std::int64_t exponent = exponent_;
+    char text[kKeptDigits + 32];
+    std::size_t n = 0;
+    if (negative) text[n++] = '-';
+    for (std::size_t i = 0; i < count_; ++i) text[n++] = digits_[i];
+    if (sticky_) {
+      text[n++] = '1';
+      --exponent;
+    }
+    if (exponent > kExponentLimit) exponent = kExponentLimit;
+    if (exponent < -kExponentLimit) exponent = -kExponentLimit;
+    std::snprintf(text + n, sizeof text - n, "e%lld", static_cast<long long>(exponent));
+    const float value = std::strtof(text, nullptr);
+    if (std::isinf(value)) return negative ? -FLT_MAX : FLT_MAX;
+    return value;
+  }
+
+ private:
+  char digits_[kKeptDigits];
+  std::size_t count_ = 0;
+  bool sticky_ = false;
+  // At most the number of digits read plus a typed exponent that is
+  // saturated near 10 x kExponentLimit: far from overflowing.
+  std::int64_t exponent_ = 0;
+};
+
+}  // namespace
+
+StringSource::StringSource(std::string_view text, std::size_t piece)
+    : text_(text), piece_(piece == 0 ? 1 : piece) {}
+
+std::size_t StringSource::Fetch(char* buffer, std::size_t capacity, bool& last) {
+  std::size_t n = text_.size();
+  if (n > capacity) n = capacity;
+  if (n > piece_) n = piece_;
+  text_.copy(buffer, n);
+  text_.remove_prefix(n);
+  last = text_.empty();
+  return n;
+}
+
+bool StringSink::Write(std::string_view text) {
+  text_.append(text);
+  return true;
+}
+
+Console::Console(InputSource& in, OutputSink& out)
+    : in_(in), out_(out), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+
+Console::~Console() = default;
+
+void Console::Emit(std::string_view text) {
+  if (output_failed_) return;
+  if (!out_.Write(text)) output_failed_ = true;
+}
+
+void Console::WriteLine(std::string_view text) {
+  line_.assign(text);
+  line_ += '\n';
+  Emit(line_);
+}
+
+void Console::WriteBlankLine() { Emit("\n"); }
+
+void Console::WriteLabelled(std::string_view label, float value) {
+  line_.assign(label);
+  line_ += FormatNumber(value);
+  line_ += '\n';
+  Emit(line_);
+}
+
+int Console::Peek() {
+  if (pos_ == end_) {
+    if (input_ended_) return -1;
+    bool last = false;
+    pos_ = 0;
+    end_ = in_.Fetch(buffer_.get(), kBufferSize, last);
+    if (end_ == 0 || last) input_ended_ = true;
+    if (end_ == 0) return -1;
+  }
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+bool Console::SkipWhiteSpace() {
+  int c = Peek();
+  while (IsWhiteSpace(c)) {
+    Take();
+    c = Peek();
+  }
+  if (c < 0) failed_ = true;
+  return c >= 0;
+}
+
+void Console::ReadNumber(float& field) {
+  if (failed_ || !SkipWhiteSpace()) return;
+
+  int c = Peek();
+  const bool negative = c == '-';
+  if (c == '+' || c == '-') {
+    Take();
+    c = Peek();
+  }
+  Decimal number;
+  bool saw_digit = false;
+  for (; IsDigit(c); Take(), c = Peek()) {
+    number.AddDigit(c, false);
+    saw_digit = true;
+  }
+  if (c == '.') {
+    Take();
+    for (c = Peek(); IsDigit(c); Take(), c = Peek()) {
+      number.AddDigit(c, true);
+      saw_digit = true;
+    }
+  }
+  if (!saw_digit) {
+    failed_ = true;
+    return;
+  }
+  if (c == 'e' || c == 'E') {
+    Take();
+    c = Peek();
+    const bool exponent_negative = c == '-';
+    if (c == '+' || c == '-') {
+      Take();
+      c = Peek();
+    }
+    if (!IsDigit(c)) {
+      failed_ = true;
+      return;
+    }
+    std::int64_t exponent = 0;
+    for (; IsDigit(c); Take(), c = Peek()) {
+      if (exponent <= kExponentLimit) exponent = exponent * 10 + (c - '0');
+    }
+    number.AddExponent(exponent_negative ? -exponent : exponent);
+  }
+  field = number.ToFloat(negative);
+}
+
+void Console::ReadCharacter(char& field) {
+  if (failed_ || !SkipWhiteSpace()) return;
+  field = static_cast<char>(Peek());
+  Take();
+}
+
+}  // namespace zr
