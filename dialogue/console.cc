@@ -21,8 +21,12 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kKeptDigits = 200;
 
 // Exponents beyond this already overflow or underflow every float, whatever
-// the digits; larger ones are saturated so that no count can overflow.
+// the kept digits; the exponent of the text handed to strtof is clamped to it.
 constexpr std::int64_t kExponentLimit = 100000;
+
+// Typed exponents and counts of dropped digits stop growing here, far beyond
+// any input that can be typed or piped, so that their sum cannot overflow.
+constexpr std::int64_t kCountLimit = 100'000'000'000'000'000;
 
 bool IsWhiteSpace(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -36,16 +40,16 @@ class Decimal {
  public:
   void AddDigit(int c, bool after_point) {
     if (count_ == 0 && c == '0') {  // leading zero: only its place counts
-      if (after_point) --exponent_;
+      if (after_point && exponent_ > -kCountLimit) --exponent_;
       return;
     }
     if (count_ < kKeptDigits) {
       digits_[count_++] = static_cast<char>(c);
-      if (after_point) --exponent_;
+      if (after_point) --exponent_;  // at most kKeptDigits times
       return;
     }
     if (c != '0') sticky_ = true;
-    if (!after_point) ++exponent_;
+    if (!after_point && exponent_ < kCountLimit) ++exponent_;
   }
 
   void AddExponent(std::int64_t e) { exponent_ += e; }
@@ -77,8 +81,8 @@ class Decimal {
   char digits_[kKeptDigits];
   std::size_t count_ = 0;
   bool sticky_ = false;
-  // At most the number of digits read plus a typed exponent that is
-  // saturated near 10 x kExponentLimit: far from overflowing.
+  // Within kCountLimit + kKeptDigits of zero until the typed exponent, itself
+  // below 10 x kCountLimit, is added.
   std::int64_t exponent_ = 0;
 };
 
@@ -189,7 +193,7 @@ void Console::ReadNumber(float& field) {
     }
     std::int64_t exponent = 0;
     for (; IsDigit(c); Take(), c = Peek()) {
-      if (exponent <= kExponentLimit) exponent = exponent * 10 + (c - '0');
+      if (exponent < kCountLimit) exponent = exponent * 10 + (c - '0');
     }
     number.AddExponent(exponent_negative ? -exponent : exponent);
   }

@@ -1,0 +1,151 @@
+#include "dialogue/card.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zr {
+namespace {
+
+// The last questionnaire line; what follows it is the broadcast dialogue and
+// the report.
+constexpr std::string_view kLastPrompt = "2 for newspaper,3 for radio, 4 for TV, 5 for all\n";
+
+struct CardRun {
+  std::string tail;  // everything written after the last questionnaire line
+  int status;
+};
+
+CardRun RunWith(std::string_view answers) {
+  StringSource in(answers);
+  StringSink out;
+  Console console(in, out);
+  RunCard(console);
+  const std::string& text = out.text();
+  const std::size_t end = text.find(kLastPrompt);
+  EXPECT_NE(end, std::string::npos);
+  return {text.substr(end + kLastPrompt.size()), ExitStatus(console)};
+}
+
+// The house show of the questionnaire: 5000 in hand, one match of each star
+// rating, one gimmick and one title match, arena 4, fliers.
+constexpr char kHouseShowReport[] =
+    "Your attendance was 1183\n"
+    "Your merchandise earnings were $709.8\n"
+    "Your gate for this event was $-1432.7\n"
+    "Your current total is $3567.3\n"
+    "Remember this number for the next time!!!!\n";
+
+struct CardCase {
+  const char* name;
+  const char* answers;
+  const char* tail;
+};
+
+const CardCase kCardCases[] = {
+    {"house show", "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n", kHouseShowReport},
+    // Only the types 1, 2 and 4 call a broadcast computation.
+    {"type 0", "5000 0 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n", kHouseShowReport},
+    {"type 5", "5000 5 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n", kHouseShowReport},
+    {"type 2.5", "5000 2.5 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n", kHouseShowReport},
+    {"type -1", "5000 -1 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n", kHouseShowReport},
+    {"type 1e39", "5000 1e39 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n", kHouseShowReport},
+    // A lower-case y is no.
+    {"lower-case y", "5000 3 5 1 1 1 1 1 0 0 1 1 y 0 4 1\n", kHouseShowReport},
+    // The matches, two-star and one-star answers weigh nothing.
+    {"unweighed counts", "5000 3 99 1 1 1 7 -8 0 0 1 1 N 0 4 1\n", kHouseShowReport},
+    // Four- and three-star matches weigh nothing on a house show either.
+    {"house four and three", "5000 3 5 1 30 40 1 1 0 0 1 1 N 0 4 1\n", kHouseShowReport},
+    // High-school gym (100 seats), advertising 5, a heavyweight title match
+    // and 20 title matches: 5 + 50 + 5 + 40 is exactly the capacity; the
+    // sellout line comes with one blank line.
+    {"sellout at exactly the capacity", "0 3 0 0 0 0 0 0 0 0 0 20 Y 0 2 5\n",
+     "Your attendance was 100\n"
+     "SELLOUT!!!!!\n"
+     "\n"
+     "Your merchandise earnings were $63\n"
+     "Your gate for this event was $-5787\n"
+     "Your current total is $-5787\n"
+     "Remember this number for the next time!!!!\n"},
+    // One title match fewer: 5 + 50 + 5 + 38 = 98 of 100 seats.
+    {"one title short of a sellout", "0 3 0 0 0 0 0 0 0 0 0 19 Y 0 2 5\n",
+     "Your attendance was 98\n"
+     "Your merchandise earnings were $61.74\n"
+     "Your gate for this event was $-5793.26\n"
+     "Your current total is $-5793.26\n"
+     "Remember this number for the next time!!!!\n"},
+    // Internet card: the labels run straight into the numbers; its revenue
+    // counts in the total (1000 - 257.5 - 1867.5).
+    {"internet", "1000 4 5 1 1 1 0 0 1 0 2 1 N 0 3 2\n",
+     "Your Internet Rating was0.0265\n"
+     "Your Internet Revenue was-1867.5\n"
+     "Your attendance was 175\n"
+     "Your merchandise earnings were $105\n"
+     "Your gate for this event was $-257.5\n"
+     "Your current total is $-1125\n"
+     "Remember this number for the next time!!!!\n"},
+    // Television card: 10000 + 5280 + 15200.001 is stored as 30480.
+    {"television", "10000 2 6 2 1 1 0 0 0 1 0 0 Y 1 5 4 3\n",
+     "What kind of channel was it on ?\n"
+     "1 for a local UHF station i.e. TV63\n"
+     "2 for a minor cable station i.e. ESPN2\n"
+     "3 for a major cable station i.e. USA or TNT\n"
+     "4 for a major network i.e. NBC\n"
+     "Your TV rating was 4.4\n"
+     "Your TV Revenue was $15200\n"
+     "Your attendance was 8000\n"
+     "Your merchandise earnings were $5280\n"
+     "Your gate for this event was $5280\n"
+     "Your current total is $30480\n"
+     "Remember this number for the next time!!!!\n"},
+    // Pay-per-view card: 20000 + 45907.58 - 10220.
+    {"pay-per-view", "20000 1 6 3 2 0 0 0 0 0 1 3 Y 0 6 5 2 Y N\n",
+     "What kind of PPV was it ? 1 for minor i.e. IYH or Souled Out)\n"
+     "2 for major i.e.Summerslam, Halloween Havoc\n"
+     "3 for the BIG ONE!!! i.e. Wrestlemania or Starrcade\n"
+     "Did any celebrities appear ? Answer Y or N\n"
+     "Did any celebrities wrestle ? Answer Y or N\n"
+     "Your PPV buyrate was 0.478\n"
+     "Your PPV Revenue is $-10220\n"
+     "Your attendance was 27766\n"
+     "Your merchandise earnings were $17492.6\n"
+     "Your gate for this event was $45907.6\n"
+     "Your current total is $55687.6\n"
+     "Remember this number for the next time!!!!\n"},
+};
+
+TEST(RunCard, Cards) {
+  for (const CardCase& c : kCardCases) {
+    const CardRun run = RunWith(c.answers);
+    EXPECT_EQ(run.tail, c.tail) << c.name;
+    EXPECT_EQ(run.status, 0) << c.name;
+  }
+}
+
+// The broadcast computations are handed the driver's answers in their own
+// parameter orders; swapping advertising and gimmick on the internet card
+// would give 10 * 0.2 * 0.05 = 0.1 instead of this rating.
+TEST(RunCard, InternetTakesGimmickFirst) {
+  // Only gimmick matches (10) and no advertising: 10 * 0.05 * 0.05 = 0.025.
+  const CardRun run = RunWith("0 4 0 0 0 0 0 0 0 0 10 0 N 0 1 0\n");
+  EXPECT_EQ(run.tail.substr(0, run.tail.find("Your attendance")),
+            "Your Internet Rating was0.025\n"
+            "Your Internet Revenue was-1875\n");
+}
+
+// A bad answer ends the reading, never the run: the report is written with
+// the answers read so far and the status says the card was incomplete.
+TEST(RunCard, BrokenInputStillReports) {
+  // 5 read, then the comma fails the type: arena 0 is 35000 seats, 1750 come.
+  const CardRun run = RunWith("5,000\n3\n");
+  EXPECT_EQ(run.tail,
+            "Your attendance was 1750\n"
+            "Your merchandise earnings were $1050\n"
+            "Your gate for this event was $-29575\n"
+            "Your current total is $-29570\n"
+            "Remember this number for the next time!!!!\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+}  // namespace
+}  // namespace zr
