@@ -13,8 +13,7 @@ float Cost(float station) {
 float Rating(float station, const BroadcastCard& card) {
   return static_cast<float>(static_cast<double>(station) * 0.8 + card.advertising * 0.15 +
                             card.worldmatch * 0.5 + card.change * 0.2 + card.five * 0.5 +
-                            card.four * 0.4 + card.three * 0.3 - card.dud * 1.0 -
-                            card.bad * 0.9);
+                            card.four * 0.4 + card.three * 0.3 - card.dud * 1.0 - card.bad * 0.9);
 }
 
 float Revenue(float TVRating, float TVcost) {

@@ -11,8 +11,8 @@ TEST(TelevisionCost, Table) {
     float cost;
   };
   constexpr Case kCases[] = {
-      {1, 500}, {2, 1000}, {3, 5000}, {4, 9000},
-      {0, 600}, {5, 600},  {7, 600},  {2.5f, 600}, {-1, 600},  // any other code
+      {1, 500}, {2, 1000}, {3, 5000},   {4, 9000}, {0, 600},
+      {5, 600}, {7, 600},  {2.5f, 600}, {-1, 600},  // any other code
   };
   for (const Case& c : kCases) EXPECT_EQ(Cost(c.station), c.cost) << c.station;
 }
@@ -31,9 +31,11 @@ const TelevisionCase kCases[] = {
     // 2.4 + 0.6 + 0.5 + 0.2 + 1.0 + 0.4 + 0.3 - 1 = 4.4; the float 4.4 is
     // 4.4000000953..., so 8800.00019 - 5000 is stored as 3800.000244140625 and
     // quadrupled (rating 4 or more): 15200.0009765625, written 15200.
-    {"major cable, rating 4.4", 3,
+    {"major cable, rating 4.4",
+     3,
      {.advertising = 4, .worldmatch = 1, .change = 1, .five = 2, .four = 1, .three = 1, .dud = 1},
-     0x1.19999ap+2f, 0x1.db0002p+13f},
+     0x1.19999ap+2f,
+     0x1.db0002p+13f},
     // Exactly 3 doubles: (6000 - 600) * 2.
     {"rating exactly 3", 0, {.five = 6}, 3, 10800},
     // Exactly 4 doubles twice: (8000 - 600) * 4.

@@ -43,9 +43,8 @@ void TVstats(Console& console, float advertising, float worldmatch, float title,
   console.WriteLabelled("Your TV Revenue was $", TVRevenue);
 }
 
-void PPV(Console& console, float advertising, float gimmick, float world, float title,
-         float change, float five, float four, float three, float dud, float bad,
-         float& PPVRevenue) {
+void PPV(Console& console, float advertising, float gimmick, float world, float title, float change,
+         float five, float four, float three, float dud, float bad, float& PPVRevenue) {
   float PPVtype = 0;
   AskNumber(console,
             {"What kind of PPV was it ? 1 for minor i.e. IYH or Souled Out)",
@@ -76,9 +75,8 @@ void PPV(Console& console, float advertising, float gimmick, float world, float 
   console.WriteLabelled("Your PPV Revenue is $", PPVRevenue);
 }
 
-void Net(Console& console, float gimmick, float advertising, float world, float title,
-         float change, float five, float four, float three, float dud, float bad,
-         float& NetRevenue) {
+void Net(Console& console, float gimmick, float advertising, float world, float title, float change,
+         float five, float four, float three, float dud, float bad, float& NetRevenue) {
   const BroadcastCard card{.advertising = advertising,
                            .gimmick = gimmick,
                            .worldmatch = world,
@@ -116,10 +114,10 @@ void RunCard(Console& console) {
   char world = 0;
 
   AskNumber(console, {"What is your current total ?"}, current);
-  AskNumber(console,
-            {"What type of card was this ? 1 for PPV",
-             "2 for TV,3 for house, or 4 for Netbroadcast ?"},
-            type);
+  AskNumber(
+      console,
+      {"What type of card was this ? 1 for PPV", "2 for TV,3 for house, or 4 for Netbroadcast ?"},
+      type);
   AskNumber(console, {"How many matches did you have ?"}, matches);
   AskNumber(console, {"How many five star matches did you have ?"}, five);
   AskNumber(console, {"How many four star matches did you have ?"}, four);

@@ -21,16 +21,14 @@ void TVstats(Console& console, float advertising, float worldmatch, float title,
 // Pay-per-view card: asks the class and the two celebrity questions, writes
 // the buyrate and revenue lines, and stores the revenue in `PPVRevenue`.
 // `world` is the driver's worldmatch; `change` and `three` are not used.
-void PPV(Console& console, float advertising, float gimmick, float world, float title,
-         float change, float five, float four, float three, float dud, float bad,
-         float& PPVRevenue);
+void PPV(Console& console, float advertising, float gimmick, float world, float title, float change,
+         float five, float four, float three, float dud, float bad, float& PPVRevenue);
 
 // Internet broadcast card: asks nothing, writes the rating and revenue lines,
 // and stores the revenue in `NetRevenue`. Note that `gimmick` comes before
 // `advertising` here. `change` and `three` are not used.
-void Net(Console& console, float gimmick, float advertising, float world, float title,
-         float change, float five, float four, float three, float dud, float bad,
-         float& NetRevenue);
+void Net(Console& console, float gimmick, float advertising, float world, float title, float change,
+         float five, float four, float three, float dud, float bad, float& NetRevenue);
 
 // The exit status of a finished run: 0 when every answer was read and every
 // line written, 1 otherwise.

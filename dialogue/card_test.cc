@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/transcript.h"
+
 namespace zr {
 namespace {
 
@@ -39,7 +41,7 @@ constexpr char kHouseShowReport[] =
 struct CardCase {
   const char* name;
   const char* answers;
-  const char* tail;
+  std::string tail;
 };
 
 const CardCase kCardCases[] = {
@@ -86,32 +88,22 @@ const CardCase kCardCases[] = {
      "Remember this number for the next time!!!!\n"},
     // Television card: 10000 + 5280 + 15200.001 is stored as 30480.
     {"television", "10000 2 6 2 1 1 0 0 0 1 0 0 Y 1 5 4 3\n",
-     "What kind of channel was it on ?\n"
-     "1 for a local UHF station i.e. TV63\n"
-     "2 for a minor cable station i.e. ESPN2\n"
-     "3 for a major cable station i.e. USA or TNT\n"
-     "4 for a major network i.e. NBC\n"
-     "Your TV rating was 4.4\n"
-     "Your TV Revenue was $15200\n"
-     "Your attendance was 8000\n"
-     "Your merchandise earnings were $5280\n"
-     "Your gate for this event was $5280\n"
-     "Your current total is $30480\n"
-     "Remember this number for the next time!!!!\n"},
+     std::string(testing::kTelevisionQuestions) + "Your TV rating was 4.4\n"
+                                                  "Your TV Revenue was $15200\n"
+                                                  "Your attendance was 8000\n"
+                                                  "Your merchandise earnings were $5280\n"
+                                                  "Your gate for this event was $5280\n"
+                                                  "Your current total is $30480\n"
+                                                  "Remember this number for the next time!!!!\n"},
     // Pay-per-view card: 20000 + 45907.58 - 10220.
     {"pay-per-view", "20000 1 6 3 2 0 0 0 0 0 1 3 Y 0 6 5 2 Y N\n",
-     "What kind of PPV was it ? 1 for minor i.e. IYH or Souled Out)\n"
-     "2 for major i.e.Summerslam, Halloween Havoc\n"
-     "3 for the BIG ONE!!! i.e. Wrestlemania or Starrcade\n"
-     "Did any celebrities appear ? Answer Y or N\n"
-     "Did any celebrities wrestle ? Answer Y or N\n"
-     "Your PPV buyrate was 0.478\n"
-     "Your PPV Revenue is $-10220\n"
-     "Your attendance was 27766\n"
-     "Your merchandise earnings were $17492.6\n"
-     "Your gate for this event was $45907.6\n"
-     "Your current total is $55687.6\n"
-     "Remember this number for the next time!!!!\n"},
+     std::string(testing::kPayPerViewQuestions) + "Your PPV buyrate was 0.478\n"
+                                                  "Your PPV Revenue is $-10220\n"
+                                                  "Your attendance was 27766\n"
+                                                  "Your merchandise earnings were $17492.6\n"
+                                                  "Your gate for this event was $45907.6\n"
+                                                  "Your current total is $55687.6\n"
+                                                  "Remember this number for the next time!!!!\n"},
 };
 
 TEST(RunCard, Cards) {

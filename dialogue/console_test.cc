@@ -24,6 +24,7 @@ struct NumberCase {
   char next;
 };
 
+// clang-format off
 const NumberCase kNumberCases[] = {
     // input                  value            failed next
     {"5000\n",                5000.0f,         false, kNoChar},
@@ -61,6 +62,7 @@ const NumberCase kNumberCases[] = {
     {"",                      kUntouched,      true,  kNoChar},  // end of input
     {"  \n\n",                kUntouched,      true,  kNoChar},  // end of input after white space
 };
+// clang-format on
 
 void ExpectSameFloat(float actual, float expected, const char* input) {
   // Bit-exact, so that -0 and 0 differ.
@@ -124,6 +126,7 @@ struct CharacterCase {
   bool failed;
 };
 
+// clang-format off
 const CharacterCase kCharacterCases[] = {
     // input      first    second   failed
     {"Y\n",       'Y',     kNoChar, true},   // the second read meets the end
@@ -133,6 +136,7 @@ const CharacterCase kCharacterCases[] = {
     {",000",      ',',     '0',     false},
     {"",          kNoChar, kNoChar, true},
 };
+// clang-format on
 
 TEST(ReadCharacter, Table) {
   for (const CharacterCase& c : kCharacterCases) {
@@ -212,8 +216,8 @@ TEST(Console, HandsEachLineOverWhole) {
   Console console(in, out);
   console.WriteLine("What is your current total ?");
   console.WriteLabelled("Your attendance was ", 1183.0f);
-  EXPECT_EQ(out.writes,
-            (std::vector<std::string>{"What is your current total ?\n", "Your attendance was 1183\n"}));
+  EXPECT_EQ(out.writes, (std::vector<std::string>{"What is your current total ?\n",
+                                                  "Your attendance was 1183\n"}));
 }
 
 TEST(Console, RemembersAnOutputFailure) {

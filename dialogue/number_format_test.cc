@@ -15,6 +15,7 @@ struct FormatCase {
   const char* text;
 };
 
+// clang-format off
 constexpr FormatCase kFormatCases[] = {
     // value           text             where the expected text comes from
     {1750.0f,          "1750"},         // the format's own examples
@@ -48,6 +49,7 @@ constexpr FormatCase kFormatCases[] = {
     {std::numeric_limits<float>::quiet_NaN(),  "+NAN"},
     {-std::numeric_limits<float>::quiet_NaN(), "-NAN"},
 };
+// clang-format on
 
 TEST(FormatNumber, Table) {
   for (const FormatCase& c : kFormatCases) {

@@ -34,8 +34,8 @@ LiveEvent LiveResult(const LiveEventCard& card) {
   // Each share of the capacity is formed first and then scaled by its count.
   live.attendance = static_cast<float>(
       capacity / 20 + capacity / 30 * card.five + capacity / 10 * card.advertising +
-      capacity / 20 * card.worldmatch + capacity / 30 * card.gimmick +
-      capacity / 50 * card.title - capacity / 50 * card.bad - capacity / 30 * card.dud);
+      capacity / 20 * card.worldmatch + capacity / 30 * card.gimmick + capacity / 50 * card.title -
+      capacity / 50 * card.bad - capacity / 30 * card.dud);
   // Rounding to float comes first: a sum a hair below 175 is stored as 175.
   live.attendance = std::trunc(live.attendance);
 

@@ -1,0 +1,111 @@
+// Runs the built calculator with piped answers and compares everything it
+// writes, byte for byte, and its exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/subprocess.h"
+#include "tests/transcript.h"
+
+namespace zr::testing {
+namespace {
+
+struct EndToEndCase {
+  const char* name;
+  const char* input;
+  std::string after_questionnaire;  // what follows the questionnaire's prompts
+  int status;
+};
+
+// The house show of the questionnaire, an answer a line.
+constexpr char kHouseShow[] = "5000\n3\n5\n1\n1\n1\n1\n1\n0\n0\n1\n1\nN\n0\n4\n1\n";
+
+// Cards that broke off: arena 0 seats 35000 and no advertising brings 1750
+// of them, a house gate of 4375 + 1050 - 35000 = -29575.
+const std::string kBrokenReport = Report("1750", "1050", "-29575", "-29575");
+
+const EndToEndCase kCases[] = {
+    {"house show, an answer a line", kHouseShow, Report("1183", "709.8", "-1432.7", "3567.3"), 0},
+    {"house show, empty lines skipped",
+     "\n\n5000\n\n3\n5\n1\n1\n1\n1\n1\n0\n0\n1\n1\n\nN\n0\n4\n1\n",
+     Report("1183", "709.8", "-1432.7", "3567.3"), 0},
+    // 500 seats: 25 + 2 * 10 = 45 come; 112.5 + 27 - 500 = -360.5; the new
+    // total 199640.5 is a tie written with the even digit.
+    {"all answers on one line", "200001 3 0 0 0 0 0 0 0 0 0 2 N 0 3 0\n",
+     Report("45", "27", "-360.5", "199640"), 0},
+    // 25000 + 5 * 16666.7 + 250000 + 25000 = 383333 of 500000: no sellout.
+    {"WRESTLESTOCK", "0 3 5 5 0 0 0 0 0 0 0 0 Y 0 9 5\n",
+     Report("383333", "241500", "693832", "693832"), 0},
+    // The last answer needs no line end.
+    {"no final line end", "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1",
+     Report("1183", "709.8", "-1432.7", "3567.3"), 0},
+    {"television", "10000\n2\n6\n2\n1\n1\n0\n0\n0\n1\n0\n0\nY\n1\n5\n4\n3\n",
+     std::string(kTelevisionQuestions) + "Your TV rating was 4.4\nYour TV Revenue was $15200\n" +
+         Report("8000", "5280", "5280", "30480"),
+     0},
+    {"pay-per-view", "20000\n1\n6\n3\n2\n0\n0\n0\n0\n0\n1\n3\nY\n0\n6\n5\n2\nY\nN\n",
+     std::string(kPayPerViewQuestions) +
+         "Your PPV buyrate was 0.478\nYour PPV Revenue is $-10220\n" +
+         Report("27766", "17492.6", "45907.6", "55687.6"),
+     0},
+    {"internet", "1000\n4\n5\n1\n1\n1\n0\n0\n1\n0\n2\n1\nN\n0\n3\n2\n",
+     "Your Internet Rating was0.0265\nYour Internet Revenue was-1867.5\n" +
+         Report("175", "105", "-257.5", "-1125"),
+     0},
+    // Failed input: the remaining questions are written without waiting, the
+    // report follows, and the status is 1.
+    {"no input at all", "", kBrokenReport, 1},
+    {"only empty lines", "\n\n\n", kBrokenReport, 1},
+    {"thousands comma", "5,000\n3\n", Report("1750", "1050", "-29575", "-29570"), 1},
+    {"dollar sign", "$5000\n3\n", kBrokenReport, 1},
+    {"a word after the number", "5000 dollars\n3\n", Report("1750", "1050", "-29575", "-24575"), 1},
+    // Yes is a yes and leaves "es" to fail the title changes; the arena stays
+    // at 0 (35000 seats): 1750 + 1166.7 * 2 + 1750 + 700 = 6533 come.
+    {"Yes to the heavyweight question", "5000 3 5 1 1 1 1 1 0 0 1 1 Yes 0 4 1\n",
+     Report("6533", "4115.79", "-14551.7", "-9551.71"), 1},
+    // The input ends after the card type: a pay-per-view card still asks its
+    // questions, and with class 0 and no celebrities costs 5000.
+    {"end of input in the middle", "5000\n1\n",
+     std::string(kPayPerViewQuestions) + "Your PPV buyrate was 0\nYour PPV Revenue is $-5000\n" +
+         Report("1750", "1050", "-29575", "-29575"),
+     1},
+};
+
+TEST(EndToEnd, PipedRuns) {
+  for (const EndToEndCase& c : kCases) {
+    const ProcessResult run = RunPiped(c.input);
+    EXPECT_EQ(run.output, kQuestionnaire + c.after_questionnaire) << c.name;
+    EXPECT_EQ(run.status, c.status) << c.name;
+  }
+}
+
+// True when the output ends with the report's lines, sellout or not.
+bool EndsWithReport(const std::string& output) {
+  constexpr std::string_view kLabels[] = {
+      "\nYour attendance was ", "\nYour merchandise earnings were $",
+      "\nYour gate for this event was $", "\nYour current total is $",
+      "\nRemember this number for the next time!!!!\n"};
+  std::size_t at = output.rfind(kLabels[0]);
+  for (const std::string_view label : kLabels) {
+    if (at == std::string::npos) return false;
+    at = output.find(label, at);
+  }
+  return at != std::string::npos && at + kLabels[4].size() == output.size();
+}
+
+// Every prefix of a full pay-per-view script, as the whole input, still gives
+// the whole dialogue and report; only the full script and the script without
+// its final line end have every answer.
+TEST(EndToEnd, EveryPrefixOfAPayPerViewScript) {
+  const std::string script = "20000\n1\n6\n3\n2\n0\n0\n0\n0\n0\n1\n3\nY\n0\n6\n5\n2\nY\nN\n";
+  for (std::size_t length = 0; length <= script.size(); ++length) {
+    const std::string prefix = script.substr(0, length);
+    const ProcessResult run = RunPiped(prefix);
+    EXPECT_TRUE(run.output.starts_with(kQuestionnaire)) << "prefix of " << length;
+    EXPECT_TRUE(EndsWithReport(run.output)) << "prefix of " << length << ":\n" << run.output;
+    EXPECT_EQ(run.status, length + 1 >= script.size() ? 0 : 1) << "prefix of " << length;
+  }
+}
+
+}  // namespace
+}  // namespace zr::testing
