@@ -79,20 +79,6 @@ TEST(EndToEnd, PipedRuns) {
   }
 }
 
-// True when the output ends with the report's lines, sellout or not.
-bool EndsWithReport(const std::string& output) {
-  constexpr std::string_view kLabels[] = {
-      "\nYour attendance was ", "\nYour merchandise earnings were $",
-      "\nYour gate for this event was $", "\nYour current total is $",
-      "\nRemember this number for the next time!!!!\n"};
-  std::size_t at = output.rfind(kLabels[0]);
-  for (const std::string_view label : kLabels) {
-    if (at == std::string::npos) return false;
-    at = output.find(label, at);
-  }
-  return at != std::string::npos && at + kLabels[4].size() == output.size();
-}
-
 // Every prefix of a full pay-per-view script, as the whole input, still gives
 // the whole dialogue and report; only the full script and the script without
 // its final line end have every answer.

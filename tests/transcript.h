@@ -3,6 +3,7 @@
 #define ZR_TESTS_TRANSCRIPT_H_
 
 #include <string>
+#include <string_view>
 
 namespace zr::testing {
 
@@ -60,6 +61,20 @@ inline std::string Report(const std::string& attendance, const std::string& merc
   return "Your attendance was " + attendance + "\n" + "Your merchandise earnings were $" +
          merchandise + "\n" + "Your gate for this event was $" + gate + "\n" +
          "Your current total is $" + total + "\n" + "Remember this number for the next time!!!!\n";
+}
+
+// True when `output` ends with the report's lines in order, sellout or not.
+inline bool EndsWithReport(std::string_view output) {
+  constexpr std::string_view kLabels[] = {
+      "\nYour attendance was ",           "\nYour merchandise earnings were $",
+      "\nYour gate for this event was $", "\nYour current total is $",
+      "\nRemember this number for the next time!!!!\n"};
+  std::size_t at = output.rfind(kLabels[0]);
+  for (const std::string_view label : kLabels) {
+    if (at == std::string_view::npos) return false;
+    at = output.find(label, at);
+  }
+  return at != std::string_view::npos && at + kLabels[4].size() == output.size();
 }
 
 }  // namespace zr::testing

@@ -1,0 +1,238 @@
+// Runs the built calculator on a pseudo-terminal, as a person at a terminal
+// would: waits for each prompt before typing, edits with Backspace, ends the
+// input with Ctrl-D.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "tests/subprocess.h"
+
+namespace zr::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Generous: the sanitizer build starts slowly. Nothing waits this long when
+// the calculator behaves.
+constexpr std::chrono::seconds kPatience{20};
+
+constexpr char kBackspace = 0x7f;
+constexpr char kEndOfInput = 0x04;  // Ctrl-D
+
+class TerminalSession {
+ public:
+  TerminalSession() {
+    termios mode{};
+    cfmakeraw(&mode);  // only to get a fully defined structure; canonical mode is set below
+    mode.c_iflag = ICRNL;
+    mode.c_oflag = OPOST | ONLCR;
+    mode.c_cflag = CS8 | CREAD;
+    mode.c_lflag = ICANON | ECHO | ECHOE | ISIG;
+    mode.c_cc[VERASE] = kBackspace;
+    mode.c_cc[VEOF] = kEndOfInput;
+    mode.c_cc[VINTR] = 0x03;
+    mode.c_cc[VEOL] = _POSIX_VDISABLE;
+    mode.c_cc[VEOL2] = _POSIX_VDISABLE;
+    cfsetspeed(&mode, B38400);
+    pid_ = forkpty(&master_, nullptr, &mode, nullptr);
+    if (pid_ == 0) {
+      execl(BinaryPath(), BinaryPath(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  ~TerminalSession() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  bool started() const { return pid_ > 0; }
+
+  // Reads the screen until `text` appears after `from` (screen offsets), or
+  // the deadline passes. The terminal's CR LF line ends are kept.
+  bool WaitFor(std::string_view text, std::size_t from = 0) {
+    const auto deadline = Clock::now() + kPatience;
+    while (screen_.find(text, from) == std::string::npos) {
+      if (!ReadSome(deadline)) return false;
+    }
+    return true;
+  }
+
+  void Type(std::string_view keys) {
+    while (!keys.empty()) {
+      const ssize_t n = write(master_, keys.data(), keys.size());
+      if (n < 0 && errno == EINTR) continue;
+      ASSERT_GT(n, 0);
+      keys.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  // Reads the rest of the screen and returns the exit status, or -1 if the
+  // calculator did not finish in time.
+  int Finish() {
+    const auto deadline = Clock::now() + kPatience;
+    while (ReadSome(deadline)) {
+    }
+    while (Clock::now() < deadline) {
+      int status = 0;
+      const pid_t done = waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      poll(nullptr, 0, 10);
+    }
+    return -1;
+  }
+
+  const std::string& screen() const { return screen_; }
+
+ private:
+  // False at the end of the output (the calculator has closed the terminal)
+  // or at the deadline.
+  bool ReadSome(Clock::time_point deadline) {
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      pollfd fd{master_, POLLIN, 0};
+      const int ready = poll(&fd, 1, static_cast<int>(left));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return false;
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;  // EIO once the calculator has exited
+      screen_.append(buffer, static_cast<std::size_t>(n));
+      return true;
+    }
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::string screen_;
+};
+
+constexpr char kFirstPrompt[] = "What is your current total ?\r\n";
+constexpr char kLastPrompt[] = "2 for newspaper,3 for radio, 4 for TV, 5 for all\r\n";
+constexpr char kHouseShowTotal[] = "Your current total is $3567.3\r\n";
+
+// The house show after its current total, each answer on its own line.
+constexpr std::string_view kHouseShowAnswers[] = {"3", "5", "1", "1", "1", "1", "1", "0",
+                                                  "0", "1", "1", "N", "0", "4", "1"};
+
+TEST(Terminal, EachPromptIsShownBeforeTheReadWaits) {
+  // The end of each question's last line, and the house show's answer to it.
+  struct Exchange {
+    std::string_view prompt_end;
+    std::string_view answer;
+  };
+  constexpr Exchange kExchanges[] = {
+      {"current total ?\r\n", "5000"},
+      {"Netbroadcast ?\r\n", "3"},
+      {"How many matches did you have ?\r\n", "5"},
+      {"five star matches did you have ?\r\n", "1"},
+      {"four star matches did you have ?\r\n", "1"},
+      {"three star matches did you have ?\r\n", "1"},
+      {"two star matches did you have ?\r\n", "1"},
+      {"one star matches did you have ?\r\n", "1"},
+      {"negative matches did you have ?\r\n", "0"},
+      {"DUD matches did you have ?\r\n", "0"},
+      {"Gimmick Matches did you have ?\r\n", "1"},
+      {"Title Matches did you have ?\r\n", "1"},
+      {"(Answer Y or N) ?\r\n", "N"},
+      {"titles changed hands ?\r\n", "0"},
+      {"9 for WRESTLESTOCK\r\n", "4"},
+      {"4 for TV, 5 for all\r\n", "1"},
+  };
+  TerminalSession session;
+  ASSERT_TRUE(session.started());
+  std::size_t from = 0;
+  for (const Exchange& exchange : kExchanges) {
+    // Nothing is typed until the question is on the screen.
+    ASSERT_TRUE(session.WaitFor(exchange.prompt_end, from)) << session.screen();
+    from = session.screen().size();
+    session.Type(std::string(exchange.answer) + "\n");
+  }
+  EXPECT_EQ(session.Finish(), 0);
+  EXPECT_NE(session.screen().find(kHouseShowTotal, from), std::string::npos) << session.screen();
+}
+
+TEST(Terminal, BackspaceEditsTheAnswerBeforeEnter) {
+  TerminalSession session;
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+  // 50009, rubbed out to 5000; the type typed as 4, changed to 3.
+  session.Type(std::string("50009") + kBackspace + "\n");
+  session.Type(std::string("4") + kBackspace + "3\n");
+  for (std::size_t i = 1; i < std::size(kHouseShowAnswers); ++i) {
+    session.Type(std::string(kHouseShowAnswers[i]) + "\n");
+  }
+  EXPECT_EQ(session.Finish(), 0);
+  EXPECT_NE(session.screen().find(kHouseShowTotal), std::string::npos) << session.screen();
+}
+
+TEST(Terminal, SeveralAnswersOnOneLine) {
+  TerminalSession session;
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+  session.Type("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+  EXPECT_EQ(session.Finish(), 0);
+  EXPECT_NE(session.screen().find(kLastPrompt), std::string::npos) << session.screen();
+  EXPECT_NE(session.screen().find(kHouseShowTotal), std::string::npos) << session.screen();
+}
+
+TEST(Terminal, EndOfInputAtAnEmptyPromptEndsTheDialogue) {
+  TerminalSession session;
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+  session.Type(std::string(1, kEndOfInput));
+  // The remaining questions go by without waiting; arena 0 (35000 seats)
+  // and no advertising: 1750 come, a house gate of -29575.
+  EXPECT_EQ(session.Finish(), 1);
+  EXPECT_NE(session.screen().find(kLastPrompt), std::string::npos) << session.screen();
+  EXPECT_NE(session.screen().find("Your current total is $-29575\r\n"), std::string::npos)
+      << session.screen();
+}
+
+// Ctrl-D after some characters delivers them without a line end; they answer
+// the waiting read, and the input ends in that one press.
+TEST(Terminal, EndOfInputAfterCharactersDeliversThemAndEndsTheInput) {
+  TerminalSession session;
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+  session.Type(std::string("5000") + kEndOfInput);
+  // 5000 - 29575; no second Ctrl-D is needed for the run to finish.
+  EXPECT_EQ(session.Finish(), 1);
+  EXPECT_NE(session.screen().find("Your current total is $-24575\r\n"), std::string::npos)
+      << session.screen();
+}
+
+// The same key on the last answer: every answer was read, so the card is
+// complete.
+TEST(Terminal, EndOfInputAfterTheLastAnswerCompletesTheCard) {
+  TerminalSession session;
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+  session.Type("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4\n");
+  ASSERT_TRUE(session.WaitFor(kLastPrompt)) << session.screen();
+  session.Type(std::string("1") + kEndOfInput);
+  EXPECT_EQ(session.Finish(), 0);
+  EXPECT_NE(session.screen().find(kHouseShowTotal), std::string::npos) << session.screen();
+}
+
+}  // namespace
+}  // namespace zr::testing
