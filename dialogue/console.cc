@@ -107,7 +107,7 @@ bool StringSink::Write(std::string_view text) {
 }
 
 Console::Console(InputSource& in, OutputSink& out)
-    : in_(in), out_(out), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+    : in_(in), out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 Console::~Console() = default;
 

@@ -66,7 +66,7 @@ inline std::string Report(const std::string& attendance, const std::string& merc
 // True when `output` ends with the report's lines in order, sellout or not.
 inline bool EndsWithReport(std::string_view output) {
   constexpr std::string_view kLabels[] = {
-      "\nYour attendance was ",           "\nYour merchandise earnings were $",
+      "\nYour attendance was ", "\nYour merchandise earnings were $",
       "\nYour gate for this event was $", "\nYour current total is $",
       "\nRemember this number for the next time!!!!\n"};
   std::size_t at = output.rfind(kLabels[0]);

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Start-up cost: counts the instructions of one full house-show run of the
+# calculator (valgrind's callgrind, whose count repeats run to run) and of a
+# plain C program making the same stdio reads and writes, and prints both and
+# their ratio.
+#
+#   bench/startup.sh [--max-ratio R] [BINARY]
+#
+# BINARY defaults to the release build (build/release/zalvo-rindel), which is
+# built first if it is missing. With --max-ratio the script fails when the
+# calculator costs more than R times the C program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+max_ratio=""
+if [[ ${1:-} == --max-ratio ]]; then
+  max_ratio=$2
+  shift 2
+fi
+binary=${1:-build/release/zalvo-rindel}
+if [[ ! -x $binary ]]; then
+  cmake --preset release >/dev/null && cmake --build --preset release --parallel >/dev/null
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cc -O2 -o "$work/c_reference" bench/c_reference.c -lm
+
+count() {
+  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$1" \
+    <bench/house_show.txt 2>"$work/valgrind.log" >/dev/null
+  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.log"
+}
+
+ours=$(count "$binary")
+theirs=$(count "$work/c_reference")
+ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
+echo "zalvo-rindel: $ours instructions"
+echo "C reference:  $theirs instructions"
+echo "ratio:        $ratio"
+if [[ -n $max_ratio ]] && awk -v r="$ratio" -v m="$max_ratio" 'BEGIN { exit !(r > m) }'; then
+  echo "start-up cost above $max_ratio times the C program" >&2
+  exit 1
+fi
