@@ -104,6 +104,31 @@ const CardCase kCardCases[] = {
                                                   "Your gate for this event was $45907.6\n"
                                                   "Your current total is $55687.6\n"
                                                   "Remember this number for the next time!!!!\n"},
+    // A total beyond the float range is read as the largest float; the card's
+    // loss of 1432.7 is far below its last digit.
+    {"largest total", "1e39 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n",
+     "Your attendance was 1183\n"
+     "Your merchandise earnings were $709.8\n"
+     "Your gate for this event was $-1432.7\n"
+     "Your current total is $3.40282e+38\n"
+     "Remember this number for the next time!!!!\n"},
+    // 1e38 five-star matches: 500000/30 * 1e38 is finite in double but not as
+    // a float, so attendance is infinite, and with a heavyweight title and a
+    // title change (no 0 times infinity) so is everything after it.
+    {"infinite attendance", "0 3 0 1e38 0 0 0 0 0 0 0 0 Y 1 9 5\n",
+     "Your attendance was +INF\n"
+     "SELLOUT!!!!!\n"
+     "\n"
+     "Your merchandise earnings were $+INF\n"
+     "Your gate for this event was $+INF\n"
+     "Your current total is $+INF\n"
+     "Remember this number for the next time!!!!\n"},
+    {"minus infinite attendance", "0 3 0 0 0 0 0 0 0 1e38 0 0 Y 1 9 5\n",
+     "Your attendance was -INF\n"
+     "Your merchandise earnings were $-INF\n"
+     "Your gate for this event was $-INF\n"
+     "Your current total is $-INF\n"
+     "Remember this number for the next time!!!!\n"},
 };
 
 TEST(RunCard, Cards) {
@@ -123,6 +148,18 @@ TEST(RunCard, InternetTakesGimmickFirst) {
   EXPECT_EQ(run.tail.substr(0, run.tail.find("Your attendance")),
             "Your Internet Rating was0.025\n"
             "Your Internet Revenue was-1875\n");
+}
+
+// Infinite attendance with no heavyweight title gives infinity times 0 in the
+// merchandise: not a number, which is written as a token (its sign is the
+// processor's choice).
+TEST(RunCard, NotANumberIsWrittenAsAToken) {
+  const CardRun run = RunWith("0 3 0 1e38 0 0 0 0 0 0 0 0 N 0 9 5\n");
+  const std::size_t line = run.tail.find("Your merchandise earnings were $");
+  ASSERT_NE(line, std::string::npos) << run.tail;
+  const std::string merchandise = run.tail.substr(line, run.tail.find('\n', line) - line);
+  EXPECT_TRUE(merchandise.ends_with("$+NAN") || merchandise.ends_with("$-NAN")) << merchandise;
+  EXPECT_NE(run.tail.find("Your current total is $"), std::string::npos);
 }
 
 // A bad answer ends the reading, never the run: the report is written with

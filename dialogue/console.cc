@@ -144,13 +144,16 @@ int Console::Peek() {
 }
 
 bool Console::SkipWhiteSpace() {
-  int c = Peek();
-  while (IsWhiteSpace(c)) {
-    Take();
-    c = Peek();
+  for (;;) {
+    // A tight pass over what is buffered: floods of white space cost no more
+    // than reading them.
+    while (pos_ < end_ && IsWhiteSpace(static_cast<unsigned char>(buffer_[pos_]))) ++pos_;
+    if (pos_ < end_) return true;
+    if (Peek() < 0) {  // refills the buffer, or finds the end of the input
+      failed_ = true;
+      return false;
+    }
   }
-  if (c < 0) failed_ = true;
-  return c >= 0;
 }
 
 void Console::ReadNumber(float& field) {
