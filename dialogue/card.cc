@@ -17,6 +17,23 @@ void AskNumber(Console& console, std::initializer_list<std::string_view> prompt,
   console.ReadNumber(field);
 }
 
+// The answers that the broadcast ratings weigh, in the order of the
+// pay-per-view parameters.
+BroadcastCard BroadcastAnswers(float advertising, float gimmick, float worldmatch, float title,
+                               float change, float five, float four, float three, float dud,
+                               float bad) {
+  return {.advertising = advertising,
+          .gimmick = gimmick,
+          .worldmatch = worldmatch,
+          .title = title,
+          .change = change,
+          .five = five,
+          .four = four,
+          .three = three,
+          .dud = dud,
+          .bad = bad};
+}
+
 }  // namespace
 
 void TVstats(Console& console, float advertising, float worldmatch, float title, float change,
@@ -28,15 +45,9 @@ void TVstats(Console& console, float advertising, float worldmatch, float title,
              "3 for a major cable station i.e. USA or TNT", "4 for a major network i.e. NBC"},
             station);
   const float TVcost = television::Cost(station);
-  const BroadcastCard card{.advertising = advertising,
-                           .worldmatch = worldmatch,
-                           .title = title,
-                           .change = change,
-                           .five = five,
-                           .four = four,
-                           .three = three,
-                           .dud = dud,
-                           .bad = bad};
+  const BroadcastCard card =
+      BroadcastAnswers(advertising, /*gimmick=*/0, worldmatch, title, change, five, four, three,
+                       dud, bad);  // television weighs no gimmick matches
   const float TVRating = television::Rating(station, card);
   console.WriteLabelled("Your TV rating was ", TVRating);
   TVRevenue = television::Revenue(TVRating, TVcost);
@@ -59,16 +70,8 @@ void PPV(Console& console, float advertising, float gimmick, float world, float 
   console.ReadCharacter(celebswrestle);
 
   const ppv::Celebrities celebrities = ppv::Celebrity(celebs, celebswrestle);
-  const BroadcastCard card{.advertising = advertising,
-                           .gimmick = gimmick,
-                           .worldmatch = world,
-                           .title = title,
-                           .change = change,
-                           .five = five,
-                           .four = four,
-                           .three = three,
-                           .dud = dud,
-                           .bad = bad};
+  const BroadcastCard card =
+      BroadcastAnswers(advertising, gimmick, world, title, change, five, four, three, dud, bad);
   const float PPV1 = ppv::Buyrate(PPVtype, celebrities, card);
   PPVRevenue = ppv::Revenue(PPV1, celebrities.celebcost);
   console.WriteLabelled("Your PPV buyrate was ", PPV1);
@@ -77,16 +80,8 @@ void PPV(Console& console, float advertising, float gimmick, float world, float 
 
 void Net(Console& console, float gimmick, float advertising, float world, float title, float change,
          float five, float four, float three, float dud, float bad, float& NetRevenue) {
-  const BroadcastCard card{.advertising = advertising,
-                           .gimmick = gimmick,
-                           .worldmatch = world,
-                           .title = title,
-                           .change = change,
-                           .five = five,
-                           .four = four,
-                           .three = three,
-                           .dud = dud,
-                           .bad = bad};
+  const BroadcastCard card =
+      BroadcastAnswers(advertising, gimmick, world, title, change, five, four, three, dud, bad);
   const float NetRating = net::Rating(card);
   NetRevenue = net::Revenue(NetRating);
   console.WriteLabelled("Your Internet Rating was", NetRating);
