@@ -1,7 +1,9 @@
 // Runs the built calculator with piped answers and compares everything it
 // writes, byte for byte, and its exit status.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/subprocess.h"
@@ -91,6 +93,19 @@ TEST(EndToEnd, EveryPrefixOfAPayPerViewScript) {
     EXPECT_TRUE(EndsWithReport(run.output)) << "prefix of " << length << ":\n" << run.output;
     EXPECT_EQ(run.status, length + 1 >= script.size() ? 0 : 1) << "prefix of " << length;
   }
+}
+
+// A report that cannot be written is no complete card either, though every
+// answer was read.
+TEST(EndToEnd, UnwritableOutputFails) {
+  const auto run_into = [](const char* output) {
+    const std::string command =
+        std::string("echo 5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1 | '") + BinaryPath() + "' > " + output;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run_into("/dev/null"), 0);
+  EXPECT_EQ(run_into("/dev/full"), 1);
 }
 
 }  // namespace
