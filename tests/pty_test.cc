@@ -30,9 +30,11 @@ constexpr char kEndOfInput = 0x04;  // Ctrl-D
 
 class TerminalSession {
  public:
-  TerminalSession() {
+  // `eol`, when not 0, is the terminal's extra line-end character.
+  explicit TerminalSession(char eol = 0) {
+    // A terminal in canonical mode, as a login shell leaves it; the control
+    // characters not set here are disabled.
     termios mode{};
-    cfmakeraw(&mode);  // only to get a fully defined structure; canonical mode is set below
     mode.c_iflag = ICRNL;
     mode.c_oflag = OPOST | ONLCR;
     mode.c_cflag = CS8 | CREAD;
@@ -40,8 +42,7 @@ class TerminalSession {
     mode.c_cc[VERASE] = kBackspace;
     mode.c_cc[VEOF] = kEndOfInput;
     mode.c_cc[VINTR] = 0x03;
-    mode.c_cc[VEOL] = _POSIX_VDISABLE;
-    mode.c_cc[VEOL2] = _POSIX_VDISABLE;
+    mode.c_cc[VEOL] = static_cast<cc_t>(eol);
     cfsetspeed(&mode, B38400);
     pid_ = forkpty(&master_, nullptr, &mode, nullptr);
     if (pid_ == 0) {
@@ -230,6 +231,19 @@ TEST(Terminal, EndOfInputAfterTheLastAnswerCompletesTheCard) {
   session.Type("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4\n");
   ASSERT_TRUE(session.WaitFor(kLastPrompt)) << session.screen();
   session.Type(std::string("1") + kEndOfInput);
+  EXPECT_EQ(session.Finish(), 0);
+  EXPECT_NE(session.screen().find(kHouseShowTotal), std::string::npos) << session.screen();
+}
+
+// A terminal set to end lines also at another character delivers such a line
+// without a line feed; that is a whole line, not the end of the input.
+TEST(Terminal, ExtraLineEndCharacterIsNoEndOfInput) {
+  TerminalSession session('\t');
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+  session.Type("5000\t");
+  ASSERT_TRUE(session.WaitFor("Netbroadcast ?\r\n")) << session.screen();
+  session.Type("3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
   EXPECT_EQ(session.Finish(), 0);
   EXPECT_NE(session.screen().find(kHouseShowTotal), std::string::npos) << session.screen();
 }
