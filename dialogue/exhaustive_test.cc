@@ -2,6 +2,7 @@
 // on many cores), so only built with -DZR_EXHAUSTIVE_TESTS=ON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>

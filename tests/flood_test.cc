@@ -17,7 +17,7 @@ const std::string kHouseShowReport = Report("1183", "709.8", "-1432.7", "3567.3"
 // Above the memory of a plain run, a flood may cost at most this much.
 constexpr long kSlackKiB = 2 * 1024;
 
-// Feeds `size` bytes made of `piece` repeated, then `rest`.
+// Feeds `head`, then `size` bytes of `filler`, then `rest`.
 ProcessResult RunFlood(std::string_view head, char filler, std::size_t size,
                        std::string_view rest) {
   const std::string piece(64 * 1024, filler);
