@@ -1,5 +1,7 @@
 #include "broadcast/television.h"
 
+#include "quantity/quantity.h"
+
 namespace zr::television {
 
 float Cost(float station) {
@@ -11,15 +13,15 @@ float Cost(float station) {
 }
 
 float Rating(float station, const BroadcastCard& card) {
-  return static_cast<float>(static_cast<double>(station) * 0.8 + card.advertising * 0.15 +
-                            card.worldmatch * 0.5 + card.change * 0.2 + card.five * 0.5 +
-                            card.four * 0.4 + card.three * 0.3 - card.dud * 1.0 - card.bad * 0.9);
+  return Store(static_cast<double>(station) * 0.8 + card.advertising * 0.15 +
+               card.worldmatch * 0.5 + card.change * 0.2 + card.five * 0.5 + card.four * 0.4 +
+               card.three * 0.3 - card.dud * 1.0 - card.bad * 0.9);
 }
 
 float Revenue(float TVRating, float TVcost) {
-  float TVRevenue = static_cast<float>(static_cast<double>(TVRating) * 2000 - TVcost);
-  if (TVRating >= 3) TVRevenue = static_cast<float>(static_cast<double>(TVRevenue) * 2);
-  if (TVRating >= 4) TVRevenue = static_cast<float>(static_cast<double>(TVRevenue) * 2);
+  float TVRevenue = Store(static_cast<double>(TVRating) * 2000 - TVcost);
+  if (TVRating >= 3) TVRevenue = Store(static_cast<double>(TVRevenue) * 2);
+  if (TVRating >= 4) TVRevenue = Store(static_cast<double>(TVRevenue) * 2);
   return TVRevenue;
 }
 

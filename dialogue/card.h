@@ -2,33 +2,73 @@
 #ifndef ZR_DIALOGUE_CARD_H_
 #define ZR_DIALOGUE_CARD_H_
 
+#include <optional>
+#include <string>
+
 #include "dialogue/console.h"
 
 namespace zr {
 
+// What the broadcast computations asked and worked out beyond their revenue;
+// the figures of a medium whose computation did not run stay 0.
+struct BroadcastFigures {
+  float station = 0, TVcost = 0, TVRating = 0;                       // television
+  float PPVtype = 0, celebthere = 0, celebwrestle = 0, celebcost = 0;  // pay-per-view
+  float PPV1 = 0;                                                    // the buyrate
+  float NetRating = 0;                                               // internet
+};
+
+// Everything one card was answered and worked out to, as its report shows it.
+struct CardFigures {
+  float current = 0, type = 0, matches = 0, five = 0, four = 0, three = 0, two = 0, one = 0;
+  float bad = 0, dud = 0, gimmick = 0, title = 0;
+  char world = 0;
+  float worldmatch = 0, change = 0, arenasize = 0, advertising = 0;
+  float capacity = 0, advertisingcost = 0;
+  float attendance = 0, gate = 0, merchandise = 0, housegate = 0;
+  BroadcastFigures broadcast;
+  float TVRevenue = 0, PPVRevenue = 0, NetRevenue = 0;
+  float newtotal = 0;
+};
+
+// How the run begins. With a known total the first question is written and,
+// in place of its answer, `known_total_line`; nothing is read for it.
+struct CardStart {
+  std::optional<float> known_total;
+  std::string known_total_line;
+};
+
 // The whole dialogue of one card on `console`, from the greeting to the
-// reminder to remember the new total. It always reaches the report: an
-// unreadable answer or the end of the input leaves the remaining answers at
-// their starting values (0, and "not Y" for the yes/no questions).
-//   "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1" -> ..."Your current total is $3567.3\n"...
-void RunCard(Console& console);
+// reminder to remember the new total, and the card's figures. It always
+// reaches the report: an unreadable answer or the end of the input leaves
+// the remaining answers at their starting values (0, and "not Y" for the
+// yes/no questions); `console.failed()` then tells the card is incomplete.
+//   "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1" -> ..."Your current total is $3567.3\n"...,
+//                                           newtotal 3567.3
+CardFigures RunCard(Console& console, const CardStart& start = {});
+
+// Each broadcast computation also notes what it asked and worked out in
+// `figures`, when given.
 
 // Television card: asks the channel kind, writes the TV rating and revenue
 // lines, and stores the revenue in `TVRevenue`. `title` is not used.
 void TVstats(Console& console, float advertising, float worldmatch, float title, float change,
-             float five, float four, float three, float dud, float bad, float& TVRevenue);
+             float five, float four, float three, float dud, float bad, float& TVRevenue,
+             BroadcastFigures* figures = nullptr);
 
 // Pay-per-view card: asks the class and the two celebrity questions, writes
 // the buyrate and revenue lines, and stores the revenue in `PPVRevenue`.
 // `world` is the driver's worldmatch; `change` and `three` are not used.
 void PPV(Console& console, float advertising, float gimmick, float world, float title, float change,
-         float five, float four, float three, float dud, float bad, float& PPVRevenue);
+         float five, float four, float three, float dud, float bad, float& PPVRevenue,
+         BroadcastFigures* figures = nullptr);
 
 // Internet broadcast card: asks nothing, writes the rating and revenue lines,
 // and stores the revenue in `NetRevenue`. Note that `gimmick` comes before
 // `advertising` here. `change` and `three` are not used.
 void Net(Console& console, float gimmick, float advertising, float world, float title, float change,
-         float five, float four, float three, float dud, float bad, float& NetRevenue);
+         float five, float four, float three, float dud, float bad, float& NetRevenue,
+         BroadcastFigures* figures = nullptr);
 
 // The exit status of a finished run: 0 when every answer was read and every
 // line written, 1 otherwise.

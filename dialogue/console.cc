@@ -136,6 +136,7 @@ int Console::Peek() {
     if (input_ended_) return -1;
     bool last = false;
     pos_ = 0;
+    ++refills_;
     end_ = in_.Fetch(buffer_.get(), kBufferSize, last);
     if (end_ == 0 || last) input_ended_ = true;
     if (end_ == 0) return -1;
@@ -149,16 +150,11 @@ bool Console::SkipWhiteSpace() {
     // than reading them.
     while (pos_ < end_ && IsWhiteSpace(static_cast<unsigned char>(buffer_[pos_]))) ++pos_;
     if (pos_ < end_) return true;
-    if (Peek() < 0) {  // refills the buffer, or finds the end of the input
-      failed_ = true;
-      return false;
-    }
+    if (Peek() < 0) return false;  // refills the buffer, or finds the end of the input
   }
 }
 
-void Console::ReadNumber(float& field) {
-  if (failed_ || !SkipWhiteSpace()) return;
-
+Console::Scan Console::ScanNumber(float& field, bool whole) {
   int c = Peek();
   const bool negative = c == '-';
   if (c == '+' || c == '-') {
@@ -178,10 +174,7 @@ void Console::ReadNumber(float& field) {
       saw_digit = true;
     }
   }
-  if (!saw_digit) {
-    failed_ = true;
-    return;
-  }
+  if (!saw_digit) return Scan::kNotANumber;
   if (c == 'e' || c == 'E') {
     Take();
     c = Peek();
@@ -190,23 +183,95 @@ void Console::ReadNumber(float& field) {
       Take();
       c = Peek();
     }
-    if (!IsDigit(c)) {
-      failed_ = true;
-      return;
-    }
+    if (!IsDigit(c)) return Scan::kNotANumber;
     std::int64_t exponent = 0;
     for (; IsDigit(c); Take(), c = Peek()) {
       if (exponent < kCountLimit) exponent = exponent * 10 + (c - '0');
     }
     number.AddExponent(exponent_negative ? -exponent : exponent);
   }
+  if (whole && c >= 0 && !IsWhiteSpace(c)) return Scan::kNotANumber;
   field = number.ToFloat(negative);
+  return Scan::kTaken;
+}
+
+std::string Console::Found(std::size_t start) const {
+  // Enough to recognise the answer; control and non-ASCII bytes are shown as
+  // \xNN so that nothing typed can drive the terminal the message goes to.
+  constexpr std::size_t kShown = 40;
+  std::string found;
+  std::size_t i = start;
+  for (; i < end_ && i - start < kShown && buffer_[i] != '\n'; ++i) {
+    const auto byte = static_cast<unsigned char>(buffer_[i]);
+    if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+      found += static_cast<char>(byte);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      found += escaped;
+    }
+  }
+  if (i < end_ && buffer_[i] != '\n') found += "...";
+  return found;
+}
+
+void Console::Fail(Scan why, std::size_t start, unsigned long refills) {
+  failed_ = true;
+  failure_.kind = why == Scan::kEnded ? ReadFailure::Kind::kEnded : ReadFailure::Kind::kUnreadable;
+  failure_.question = question_;
+  if (why == Scan::kNotANumber) failure_.found = Found(refills == refills_ ? start : pos_);
+}
+
+void Console::DropRestOfLine() {
+  for (int c = Peek(); c >= 0; c = Peek()) {
+    Take();
+    if (c == '\n') return;
+  }
+}
+
+void Console::ReadNumber(float& field) {
+  if (failed_) return;
+  if (output_failed_ || !SkipWhiteSpace()) {
+    if (!output_failed_) Fail(Scan::kEnded, pos_, refills_);
+    failed_ = true;
+    return;
+  }
+  const std::size_t start = pos_;
+  const unsigned long refills = refills_;
+  const Scan scan = ScanNumber(field, false);
+  if (scan != Scan::kTaken) Fail(scan, start, refills);
 }
 
 void Console::ReadCharacter(char& field) {
-  if (failed_ || !SkipWhiteSpace()) return;
+  if (failed_) return;
+  if (output_failed_ || !SkipWhiteSpace()) {
+    if (!output_failed_) Fail(Scan::kEnded, pos_, refills_);
+    failed_ = true;
+    return;
+  }
   field = static_cast<char>(Peek());
   Take();
+}
+
+void Console::AskNumber(std::initializer_list<std::string_view> prompt, float& field) {
+  question_.assign(prompt.size() == 0 ? std::string_view() : *prompt.begin());
+  for (;;) {
+    for (const std::string_view line : prompt) WriteLine(line);
+    if (hints_ == nullptr || failed_ || output_failed_ || !SkipWhiteSpace()) break;
+    const std::size_t start = pos_;
+    const unsigned long refills = refills_;
+    if (ScanNumber(field, true) == Scan::kTaken) return;
+    const std::string found = Found(refills == refills_ ? start : pos_);
+    DropRestOfLine();
+    hints_->Write("zalvo-rindel: \"" + found + "\" is not a number; type it plainly, like 5000\n");
+  }
+  ReadNumber(field);
+}
+
+void Console::AskCharacter(std::string_view prompt, char& field) {
+  question_.assign(prompt);
+  WriteLine(prompt);
+  ReadCharacter(field);
 }
 
 }  // namespace zr

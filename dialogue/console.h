@@ -9,6 +9,7 @@
 #define ZR_DIALOGUE_CONSOLE_H_
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,18 @@ class StringSink final : public OutputSink {
   std::string text_;
 };
 
+// Why the dialogue stopped taking answers, for telling the user afterwards.
+struct ReadFailure {
+  enum class Kind {
+    kNone,        // every read took its answer (or the output was lost first)
+    kUnreadable,  // an answer was not a number
+    kEnded,       // the input ended before an answer
+  };
+  Kind kind = Kind::kNone;
+  std::string question;  // the first line of the question whose answer failed
+  std::string found;     // what stood there, quoted printably, at most a short line
+};
+
 class Console {
  public:
   Console(InputSource& in, OutputSink& out);
@@ -86,18 +99,46 @@ class Console {
   //   "\n yes" -> 'y', leaving "es"
   void ReadCharacter(char& field);
 
-  // True once a read has failed; it never clears.
+  // Writes the prompt lines, then reads the answer with ReadNumber. In the
+  // asking-again mode, an answer that is not a number (or a number run into
+  // other characters, such as "5,000") costs nothing: the rest of its line is
+  // dropped, a hint goes to the hint sink, and the prompt is written again.
+  //   prompt {"What is your current total ?"}, input "5000\n" -> field 5000
+  void AskNumber(std::initializer_list<std::string_view> prompt, float& field);
+  // Writes the prompt line, then reads the answer with ReadCharacter.
+  void AskCharacter(std::string_view prompt, char& field);
+
+  // From now on an answer that is not a number is asked again, with a
+  // one-line hint written to `hints` (meant for a person at a terminal).
+  void AskAgainOnBadAnswers(OutputSink& hints) { hints_ = &hints; }
+
+  // True once a read has failed; it never clears. A lost output also sets it,
+  // so that nothing more waits for answers to questions nobody can see.
   bool failed() const { return failed_; }
   // True once a line could not be written out.
   bool output_failed() const { return output_failed_; }
+  // The first read that failed, and the question it answered when it was
+  // asked with AskNumber or AskCharacter.
+  const ReadFailure& failure() const { return failure_; }
 
  private:
   // The next input character (0 to 255) without taking it; -1 at the end of
   // the input. Waits for more input only when everything buffered is taken.
   int Peek();
   void Take() { ++pos_; }
-  // Skips white space; false (and the failed state set) if the input ends.
+  // Skips white space; false if the input ends.
   bool SkipWhiteSpace();
+  enum class Scan { kTaken, kNotANumber, kEnded };
+  // A number read that sets no state: `whole` asks that the number end at
+  // white space or at the end of the input.
+  Scan ScanNumber(float& field, bool whole);
+  // Enters the failed state and remembers why; `start` is where the answer
+  // began in the buffer, valid while `refills` has not changed since.
+  void Fail(Scan why, std::size_t start, unsigned long refills);
+  // What the buffer holds from `start` to the end of its line, quoted.
+  std::string Found(std::size_t start) const;
+  // Takes everything up to and including the next line feed.
+  void DropRestOfLine();
   void Emit(std::string_view text);
 
   InputSource& in_;
@@ -108,6 +149,10 @@ class Console {
   bool input_ended_ = false;
   bool failed_ = false;
   bool output_failed_ = false;
+  unsigned long refills_ = 0;  // how often the buffer was refilled
+  std::string question_;       // the first line of the question being asked
+  ReadFailure failure_;
+  OutputSink* hints_ = nullptr;
   std::string line_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "quantity/quantity.h"
+
 namespace zr {
 
 float Capacity(float arenasize) {
@@ -32,22 +34,22 @@ LiveEvent LiveResult(const LiveEventCard& card) {
   LiveEvent live;
 
   // Each share of the capacity is formed first and then scaled by its count.
-  live.attendance = static_cast<float>(
-      capacity / 20 + capacity / 30 * card.five + capacity / 10 * card.advertising +
-      capacity / 20 * card.worldmatch + capacity / 30 * card.gimmick + capacity / 50 * card.title -
-      capacity / 50 * card.bad - capacity / 30 * card.dud);
+  live.attendance =
+      Store(capacity / 20 + capacity / 30 * card.five + capacity / 10 * card.advertising +
+            capacity / 20 * card.worldmatch + capacity / 30 * card.gimmick +
+            capacity / 50 * card.title - capacity / 50 * card.bad - capacity / 30 * card.dud);
   // Rounding to float comes first: a sum a hair below 175 is stored as 175.
   live.attendance = std::trunc(live.attendance);
 
   const double attendance = live.attendance;
-  live.gate = static_cast<float>(attendance * 2.5);
+  live.gate = Store(attendance * 2.5);
 
-  live.merchandise = static_cast<float>(attendance + attendance / 20 * card.worldmatch +
-                                        attendance / 20 * card.change);
-  live.merchandise = static_cast<float>(static_cast<double>(live.merchandise) * 0.6);
+  live.merchandise =
+      Store(attendance + attendance / 20 * card.worldmatch + attendance / 20 * card.change);
+  live.merchandise = Store(static_cast<double>(live.merchandise) * 0.6);
 
-  live.housegate = static_cast<float>(static_cast<double>(live.gate) + live.merchandise -
-                                      card.capacity - card.advertisingcost);
+  live.housegate = Store(static_cast<double>(live.gate) + live.merchandise - card.capacity -
+                         card.advertisingcost);
   return live;
 }
 
