@@ -1,15 +1,136 @@
 // zalvo-rindel: one card of a wrestling promotion, from its money total to
-// the new total, on the standard input and output.
+// the new total, on the standard input and output. The options add to that
+// run and never change what it writes on the standard output.
+#include <getopt.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "dialogue/card.h"
 #include "dialogue/console.h"
 #include "dialogue/fd_stream.h"
 
-int main() {
+namespace {
+
+constexpr int kUsageError = 2;
+
+struct Options {
+  bool help = false;
+  bool version = false;
+};
+
+void Say(std::string_view text) {
+  zr::FdSink err(STDERR_FILENO);
+  err.Write(text);
+}
+
+// Writes `text` to the standard output; false (and the reason on the
+// standard error) if it could not be written.
+bool Print(std::string_view text) {
+  zr::FdSink out(STDOUT_FILENO);
+  if (out.Write(text)) return true;
+  Say(std::string("zalvo-rindel: could not write to the standard output: ") +
+      std::strerror(out.error()) + "\n");
+  return false;
+}
+
+int UsageError(const std::string& problem) {
+  Say("zalvo-rindel: " + problem + "\nTry 'zalvo-rindel --help' for more information.\n");
+  return kUsageError;
+}
+
+constexpr char kHelp[] =
+    "Usage: zalvo-rindel [OPTION]...\n"
+    "Work out one card of a professional-wrestling promotion: ask for the money\n"
+    "total and the card, and write the new total to carry to the next card.\n"
+    "\n"
+    "  -h, --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 when the card was read and reported, 1 when an answer could\n"
+    "not be read or the report could not be written, 2 for a wrong command line.\n"
+    "\n"
+    "Full documentation: man zalvo-rindel\n";
+
+constexpr char kVersion[] =
+    "zalvo-rindel " ZR_VERSION
+    "\n"
+    "Copyright (c) 2026 the zalvo-rindel authors\n"
+    "License MIT: you may use, copy, change and pass on this program under the terms\n"
+    "of the MIT licence; it comes with NO WARRANTY.\n";
+
+// Reads the command line into `options`; 0 when it is good, else the exit
+// status of a usage error (already told).
+int ParseOptions(int argc, char** argv, Options& options) {
+  static const option kLong[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;  // the messages are the program's own, in its own form
+  for (;;) {
+    const int previous = optind;
+    const int c = getopt_long(argc, argv, ":h", kLong, nullptr);
+    if (c == -1) break;
+    const std::string given = previous < argc ? argv[previous] : "";
+    switch (c) {
+      case 'h':
+        options.help = true;
+        break;
+      case 'V':
+        options.version = true;
+        break;
+      case ':':
+        return UsageError("option '" + given + "' needs an argument");
+      default:
+        if (given.starts_with("--")) {
+          // getopt_long gives no sign of which long option went wrong; an
+          // argument to one that takes none shows as "--name=value".
+          const std::string name = given.substr(0, given.find('='));
+          for (const option* known = kLong; known->name != nullptr; ++known) {
+            if (name == std::string("--") + known->name && name != given) {
+              return UsageError("option '" + given + "' takes no argument");
+            }
+          }
+          return UsageError("unknown option '" + given + "'");
+        }
+        return UsageError(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+    }
+  }
+  if (optind < argc) {
+    return UsageError(std::string("extra operand '") + argv[optind] + "'");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const int status = ParseOptions(argc, argv, options); status != 0) return status;
+  if (options.help) return Print(kHelp) ? 0 : 1;
+  if (options.version) return Print(kVersion) ? 0 : 1;
+
+  // A reader that closes the pipe early makes the report unwritable: the
+  // write fails with EPIPE and the run ends with status 1, as for any other
+  // output that cannot be written, instead of dying of the signal.
+  signal(SIGPIPE, SIG_IGN);
+
   zr::FdSource in(STDIN_FILENO);
   zr::FdSink out(STDOUT_FILENO);
   zr::Console console(in, out);
   zr::RunCard(console);
+
+  if (console.output_failed()) {
+    Say(std::string("zalvo-rindel: could not write the report: ") + std::strerror(out.error()) +
+        "\n");
+  } else {
+    Say(zr::BrokenCardMessage(console.failure()));
+  }
+  if (console.failed()) in.DiscardTypedAhead();
   return zr::ExitStatus(console);
 }

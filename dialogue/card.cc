@@ -195,6 +195,25 @@ CardFigures RunCard(Console& console, const CardStart& start) {
   return card;
 }
 
+std::string BrokenCardMessage(const ReadFailure& failure) {
+  std::string message;
+  switch (failure.kind) {
+    case ReadFailure::Kind::kNone:
+      return message;
+    case ReadFailure::Kind::kUnreadable:
+      message = "zalvo-rindel: the answer to \"" + failure.question + "\" could not be read: \"" +
+                failure.found + "\" is not a number\n";
+      break;
+    case ReadFailure::Kind::kEnded:
+      message = "zalvo-rindel: the input ended before the answer to \"" + failure.question + "\"\n";
+      break;
+  }
+  message +=
+      "zalvo-rindel: the answers after it were not read, so the total above is not a valid card; "
+      "do not carry it to the next card\n";
+  return message;
+}
+
 int ExitStatus(const Console& console) {
   return console.failed() || console.output_failed() ? 1 : 0;
 }

@@ -12,10 +12,10 @@ namespace zr {
 // What the broadcast computations asked and worked out beyond their revenue;
 // the figures of a medium whose computation did not run stay 0.
 struct BroadcastFigures {
-  float station = 0, TVcost = 0, TVRating = 0;                       // television
+  float station = 0, TVcost = 0, TVRating = 0;                         // television
   float PPVtype = 0, celebthere = 0, celebwrestle = 0, celebcost = 0;  // pay-per-view
-  float PPV1 = 0;                                                    // the buyrate
-  float NetRating = 0;                                               // internet
+  float PPV1 = 0;                                                      // the buyrate
+  float NetRating = 0;                                                 // internet
 };
 
 // Everything one card was answered and worked out to, as its report shows it.
@@ -69,6 +69,15 @@ void PPV(Console& console, float advertising, float gimmick, float world, float 
 void Net(Console& console, float gimmick, float advertising, float world, float title, float change,
          float five, float four, float three, float dud, float bad, float& NetRevenue,
          BroadcastFigures* figures = nullptr);
+
+// What to tell the user, on the standard error, about a card whose reading
+// failed: which question's answer could not be read and what stood there, or
+// that the input ended before it, and that the total is therefore no valid
+// card. Empty when every answer was read.
+//   {kUnreadable, "What is your current total ?", "$5000"} ->
+//     "zalvo-rindel: the answer to \"What is your current total ?\" could not be read:
+//      \"$5000\" is not a number\n" + the line about the total
+std::string BrokenCardMessage(const ReadFailure& failure);
 
 // The exit status of a finished run: 0 when every answer was read and every
 // line written, 1 otherwise.

@@ -1,15 +1,29 @@
 #include "dialogue/fd_stream.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace zr {
+namespace {
 
-FdSource::FdSource(int fd) : fd_(fd) {
+// Waits until `fd` is ready for `events`; false if the wait itself failed.
+bool WaitFor(int fd, short events) {
+  pollfd ready{fd, events, 0};
+  for (;;) {
+    const int n = poll(&ready, 1, -1);
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
+FdSource::FdSource(int fd) : fd_(fd), terminal_(isatty(fd) != 0) {
   termios mode{};
-  if (isatty(fd) && tcgetattr(fd, &mode) == 0 && (mode.c_lflag & ICANON) != 0) {
+  if (terminal_ && tcgetattr(fd, &mode) == 0 && (mode.c_lflag & ICANON) != 0) {
     canonical_terminal_ = true;
     if (mode.c_cc[VEOL] != _POSIX_VDISABLE) eol_ = mode.c_cc[VEOL];
     if (mode.c_cc[VEOL2] != _POSIX_VDISABLE) eol2_ = mode.c_cc[VEOL2];
@@ -23,21 +37,33 @@ bool FdSource::EndsLine(char c) const {
 
 std::size_t FdSource::Fetch(char* buffer, std::size_t capacity, bool& last) {
   ssize_t n;
-  do {
+  for (;;) {
     n = read(fd_, buffer, capacity);
-  } while (n < 0 && errno == EINTR);
+    if (n >= 0) break;
+    if (errno == EINTR) continue;
+    if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(fd_, POLLIN)) break;
+  }
   if (n <= 0) return 0;  // the end of the input, or an input that broke (a hung-up terminal)
   const auto size = static_cast<std::size_t>(n);
   last = canonical_terminal_ && !EndsLine(buffer[size - 1]);
   return size;
 }
 
+void FdSource::DiscardTypedAhead() {
+  if (terminal_) tcflush(fd_, TCIFLUSH);
+}
+
 bool FdSink::Write(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = write(fd_, text.data(), text.size());
+    if (n > 0) {
+      text.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd_, POLLOUT)) continue;
+    error_ = n < 0 ? errno : EIO;
+    return false;
   }
   return true;
 }

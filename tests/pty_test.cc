@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/subprocess.h"
 
@@ -30,23 +31,29 @@ constexpr char kEndOfInput = 0x04;  // Ctrl-D
 
 class TerminalSession {
  public:
-  // `eol`, when not 0, is the terminal's extra line-end character.
-  explicit TerminalSession(char eol = 0) {
+  // `eol`, when not 0, is the terminal's extra line-end character. `command`,
+  // when given, is run instead of the calculator alone (its first word the
+  // program); `echo` off keeps typed keys off the screen.
+  explicit TerminalSession(char eol = 0, std::vector<std::string> command = {}, bool echo = true) {
     // A terminal in canonical mode, as a login shell leaves it; the control
     // characters not set here are disabled.
     termios mode{};
     mode.c_iflag = ICRNL;
     mode.c_oflag = OPOST | ONLCR;
     mode.c_cflag = CS8 | CREAD;
-    mode.c_lflag = ICANON | ECHO | ECHOE | ISIG;
+    mode.c_lflag = ICANON | ISIG | (echo ? ECHO | ECHOE : 0);
     mode.c_cc[VERASE] = kBackspace;
     mode.c_cc[VEOF] = kEndOfInput;
     mode.c_cc[VINTR] = 0x03;
     mode.c_cc[VEOL] = static_cast<cc_t>(eol);
     cfsetspeed(&mode, B38400);
+    if (command.empty()) command.push_back(BinaryPath());
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_ = forkpty(&master_, nullptr, &mode, nullptr);
     if (pid_ == 0) {
-      execl(BinaryPath(), BinaryPath(), static_cast<char*>(nullptr));
+      execvp(argv[0], argv.data());
       _exit(127);
     }
   }
@@ -246,6 +253,25 @@ TEST(Terminal, ExtraLineEndCharacterIsNoEndOfInput) {
   session.Type("3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
   EXPECT_EQ(session.Finish(), 0);
   EXPECT_NE(session.screen().find(kHouseShowTotal), std::string::npos) << session.screen();
+}
+
+// Answers typed ahead for a run whose reading failed are thrown away when it
+// ends, so the shell after it never runs them as commands. Here `cat` plays
+// the shell: it shows whatever the calculator left unread at the terminal.
+TEST(Terminal, TypedAheadAnswersOfABrokenCardDoNotReachTheNextProgram) {
+  TerminalSession session(
+      0,
+      {"/bin/sh", "-c", "\"$0\" >/dev/null 2>&1; echo \"status $?\"; echo left:; cat; echo :end",
+       BinaryPath()},
+      /*echo=*/false);
+  ASSERT_TRUE(session.started());
+  // The first answer fails; the next lines are typed before the run ends.
+  session.Type("$5000\n3\n5\necho LEAKED\n");
+  ASSERT_TRUE(session.WaitFor("left:\r\n")) << session.screen();
+  session.Type(std::string(1, kEndOfInput));
+  EXPECT_EQ(session.Finish(), 0);
+  EXPECT_NE(session.screen().find("status 1\r\nleft:\r\n:end\r\n"), std::string::npos)
+      << session.screen();
 }
 
 }  // namespace

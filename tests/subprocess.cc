@@ -1,6 +1,7 @@
 #include "tests/subprocess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,29 +28,62 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
+// Reads both of the child's outputs until each is closed.
+void ReadBoth(int out_fd, int err_fd, std::string& out, std::string& err) {
+  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  std::string* texts[2] = {&out, &err};
+  int open = 2;
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("poll failed");
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+        continue;
+      }
+      texts[i]->append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+}
+
 }  // namespace
 
-ProcessResult RunFed(
-    const std::function<bool(const std::function<void(std::string_view)>&)>& feed) {
+ProcessResult RunFed(const Feed& feed, const Invocation& invocation) {
   // A calculator that finishes before its input is used up closes the pipe;
   // the writer must see an error, not die of SIGPIPE.
   signal(SIGPIPE, SIG_IGN);
-  int to_child[2], from_child[2];
-  if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0) {
+  int to_child[2], from_child[2], errors_from_child[2];
+  if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0 ||
+      pipe2(errors_from_child, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  std::vector<char*> argv{const_cast<char*>(BinaryPath())};
+  for (const std::string& arg : invocation.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     dup2(to_child[0], STDIN_FILENO);
     dup2(from_child[1], STDOUT_FILENO);
+    dup2(errors_from_child[1], STDERR_FILENO);
     signal(SIGPIPE, SIG_DFL);
-    execl(BinaryPath(), BinaryPath(), static_cast<char*>(nullptr));
+    if (invocation.in_child) invocation.in_child();
+    execv(BinaryPath(), argv.data());
     _exit(127);
   }
   close(to_child[0]);
   close(from_child[1]);
+  close(errors_from_child[1]);
 
   std::thread writer([&] {
     const std::function<void(std::string_view)> put = [&](std::string_view text) {
@@ -61,14 +95,7 @@ ProcessResult RunFed(
   });
 
   ProcessResult result;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(from_child[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(from_child[0]);
+  ReadBoth(from_child[0], errors_from_child[0], result.output, result.errors);
   writer.join();
 
   int wait_status = 0;
@@ -77,15 +104,20 @@ ProcessResult RunFed(
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  result.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
   result.peak_rss_kib = usage.ru_maxrss;
   return result;
 }
 
-ProcessResult RunPiped(std::string_view input) {
-  return RunFed([input](const std::function<void(std::string_view)>& put) {
-    put(input);
-    return false;
-  });
+ProcessResult RunPiped(std::string_view input, const Invocation& invocation) {
+  return RunFed(
+      [input](const std::function<void(std::string_view)>& put) {
+        put(input);
+        return false;
+      },
+      invocation);
 }
+
+ProcessResult RunPiped(std::string_view input) { return RunPiped(input, Invocation{}); }
 
 }  // namespace zr::testing
