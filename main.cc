@@ -7,12 +7,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dialogue/card.h"
 #include "dialogue/console.h"
 #include "dialogue/fd_stream.h"
+#include "season/journal.h"
+#include "season/journal_file.h"
+#include "season/money.h"
 
 namespace {
 
@@ -21,6 +25,7 @@ constexpr int kUsageError = 2;
 struct Options {
   bool help = false;
   bool version = false;
+  const char* journal = nullptr;  // the season journal's path, if given
 };
 
 void Say(std::string_view text) {
@@ -48,11 +53,14 @@ constexpr char kHelp[] =
     "Work out one card of a professional-wrestling promotion: ask for the money\n"
     "total and the card, and write the new total to carry to the next card.\n"
     "\n"
-    "  -h, --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
+    "  -j, --journal=FILE  keep the season in FILE, a plain-text accounting journal:\n"
+    "                        take the total from it and record the card in it\n"
+    "  -h, --help          display this help and exit\n"
+    "      --version       output version information and exit\n"
     "\n"
-    "Exit status: 0 when the card was read and reported, 1 when an answer could\n"
-    "not be read or the report could not be written, 2 for a wrong command line.\n"
+    "Exit status: 0 when the card was read, reported (and recorded), 1 when an\n"
+    "answer could not be read, the report could not be written or the journal\n"
+    "could not be used, 2 for a wrong command line.\n"
     "\n"
     "Full documentation: man zalvo-rindel\n";
 
@@ -67,6 +75,7 @@ constexpr char kVersion[] =
 // status of a usage error (already told).
 int ParseOptions(int argc, char** argv, Options& options) {
   static const option kLong[] = {
+      {"journal", required_argument, nullptr, 'j'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -74,18 +83,21 @@ int ParseOptions(int argc, char** argv, Options& options) {
   opterr = 0;  // the messages are the program's own, in its own form
   for (;;) {
     const int previous = optind;
-    const int c = getopt_long(argc, argv, ":h", kLong, nullptr);
+    const int c = getopt_long(argc, argv, ":hj:", kLong, nullptr);
     if (c == -1) break;
     const std::string given = previous < argc ? argv[previous] : "";
     switch (c) {
       case 'h':
         options.help = true;
         break;
+      case 'j':
+        options.journal = optarg;
+        break;
       case 'V':
         options.version = true;
         break;
       case ':':
-        return UsageError("option '" + given + "' needs an argument");
+        return UsageError("option '" + given + "' needs an argument (a FILE)");
       default:
         if (given.starts_with("--")) {
           // getopt_long gives no sign of which long option went wrong; an
@@ -107,6 +119,77 @@ int ParseOptions(int argc, char** argv, Options& options) {
   return 0;
 }
 
+// What went wrong with the card, on the standard error; nothing when it was
+// read and reported whole.
+void TellWhatBroke(const zr::Console& console, const zr::FdSink& out) {
+  if (console.output_failed()) {
+    Say(std::string("zalvo-rindel: could not write the report: ") + std::strerror(out.error()) +
+        "\n");
+  } else {
+    Say(zr::BrokenCardMessage(console.failure()));
+  }
+}
+
+// One card against the season kept in `path`: the total comes from the
+// journal (or, for a new season, is typed as its opening balance) and the
+// card is recorded after the report.
+int RunSeasonCard(const std::string& path, zr::FdSource& in, zr::FdSink& out) {
+  // A file-size limit must fail the append (and so undo it), not kill the
+  // run in the middle of writing.
+  signal(SIGXFSZ, SIG_IGN);
+  std::string error;
+  std::optional<zr::season::JournalFile> journal = zr::season::JournalFile::Open(path, error);
+  if (!journal) {
+    Say("zalvo-rindel: " + error + "\n");
+    return 1;
+  }
+  const std::string today = zr::season::Today();
+  if (journal->last_date() > today) {
+    Say("zalvo-rindel: " + path + " ends with a transaction dated " + journal->last_date() +
+        ", after today (" + today +
+        "); a card recorded today would come before it. Nothing was asked or recorded\n");
+    return 1;
+  }
+
+  zr::CardStart start;
+  if (journal->has_balance()) {
+    start.known_total = journal->balance().ToFloat();
+    start.known_total_line =
+        zr::season::Money(journal->balance()) + " (the balance of assets:cash in " + path + ")";
+  }
+  zr::Console console(in, out);
+  zr::FdSink hints(STDERR_FILENO);
+  if (in.is_terminal()) console.AskAgainOnBadAnswers(hints);
+  const zr::CardFigures card = zr::RunCard(console, start);
+
+  const std::string nothing = "zalvo-rindel: nothing was recorded in " + path;
+  if (console.failed() || console.output_failed()) {
+    TellWhatBroke(console, out);
+    if (console.failed()) in.DiscardTypedAhead();
+    Say(nothing + "\n");
+    return 1;
+  }
+  const zr::season::Decimal before =
+      journal->has_balance() ? journal->balance() : zr::season::Decimal::FromFloat(card.current);
+  const std::optional<std::string> record = zr::season::CardTransaction(card, before, today);
+  if (!record) {
+    Say(nothing + ": the card's figures are not finite numbers (absurd answers)\n");
+    return 1;
+  }
+  const std::string opening =
+      journal->has_balance() ? "" : zr::season::OpeningTransaction(before, today) + "\n";
+  if (!journal->Append(opening + *record + "\n", error)) {
+    Say("zalvo-rindel: " + error + "\n" + nothing + "\n");
+    return 1;
+  }
+  console.WriteLine("This card is recorded in " + path);
+  if (console.output_failed()) {
+    TellWhatBroke(console, out);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,15 +205,11 @@ int main(int argc, char** argv) {
 
   zr::FdSource in(STDIN_FILENO);
   zr::FdSink out(STDOUT_FILENO);
+  if (options.journal != nullptr) return RunSeasonCard(options.journal, in, out);
+
   zr::Console console(in, out);
   zr::RunCard(console);
-
-  if (console.output_failed()) {
-    Say(std::string("zalvo-rindel: could not write the report: ") + std::strerror(out.error()) +
-        "\n");
-  } else {
-    Say(zr::BrokenCardMessage(console.failure()));
-  }
+  TellWhatBroke(console, out);
   if (console.failed()) in.DiscardTypedAhead();
   return zr::ExitStatus(console);
 }

@@ -1,0 +1,66 @@
+// Exact decimal numbers for the season journal: every float is a finite
+// binary fraction and so has an exact decimal expansion, and sums of such
+// decimals stay exact, so the journal never loses a cent (or less) from card
+// to card.
+#ifndef ZR_SEASON_DECIMAL_H_
+#define ZR_SEASON_DECIMAL_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zr::season {
+
+class Decimal {
+ public:
+  Decimal() = default;  // zero
+
+  // The exact value of a finite float.
+  //   FromFloat(709.8f) -> 709.79998779296875
+  static Decimal FromFloat(float value);
+
+  // Reads "[-]digits[.digits]" (at least one digit, nothing else); nullopt
+  // for anything else.
+  //   Parse("-1432.70") -> -1432.7
+  static std::optional<Decimal> Parse(std::string_view text);
+
+  // Plain decimal notation, no exponent, no trailing zeros after the point.
+  //   -1432.7 -> "-1432.7"; 0 -> "0"
+  std::string ToString() const;
+
+  // The float nearest the value; beyond the float range the largest float of
+  // the sign, as the dialogue reads a typed number.
+  //   3567.3 -> 0x1.bde99ap+11f
+  float ToFloat() const;
+
+  // The value rounded to whole cents (ties to even), as a count of cents in
+  // decimal digits with its sign.
+  //   1234.565 -> "123456" (ties to even), -0.004 -> "0"
+  std::string Cents() const;
+
+  bool IsZero() const { return digits_.empty(); }
+  bool negative() const { return negative_; }
+
+  friend Decimal operator+(const Decimal& a, const Decimal& b);
+  friend Decimal operator-(const Decimal& a) {
+    Decimal result = a;
+    if (!result.IsZero()) result.negative_ = !result.negative_;
+    return result;
+  }
+  friend Decimal operator-(const Decimal& a, const Decimal& b) { return a + -b; }
+  friend bool operator==(const Decimal& a, const Decimal& b) = default;
+  // -1, 0 or 1.
+  friend int Compare(const Decimal& a, const Decimal& b);
+
+ private:
+  // Removes leading zeros and trailing zeros of the fraction.
+  void Normalise();
+
+  bool negative_ = false;
+  std::string digits_;  // the magnitude times 10^scale_, no leading zeros; empty for zero
+  int scale_ = 0;       // digits after the point
+};
+
+}  // namespace zr::season
+
+#endif  // ZR_SEASON_DECIMAL_H_

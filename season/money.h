@@ -1,0 +1,18 @@
+// Money as people read it: dollars and cents with thousands separators.
+#ifndef ZR_SEASON_MONEY_H_
+#define ZR_SEASON_MONEY_H_
+
+#include <string>
+
+#include "season/decimal.h"
+
+namespace zr::season {
+
+// Rounded to whole cents (ties to even), the minus sign before the dollar
+// sign, never an exponent.
+//   1234567.125 -> "$1,234,567.12"; -1432.699951171875 -> "-$1,432.70"
+std::string Money(const Decimal& amount);
+
+}  // namespace zr::season
+
+#endif  // ZR_SEASON_MONEY_H_
