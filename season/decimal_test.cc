@@ -1,0 +1,82 @@
+#include "season/decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <string>
+#include <string_view>
+
+namespace zr::season {
+namespace {
+
+// Where the expected text comes from: the float's exact binary value,
+// expanded by hand (m x 2^e = m x 5^-e / 10^-e) and checked with a decimal
+// calculator.
+TEST(Decimal, FromFloatIsExact) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  // clang-format off
+  const Case kCases[] = {
+      // value             exact decimal
+      {0.0f,               "0"},
+      {-0.0f,              "0"},
+      {5000.0f,            "5000"},
+      {709.8f,             "709.79998779296875"},
+      {-1432.7f,           "-1432.699951171875"},
+      {0.1f,               "0.100000001490116119384765625"},
+      {FLT_MAX,            "340282346638528859811704183484516925440"},
+      {0x1p-149f,          "0.00000000000000000000000000000000000000000000140129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125"},
+  };
+  // clang-format on
+  for (const Case& c : kCases) EXPECT_EQ(Decimal::FromFloat(c.value).ToString(), c.text);
+}
+
+TEST(Decimal, ParseAddAndRoundTrip) {
+  const auto parse = [](std::string_view text) { return *Decimal::Parse(text); };
+  EXPECT_EQ(parse("-1432.70").ToString(), "-1432.7");
+  EXPECT_EQ(parse("007.500").ToString(), "7.5");
+  EXPECT_EQ(parse(".5").ToString(), "0.5");
+  EXPECT_EQ(parse("-0.000").ToString(), "0");
+  for (const char* bad : {"", "-", ".", "1.2.3", "1e5", "$5", "1,000", "--1", " 1"}) {
+    EXPECT_FALSE(Decimal::Parse(bad)) << bad;
+  }
+  // 5000 + 2957.5 + 709.79998779296875 - 5000 - 100, by hand.
+  const Decimal sum =
+      parse("5000") + parse("2957.5") + Decimal::FromFloat(709.8f) - parse("5000") - parse("100");
+  EXPECT_EQ(sum.ToString(), "3567.29998779296875");
+  EXPECT_EQ((parse("0.1") - parse("0.1")).ToString(), "0");
+  EXPECT_EQ((parse("1") - parse("1.000001")).ToString(), "-0.000001");
+  EXPECT_EQ(Compare(parse("-2"), parse("1")), -1);
+  EXPECT_EQ(Compare(parse("2.50"), parse("2.5")), 0);
+  // The float nearest the decimal; beyond the range, the largest float.
+  EXPECT_EQ(parse("3567.300048828125").ToFloat(), 3567.3f);
+  EXPECT_EQ(parse("3567.3").ToFloat(), 3567.3f);
+  EXPECT_EQ(parse("1" + std::string(50, '0')).ToFloat(), FLT_MAX);
+  EXPECT_EQ(parse("-1" + std::string(50, '0')).ToFloat(), -FLT_MAX);
+}
+
+TEST(Decimal, CentsRoundHalfToEven) {
+  struct Case {
+    const char* value;
+    const char* cents;
+  };
+  const Case kCases[] = {
+      {"1234.565", "123456"},      // a tie: to the even cent
+      {"1234.575", "123458"},      // a tie: to the even cent (up)
+      {"1234.5650001", "123457"},  // past the tie
+      {"-1432.699951171875", "-143270"},
+      {"0.004", "0"},  // rounds to zero, no minus sign
+      {"-0.004", "0"},
+      {"0.005", "0"},  // a tie at zero: even
+      {"0.015", "2"},
+      {"0.00000000000000000000000000000000000000000000140129846432481707", "0"},
+      {"99.995", "10000"},  // the carry reaches the dollars
+      {"7", "700"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(Decimal::Parse(c.value)->Cents(), c.cents) << c.value;
+}
+
+}  // namespace
+}  // namespace zr::season

@@ -1,0 +1,38 @@
+#include "season/money.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace zr::season {
+namespace {
+
+TEST(Money, DollarsCentsAndSeparators) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  // The stored float's exact value (see decimal_test.cc), rounded to the
+  // cent by hand.
+  // clang-format off
+  const Case kCases[] = {
+      {0.0f,          "$0.00"},
+      {-0.0f,         "$0.00"},
+      {3567.3f,       "$3,567.30"},           // 3567.300048828125
+      {-1432.7f,      "-$1,432.70"},          // -1432.699951171875
+      {1234567.13f,   "$1,234,567.12"},       // the float is 1234567.125: a tie, to even
+      {999.995f,      "$999.99"},             // 999.9949951171875: below the half cent
+      {999.996f,      "$1,000.00"},           // 999.9959716796875: the carry adds a separator
+      {100.0f,        "$100.00"},
+      {123456.0f,     "$123,456.00"},
+      {0.5f,          "$0.50"},
+      {-0.004f,       "$0.00"},               // rounds to no cents: no minus sign
+      {FLT_MAX,       "$340,282,346,638,528,859,811,704,183,484,516,925,440.00"},
+      {-FLT_MAX,      "-$340,282,346,638,528,859,811,704,183,484,516,925,440.00"},
+  };
+  // clang-format on
+  for (const Case& c : kCases) EXPECT_EQ(Money(Decimal::FromFloat(c.value)), c.text) << c.value;
+}
+
+}  // namespace
+}  // namespace zr::season
