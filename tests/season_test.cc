@@ -1,0 +1,339 @@
+// The season journal end to end: cards recorded through --journal one run
+// after another, read by the real accounting tools, and every way the file
+// or the run can go wrong, each checked against the journal's bytes and what
+// the user is told.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/subprocess.h"
+#include "tests/transcript.h"
+
+namespace zr::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  return date;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A command's standard output and error together, and its exit status.
+struct Tool {
+  std::string output;
+  int status;
+};
+Tool RunTool(const std::string& command) {
+  Tool tool{"", -1};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return tool;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) tool.output.append(buffer, n);
+  const int status = pclose(pipe);
+  tool.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return tool;
+}
+
+bool HaveTool(const char* name) {
+  return RunTool(std::string("command -v ") + name + " >/dev/null").status == 0;
+}
+
+class Season : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("zalvo-rindel-season-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    journal_ = (folder_ / "season.journal").string();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  ProcessResult Card(std::string_view answers, Invocation invocation = {}) {
+    invocation.args.insert(invocation.args.begin(), {"--journal", journal_});
+    return RunPiped(answers, invocation);
+  }
+
+  // The questionnaire of a run whose total the journal gave.
+  std::string QuestionnaireFromJournal(const std::string& balance) const {
+    std::string text = kQuestionnaire;
+    const std::string question = "What is your current total ?\n";
+    text.insert(text.find(question) + question.size(),
+                balance + " (the balance of assets:cash in " + journal_ + ")\n");
+    return text;
+  }
+
+  std::string Recorded() const { return "This card is recorded in " + journal_ + "\n"; }
+
+  // hledger's balance of assets:cash at the end, with trailing zeros of the
+  // fraction dropped.
+  std::string HledgerCash() const {
+    const Tool tool = RunTool("hledger -f '" + journal_ + "' balance assets:cash -N");
+    std::string amount = tool.output.substr(0, tool.output.find(' '));
+    if (amount.find('.') != std::string::npos) {
+      amount.erase(amount.find_last_not_of('0') + 1);
+      if (amount.back() == '.') amount.pop_back();
+    }
+    return amount;
+  }
+
+  void ExpectToolsAccept() const {
+    const Tool check = RunTool("hledger -f '" + journal_ + "' check");
+    EXPECT_EQ(check.status, 0) << check.output << ReadFile(journal_);
+    const Tool balance = RunTool("ledger -f '" + journal_ + "' balance");
+    EXPECT_EQ(balance.status, 0) << balance.output;
+    EXPECT_EQ(balance.output.find("rror"), std::string::npos) << balance.output;
+  }
+
+  fs::path folder_;
+  std::string journal_;
+};
+
+constexpr char kHouseShow[] = "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n";
+const std::string kHouseShowReport = Report("1183", "709.8", "-1432.7", "3567.3");
+
+// A season of every card type, with the booker's own transactions between
+// cards: each run's dialogue is the plain run's, from the journal's balance,
+// and the accounting tools agree with every report.
+TEST_F(Season, CardsOfEveryTypeInARow) {
+  if (!HaveTool("hledger") || !HaveTool("ledger")) GTEST_SKIP() << "needs hledger and ledger";
+  const std::string today = Today();
+
+  // A new journal: the total is typed and becomes the opening balance.
+  ProcessResult run = Card(kHouseShow);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, kQuestionnaire + kHouseShowReport + Recorded());
+  ExpectToolsAccept();
+  EXPECT_EQ(HledgerCash(), "$3567.300048828125");  // the float 3567.3, exactly
+
+  // A sponsor pays 6432.70 by hand: 10000.000048828125, whose nearest float
+  // is 10000, the television card's starting total of the plain runs.
+  std::ofstream(journal_, std::ios::app) << today << " sponsor\n"
+                                         << "    assets:cash  $6432.70\n"
+                                         << "    income:sponsor\n\n";
+  run = Card("2\n6\n2\n1\n1\n0\n0\n0\n1\n0\n0\nY\n1\n5\n4\n3\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, QuestionnaireFromJournal("$10,000.00") + kTelevisionQuestions +
+                            "Your TV rating was 4.4\nYour TV Revenue was $15200\n" +
+                            Report("8000", "5280", "5280", "30480") + Recorded());
+  ExpectToolsAccept();
+  EXPECT_EQ(HledgerCash(), "$30480");
+
+  // Wrestlers' pay brings it to 20000 for the pay-per-view card.
+  std::ofstream(journal_, std::ios::app) << today << " wrestlers' pay\n"
+                                         << "    expenses:pay  $10480\n"
+                                         << "    assets:cash\n";
+  run = Card("1\n6\n3\n2\n0\n0\n0\n0\n0\n1\n3\nY\n0\n6\n5\n2\nY\nN\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, QuestionnaireFromJournal("$20,000.00") + kPayPerViewQuestions +
+                            "Your PPV buyrate was 0.478\nYour PPV Revenue is $-10220\n" +
+                            Report("27766", "17492.6", "45907.6", "55687.6") + Recorded());
+  ExpectToolsAccept();
+  // 69415 + 17492.580078125 - 35000 - 6000 = 45907.580078125 lies halfway
+  // between two floats (their spacing is 2^-8 there) and is stored as the
+  // even one, 45907.578125; 20000 + 45907.578125 - 10220 is a float itself.
+  EXPECT_EQ(HledgerCash(), "$55687.578125");
+
+  // An internet card and a card of no listed type (5) follow without a
+  // total typed; each asserts the total its report shows.
+  run = Card("4 5 1 1 1 0 0 1 0 2 1 N 0 3 2\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("Your Internet Revenue was-1867.5\n"), std::string::npos);
+  EXPECT_TRUE(
+      run.output.ends_with("Your current total is $53562.6\n"
+                           "Remember this number for the next time!!!!\n" +
+                           Recorded()))
+      << run.output;
+  run = Card("5 0 0 0 0 0 0 0 0 0 0 N 0 1 0\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectToolsAccept();
+  // 55687.578125 - 257.5 - 1867.5 = 53562.578125 after the internet card;
+  // the type-5 card in a bingo hall: 2 come, a house gate of 5 + 1.2 - 50,
+  // stored as -43.799999237060546875, and 53518.778125762939453125 is stored
+  // as the float 53518.77734375.
+  EXPECT_EQ(HledgerCash(), "$53518.77734375");
+  EXPECT_TRUE(
+      run.output.ends_with("Your current total is $53518.8\n"
+                           "Remember this number for the next time!!!!\n" +
+                           Recorded()))
+      << run.output;
+  const Tool tv = RunTool("hledger -f '" + journal_ + "' print tag:type=tv");
+  EXPECT_NE(tv.output.find("television"), std::string::npos) << tv.output;
+  EXPECT_EQ(tv.output.find("house show"), std::string::npos) << tv.output;
+}
+
+// Problems that can be known before the dialogue stop the run at once, with
+// the journal's bytes as they were.
+TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
+  const std::string good =
+      "2026-01-01 opening balance\n    equity:opening balances  $-5000\n"
+      "    assets:cash  $5000 = $5000\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message_part;
+  };
+  const Case kCases[] = {
+      {"cut mid-line", good.substr(0, good.size() - 4),
+       ", line 3: the journal does not end with a complete line"},
+      {"cut after a posting", good.substr(0, good.find("    assets")),
+       ", line 1: the transaction does not balance"},
+      {"an include", good + "include other.journal\n", ", line 4: \"include\" is not read here"},
+      {"a wrong last assertion", good + "2026-01-02 x\n    assets:cash  $1 = $5002\n    e\n",
+       ", line 4: the balance assertion says assets:cash is $5002, but the postings make it $5001"},
+      {"dated after today", good + "9999-12-31 x\n    assets:cash  $1\n    e\n",
+       " ends with a transaction dated 9999-12-31, after today"},
+  };
+  for (const Case& c : kCases) {
+    WriteFile(journal_, c.text);
+    const ProcessResult run = Card(kHouseShow);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.output, "") << c.name;
+    EXPECT_TRUE(run.errors.starts_with("zalvo-rindel: " + journal_)) << c.name << run.errors;
+    EXPECT_NE(run.errors.find(c.message_part), std::string::npos) << c.name << ": " << run.errors;
+    EXPECT_EQ(ReadFile(journal_), c.text) << c.name;
+  }
+  // A folder, and a file in a folder that does not exist.
+  const ProcessResult folder = RunPiped(kHouseShow, {.args = {"-j", folder_.string()}});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.output, "");
+  EXPECT_EQ(folder.errors, "zalvo-rindel: " + folder_.string() + " is a folder, not a journal\n");
+  const std::string nowhere = (folder_ / "missing" / "season.journal").string();
+  const ProcessResult missing = RunPiped(kHouseShow, {.args = {"-j", nowhere}});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.errors, "zalvo-rindel: cannot open " + nowhere +
+                                " for reading and appending: No such file or directory\n");
+  EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// A card that is not complete is never recorded, and a new journal is not
+// even left behind.
+TEST_F(Season, BrokenCardsAreNotRecorded) {
+  ProcessResult run = Card("5000 3 5,000\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(EndsWithReport(run.output));
+  EXPECT_TRUE(run.errors.ends_with("zalvo-rindel: nothing was recorded in " + journal_ + "\n"))
+      << run.errors;
+  // 5 matches; the comma fails the five-star question.
+  EXPECT_NE(run.errors.find("\"How many five star matches did you have ?\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(journal_));
+
+  ASSERT_EQ(Card(kHouseShow).status, 0);
+  const std::string before = ReadFile(journal_);
+  run = Card("3 5 1 1 1 1\n");  // the input ends early
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadFile(journal_), before);
+  // Absurd answers: infinite attendance, so nothing finite to record.
+  run = Card("3 0 1e38 0 0 0 0 0 0 0 0 Y 1 9 5\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: nothing was recorded in " + journal_ +
+                            ": the card's figures are not finite numbers (absurd answers)\n");
+  EXPECT_EQ(ReadFile(journal_), before);
+}
+
+// A write that fails part-way (here the file-size limit, whose signal must
+// not kill the run) leaves the journal byte for byte as it was.
+TEST_F(Season, AFailedAppendLeavesTheJournalAsItWas) {
+  ASSERT_EQ(Card(kHouseShow).status, 0);
+  const std::string before = ReadFile(journal_);
+  const rlim_t limit = before.size() + 100;  // room for a part of the card only
+  const ProcessResult run = Card("3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n", {.in_child = [limit] {
+                                   const rlimit size{limit, limit};
+                                   setrlimit(RLIMIT_FSIZE, &size);
+                                 }});
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: could not write the card to " + journal_ +
+                            ": File too large; the journal is as it was\n"
+                            "zalvo-rindel: nothing was recorded in " +
+                            journal_ + "\n");
+  EXPECT_EQ(ReadFile(journal_), before);
+}
+
+// Two runs at once: the second stops before its first question, says so,
+// and the first records its card from the balance it read.
+TEST_F(Season, ASecondRunAtOnceStopsAndSaysSo) {
+  ASSERT_EQ(Card(kHouseShow).status, 0);
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool second_done = false;
+  ProcessResult first;
+  std::thread first_run([&] {
+    int step = 0;
+    first = RunFed(
+        [&](const std::function<void(std::string_view)>& put) {
+          if (step++ == 0) {
+            put("3 5 1 1 1 1\n");  // half the card, then wait for the other run
+            return true;
+          }
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return second_done; });
+          put("1 0 0 1 1 N 0 4 1\n");
+          return false;
+        },
+        {.args = {"--journal", journal_}});
+  });
+  // The first run holds the journal once its greeting is out; wait for the
+  // lock to be taken by trying it.
+  for (int i = 0; i < 500; ++i) {
+    const int fd = open(journal_.c_str(), O_RDONLY);
+    const bool busy = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    if (busy) break;
+    usleep(10000);
+  }
+  const std::string before = ReadFile(journal_);
+  const ProcessResult second = Card(kHouseShow);
+  {
+    std::lock_guard lock(mutex);
+    second_done = true;
+  }
+  changed.notify_all();
+  first_run.join();
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.output, "");
+  EXPECT_EQ(second.errors, "zalvo-rindel: " + journal_ +
+                               " is in use by another run of zalvo-rindel; nothing was asked or "
+                               "recorded. Run this card again when that one has finished\n");
+  EXPECT_EQ(first.status, 0) << first.errors;
+  // The first card, from 3567.3: the same house show again, 3567.3 - 1432.7.
+  EXPECT_NE(first.output.find("Your current total is $2134.6\n"), std::string::npos);
+  const std::string after = ReadFile(journal_);
+  EXPECT_TRUE(after.starts_with(before));
+  EXPECT_NE(after.find("= $2134.600"), std::string::npos) << after;
+}
+
+}  // namespace
+}  // namespace zr::testing
