@@ -28,6 +28,9 @@ constexpr std::int64_t kExponentLimit = 100000;
 // any input that can be typed or piped, so that their sum cannot overflow.
 constexpr std::int64_t kCountLimit = 100'000'000'000'000'000;
 
+// Characters of a bad answer shown to the user.
+constexpr std::size_t kShown = 40;
+
 bool IsWhiteSpace(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -136,7 +139,6 @@ int Console::Peek() {
     if (input_ended_) return -1;
     bool last = false;
     pos_ = 0;
-    ++refills_;
     end_ = in_.Fetch(buffer_.get(), kBufferSize, last);
     if (end_ == 0 || last) input_ended_ = true;
     if (end_ == 0) return -1;
@@ -155,37 +157,38 @@ bool Console::SkipWhiteSpace() {
 }
 
 Console::Scan Console::ScanNumber(float& field, bool whole) {
+  answer_.clear();
   int c = Peek();
   const bool negative = c == '-';
   if (c == '+' || c == '-') {
-    Take();
+    Keep(c);
     c = Peek();
   }
   Decimal number;
   bool saw_digit = false;
-  for (; IsDigit(c); Take(), c = Peek()) {
+  for (; IsDigit(c); Keep(c), c = Peek()) {
     number.AddDigit(c, false);
     saw_digit = true;
   }
   if (c == '.') {
-    Take();
-    for (c = Peek(); IsDigit(c); Take(), c = Peek()) {
+    Keep(c);
+    for (c = Peek(); IsDigit(c); Keep(c), c = Peek()) {
       number.AddDigit(c, true);
       saw_digit = true;
     }
   }
   if (!saw_digit) return Scan::kNotANumber;
   if (c == 'e' || c == 'E') {
-    Take();
+    Keep(c);
     c = Peek();
     const bool exponent_negative = c == '-';
     if (c == '+' || c == '-') {
-      Take();
+      Keep(c);
       c = Peek();
     }
     if (!IsDigit(c)) return Scan::kNotANumber;
     std::int64_t exponent = 0;
-    for (; IsDigit(c); Take(), c = Peek()) {
+    for (; IsDigit(c); Keep(c), c = Peek()) {
       if (exponent < kCountLimit) exponent = exponent * 10 + (c - '0');
     }
     number.AddExponent(exponent_negative ? -exponent : exponent);
@@ -195,14 +198,25 @@ Console::Scan Console::ScanNumber(float& field, bool whole) {
   return Scan::kTaken;
 }
 
-std::string Console::Found(std::size_t start) const {
-  // Enough to recognise the answer; control and non-ASCII bytes are shown as
-  // \xNN so that nothing typed can drive the terminal the message goes to.
-  constexpr std::size_t kShown = 40;
-  std::string found;
-  std::size_t i = start;
-  for (; i < end_ && i - start < kShown && buffer_[i] != '\n'; ++i) {
+void Console::Keep(int c) {
+  if (answer_.size() <= kShown) answer_ += static_cast<char>(c);
+  Take();
+}
+
+std::string Console::Found(bool word) const {
+  // What the answer took, then what is buffered after it up to the end of
+  // its line (or word); never waits for more input.
+  std::string raw = answer_;
+  for (std::size_t i = pos_; i < end_ && raw.size() <= kShown; ++i) {
     const auto byte = static_cast<unsigned char>(buffer_[i]);
+    if (byte == '\n' || (word && IsWhiteSpace(byte))) break;
+    raw += static_cast<char>(byte);
+  }
+  // Control and non-ASCII bytes are shown as \xNN, so that nothing typed can
+  // drive the terminal the message goes to.
+  std::string found;
+  for (std::size_t i = 0; i < raw.size() && i < kShown; ++i) {
+    const auto byte = static_cast<unsigned char>(raw[i]);
     if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
       found += static_cast<char>(byte);
     } else {
@@ -211,15 +225,15 @@ std::string Console::Found(std::size_t start) const {
       found += escaped;
     }
   }
-  if (i < end_ && buffer_[i] != '\n') found += "...";
+  if (raw.size() > kShown) found += "...";
   return found;
 }
 
-void Console::Fail(Scan why, std::size_t start, unsigned long refills) {
+void Console::Fail(Scan why) {
   failed_ = true;
   failure_.kind = why == Scan::kEnded ? ReadFailure::Kind::kEnded : ReadFailure::Kind::kUnreadable;
   failure_.question = question_;
-  if (why == Scan::kNotANumber) failure_.found = Found(refills == refills_ ? start : pos_);
+  if (why == Scan::kNotANumber) failure_.found = Found(/*word=*/false);
 }
 
 void Console::DropRestOfLine() {
@@ -232,20 +246,18 @@ void Console::DropRestOfLine() {
 void Console::ReadNumber(float& field) {
   if (failed_) return;
   if (output_failed_ || !SkipWhiteSpace()) {
-    if (!output_failed_) Fail(Scan::kEnded, pos_, refills_);
+    if (!output_failed_) Fail(Scan::kEnded);
     failed_ = true;
     return;
   }
-  const std::size_t start = pos_;
-  const unsigned long refills = refills_;
   const Scan scan = ScanNumber(field, false);
-  if (scan != Scan::kTaken) Fail(scan, start, refills);
+  if (scan != Scan::kTaken) Fail(scan);
 }
 
 void Console::ReadCharacter(char& field) {
   if (failed_) return;
   if (output_failed_ || !SkipWhiteSpace()) {
-    if (!output_failed_) Fail(Scan::kEnded, pos_, refills_);
+    if (!output_failed_) Fail(Scan::kEnded);
     failed_ = true;
     return;
   }
@@ -258,10 +270,10 @@ void Console::AskNumber(std::initializer_list<std::string_view> prompt, float& f
   for (;;) {
     for (const std::string_view line : prompt) WriteLine(line);
     if (hints_ == nullptr || failed_ || output_failed_ || !SkipWhiteSpace()) break;
-    const std::size_t start = pos_;
-    const unsigned long refills = refills_;
     if (ScanNumber(field, true) == Scan::kTaken) return;
-    const std::string found = Found(refills == refills_ ? start : pos_);
+    // The whole mistyped word is shown, then the rest of its line dropped.
+    for (int c = Peek(); c >= 0 && !IsWhiteSpace(c); c = Peek()) Keep(c);
+    const std::string found = Found(/*word=*/true);
     DropRestOfLine();
     hints_->Write("zalvo-rindel: \"" + found + "\" is not a number; type it plainly, like 5000\n");
   }

@@ -132,11 +132,14 @@ class Console {
   // A number read that sets no state: `whole` asks that the number end at
   // white space or at the end of the input.
   Scan ScanNumber(float& field, bool whole);
-  // Enters the failed state and remembers why; `start` is where the answer
-  // began in the buffer, valid while `refills` has not changed since.
-  void Fail(Scan why, std::size_t start, unsigned long refills);
-  // What the buffer holds from `start` to the end of its line, quoted.
-  std::string Found(std::size_t start) const;
+  // Takes the character `c` as part of the answer being read.
+  void Keep(int c);
+  // Enters the failed state and remembers why.
+  void Fail(Scan why);
+  // The answer being read as far as it went, with what is buffered after it
+  // to the end of its line (or, for a `word`, to the next white space),
+  // quoted printably.
+  std::string Found(bool word) const;
   // Takes everything up to and including the next line feed.
   void DropRestOfLine();
   void Emit(std::string_view text);
@@ -149,8 +152,8 @@ class Console {
   bool input_ended_ = false;
   bool failed_ = false;
   bool output_failed_ = false;
-  unsigned long refills_ = 0;  // how often the buffer was refilled
-  std::string question_;       // the first line of the question being asked
+  std::string answer_;    // the characters the answer being read took (the first few)
+  std::string question_;  // the first line of the question being asked
   ReadFailure failure_;
   OutputSink* hints_ = nullptr;
   std::string line_;

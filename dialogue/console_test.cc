@@ -238,5 +238,83 @@ TEST(Console, RemembersAnOutputFailure) {
   EXPECT_EQ(out.writes, 1);  // nothing more is tried once the output is gone
 }
 
+// A lost output ends the reading too: nobody sees the questions any more.
+TEST(Console, ALostOutputStopsTheReading) {
+  class Broken final : public OutputSink {
+   public:
+    bool Write(std::string_view) override { return false; }
+  };
+  StringSource in("5000\n");
+  Broken out;
+  Console console(in, out);
+  float total = kUntouched;
+  console.AskNumber({"What is your current total ?"}, total);
+  EXPECT_EQ(total, kUntouched);
+  EXPECT_TRUE(console.failed());
+  EXPECT_EQ(console.failure().kind, ReadFailure::Kind::kNone);  // no answer was at fault
+}
+
+// The first failed read is remembered with its question and what stood
+// there, whatever fails after it.
+TEST(Console, RemembersTheFirstFailedQuestion) {
+  StringSource in("5 x12\n");
+  StringSink out;
+  Console console(in, out);
+  float a = 0, b = 0, c = 0;
+  console.AskNumber({"first ?"}, a);
+  console.AskNumber({"second ?", "its second line"}, b);
+  console.AskNumber({"third ?"}, c);
+  EXPECT_EQ(console.failure().kind, ReadFailure::Kind::kUnreadable);
+  EXPECT_EQ(console.failure().question, "second ?");
+  EXPECT_EQ(console.failure().found, "x12");
+  EXPECT_EQ(out.text(), "first ?\nsecond ?\nits second line\nthird ?\n");
+}
+
+// Asked again: what a person at a terminal gets for an answer that is no
+// number. Each case is one question; `hints` counts the times it was asked
+// again.
+TEST(Console, AsksAgainAfterAnAnswerThatIsNoNumber) {
+  struct Case {
+    const char* input;
+    float value;
+    int hints;
+    bool failed;
+    const char* first_hint;
+  };
+  // clang-format off
+  const Case kCases[] = {
+      // input                      value       hints  failed  first hint's word
+      {"5000\n",                    5000,       0,     false,  ""},
+      {"5,000\n5000\n",             5000,       1,     false,  "5,000"},   // no silent 5
+      {"abc def\n\n7\n",            7,          1,     false,  "abc"},     // the rest of the line goes
+      {"1e\n$2\n3\n",               3,          2,     false,  "1e"},
+      {"5000 dollars\n",            5000,       0,     false,  ""},        // a whole number, then a word
+      {"12abc\n",                   kUntouched, 1,     true,   "12abc"},   // then the input ends
+      {"",                          kUntouched, 0,     true,   ""},
+  };
+  // clang-format on
+  for (const Case& c : kCases) {
+    StringSource in(c.input, 1);  // a byte at a time: the word is cut across fetches
+    StringSink out, hints;
+    Console console(in, out);
+    console.AskAgainOnBadAnswers(hints);
+    float value = kUntouched;
+    console.AskNumber({"What is your current total ?"}, value);
+    EXPECT_EQ(value, c.value) << c.input;
+    EXPECT_EQ(console.failed(), c.failed) << c.input;
+    std::string prompts;
+    for (int i = 0; i <= c.hints; ++i) prompts += "What is your current total ?\n";
+    EXPECT_EQ(out.text(), prompts) << c.input;
+    int lines = 0;
+    for (const char ch : hints.text()) lines += ch == '\n' ? 1 : 0;
+    EXPECT_EQ(lines, c.hints) << c.input;
+    if (c.hints > 0) {
+      EXPECT_TRUE(hints.text().starts_with(std::string("zalvo-rindel: \"") + c.first_hint +
+                                           "\" is not a number; type it plainly, like 5000\n"))
+          << c.input << ": " << hints.text();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zr

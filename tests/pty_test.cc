@@ -5,12 +5,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -272,6 +274,52 @@ TEST(Terminal, TypedAheadAnswersOfABrokenCardDoNotReachTheNextProgram) {
   EXPECT_EQ(session.Finish(), 0);
   EXPECT_NE(session.screen().find("status 1\r\nleft:\r\n:end\r\n"), std::string::npos)
       << session.screen();
+}
+
+// In journal mode a person at the terminal who mistypes an answer is asked
+// again: the hint, then the question anew, and the card goes on.
+TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
+  char folder_template[] = "/tmp/zalvo-rindel-pty-XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const std::string journal = std::string(folder_template) + "/season.journal";
+  {
+    TerminalSession session(0, {BinaryPath(), "--journal", journal});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+    std::size_t from = session.screen().size();
+    session.Type("5,000 and the rest of the line\n");
+    ASSERT_TRUE(
+        session.WaitFor("zalvo-rindel: \"5,000\" is not a number; type it plainly, like 5000\r\n"
+                        "What is your current total ?\r\n",
+                        from))
+        << session.screen();
+    session.Type("5000\n");
+    ASSERT_TRUE(session.WaitFor("Netbroadcast ?\r\n")) << session.screen();
+    from = session.screen().size();
+    session.Type("$3\n");
+    ASSERT_TRUE(
+        session.WaitFor("\"$3\" is not a number; type it plainly, like 5000\r\n"
+                        "What type of card was this ? 1 for PPV\r\n"
+                        "2 for TV,3 for house, or 4 for Netbroadcast ?\r\n",
+                        from))
+        << session.screen();
+    session.Type("3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+    EXPECT_EQ(session.Finish(), 0);
+    EXPECT_NE(session.screen().find(kHouseShowTotal), std::string::npos) << session.screen();
+    EXPECT_NE(session.screen().find("This card is recorded in " + journal + "\r\n"),
+              std::string::npos)
+        << session.screen();
+  }
+  std::string recorded;
+  if (FILE* file = fopen(journal.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) recorded.append(buffer, n);
+    fclose(file);
+  }
+  EXPECT_NE(recorded.find("= $3567.300048828125\n"), std::string::npos) << recorded;
+  unlink(journal.c_str());
+  rmdir(folder_template);
 }
 
 }  // namespace
