@@ -20,6 +20,15 @@ std::string_view Trim(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// `text` in double quotes. Built by appending: g++ 12 warns falsely
+// (-Wrestrict) on a literal + a temporary string.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
 // A date as the accounting tools write it (YYYY-MM-DD, YYYY/MM/DD or
 // YYYY.MM.DD, one- or two-digit month and day), as YYYY-MM-DD.
 std::optional<std::string> ParseDate(std::string_view text) {
@@ -45,7 +54,7 @@ std::optional<std::string> ParseDate(std::string_view text) {
   if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return std::nullopt;
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   if (month == 2 && day == 29 && !leap) return std::nullopt;
-  char normal[11];
+  char normal[32];
   std::snprintf(normal, sizeof normal, "%04d-%02d-%02d", year, month, day);
   return std::string(normal);
 }
@@ -82,15 +91,20 @@ std::optional<Decimal> ParseAmount(std::string_view text, std::string& problem) 
   std::optional<Decimal> amount;
   if (text.size() <= kLongestNumber) amount = Decimal::Parse(text);
   if (!amount) {
-    problem = "\"$" + std::string(text) +
-              "\" is no amount that can be read (a price, a lot or "
+    problem = Quoted(std::string("$").append(text)) +
+              " is no amount that can be read (a price, a lot or "
               "another commodity?)";
     return std::nullopt;
   }
   return negative ? -*amount : *amount;
 }
 
-std::string Dollars(const Decimal& amount) { return "$" + amount.ToString(); }
+std::string Dollars(const Decimal& amount) {
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) on "$" + a temporary.
+  std::string text = "$";
+  text += amount.ToString();
+  return text;
+}
 
 // A float as a tag value: the shortest plain decimal that reads back as it.
 std::string TagNumber(float value) {
@@ -143,8 +157,8 @@ bool JournalParser::Line(std::string_view line) {
   if (first == ';' || first == '#' || first == '*') return true;  // a comment
   if (IsDigit(first)) return Header(line);
   const std::string_view word = line.substr(0, line.find_first_of(kWhiteSpace));
-  return Fail(line_, "\"" + std::string(word) +
-                         "\" is not read here: the season journal holds only transactions of $ "
+  return Fail(line_, Quoted(word) +
+                         " is not read here: the season journal holds only transactions of $ "
                          "amounts and comments (no directives)");
 }
 
@@ -153,9 +167,10 @@ bool JournalParser::Header(std::string_view line) {
   const std::string_view date_text = line.substr(0, end);
   const std::optional<std::string> date = ParseDate(date_text);
   if (!date) {
-    return Fail(line_, "\"" + std::string(date_text) +
-                           "\" is no date that can be read (write "
-                           "YYYY-MM-DD)");
+    std::string message = "\"";
+    message += date_text;
+    message += "\" is no date that can be read (write YYYY-MM-DD)";
+    return Fail(line_, std::move(message));
   }
   std::string_view rest = end == std::string_view::npos ? std::string_view() : line.substr(end);
   rest = Trim(rest.substr(0, rest.find(';')));
