@@ -2,10 +2,14 @@
 // the new total, on the standard input and output. The options add to that
 // run and never change what it writes on the standard output.
 #include <getopt.h>
+#include <langinfo.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,6 +18,7 @@
 #include "dialogue/card.h"
 #include "dialogue/console.h"
 #include "dialogue/fd_stream.h"
+#include "season/history.h"
 #include "season/journal.h"
 #include "season/journal_file.h"
 #include "season/money.h"
@@ -26,6 +31,7 @@ struct Options {
   bool help = false;
   bool version = false;
   const char* journal = nullptr;  // the season journal's path, if given
+  bool history = false;
 };
 
 void Say(std::string_view text) {
@@ -55,6 +61,8 @@ constexpr char kHelp[] =
     "\n"
     "  -j, --journal=FILE  keep the season in FILE, a plain-text accounting journal:\n"
     "                        take the total from it and record the card in it\n"
+    "      --history       with --journal: write the season's cards, its figures and\n"
+    "                        a chart of the money, and ask nothing\n"
     "  -h, --help          display this help and exit\n"
     "      --version       output version information and exit\n"
     "\n"
@@ -76,6 +84,7 @@ constexpr char kVersion[] =
 int ParseOptions(int argc, char** argv, Options& options) {
   static const option kLong[] = {
       {"journal", required_argument, nullptr, 'j'},
+      {"history", no_argument, nullptr, 'H'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -92,6 +101,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
         break;
       case 'j':
         options.journal = optarg;
+        break;
+      case 'H':
+        options.history = true;
         break;
       case 'V':
         options.version = true;
@@ -115,6 +127,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   if (optind < argc) {
     return UsageError(std::string("extra operand '") + argv[optind] + "'");
+  }
+  if (options.history && options.journal == nullptr) {
+    return UsageError("option '--history' needs '--journal FILE'");
   }
   return 0;
 }
@@ -190,6 +205,34 @@ int RunSeasonCard(const std::string& path, zr::FdSource& in, zr::FdSink& out) {
   return 0;
 }
 
+// How the history is drawn: as wide as COLUMNS says, or the terminal is, or
+// 80 columns; with block characters when the locale's characters are UTF-8.
+zr::season::HistoryStyle HistoryStyleHere() {
+  zr::season::HistoryStyle style;
+  winsize size{};
+  if (const char* columns = std::getenv("COLUMNS"); columns != nullptr && *columns != '\0') {
+    char* end = nullptr;
+    const long value = std::strtol(columns, &end, 10);
+    if (*end == '\0' && value > 0 && value < 10000) style.width = static_cast<std::size_t>(value);
+  } else if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+             size.ws_col > 0) {
+    style.width = size.ws_col;
+  }
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    style.utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  }
+  return style;
+}
+
+int RunHistory(const std::string& path) {
+  zr::FdSink out(STDOUT_FILENO);
+  std::string error;
+  if (zr::season::WriteHistory(path, HistoryStyleHere(), out, error)) return 0;
+  if (out.error() != 0) error += std::string(": ") + std::strerror(out.error());
+  Say("zalvo-rindel: " + error + "\n");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,6 +245,8 @@ int main(int argc, char** argv) {
   // write fails with EPIPE and the run ends with status 1, as for any other
   // output that cannot be written, instead of dying of the signal.
   signal(SIGPIPE, SIG_IGN);
+
+  if (options.history) return RunHistory(options.journal);
 
   zr::FdSource in(STDIN_FILENO);
   zr::FdSink out(STDOUT_FILENO);

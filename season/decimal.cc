@@ -1,14 +1,62 @@
 #include "season/decimal.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 namespace zr::season {
 namespace {
+
+using Wide = unsigned __int128;
+
+// Magnitudes of fewer digits than this (below 10^37) are held as Wides:
+// a sum of two stays below 2 x 10^37, within the Wide's range, and its upper
+// 19-digit half fits 64 bits.
+constexpr std::size_t kWideDigits = 38;
+
+constexpr auto kPowers = [] {
+  std::array<Wide, kWideDigits + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// The number of decimal digits of `value` (0 for zero).
+std::size_t DigitCount(Wide value) {
+  std::size_t count = 0;
+  while (count < kWideDigits && value >= kPowers[count]) ++count;
+  return count;
+}
+
+std::string FromWide(Wide value) {
+  if (value == 0) return {};
+  // Two halves of at most 19 digits each, for the fast 64-bit conversion.
+  constexpr std::uint64_t kHalf = 10'000'000'000'000'000'000u;
+  char text[48];
+  char* end;
+  if (value < kHalf) {  // no 128-bit division needed
+    end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(value)).ptr;
+    return std::string(text, end);
+  }
+  const auto high = static_cast<std::uint64_t>(value / kHalf);
+  const auto low = static_cast<std::uint64_t>(value % kHalf);
+  if (high == 0) {
+    end = std::to_chars(text, text + sizeof text, low).ptr;
+  } else {
+    end = std::to_chars(text, text + sizeof text, high).ptr;
+    char rest[24];
+    char* rest_end = std::to_chars(rest, rest + sizeof rest, low).ptr;
+    // The lower half with its leading zeros, 19 digits.
+    for (auto length = rest_end - rest; length < 19; ++length) *end++ = '0';
+    for (const char* digit = rest; digit != rest_end; ++digit) *end++ = *digit;
+  }
+  return std::string(text, end);
+}
 
 // `digits` (most significant first) times a small factor.
 void Multiply(std::string& digits, int factor) {
@@ -48,7 +96,7 @@ std::string AddMagnitudes(const std::string& a, const std::string& b) {
   return sum;
 }
 
-// a - b for a >= b.
+// a - b for a >= b, without leading zeros in the result.
 std::string SubtractMagnitudes(const std::string& a, const std::string& b) {
   std::string difference;
   difference.reserve(a.size());
@@ -60,29 +108,30 @@ std::string SubtractMagnitudes(const std::string& a, const std::string& b) {
     borrow = d < 0 ? 1 : 0;
     difference.push_back(static_cast<char>('0' + d + 10 * borrow));
   }
+  while (!difference.empty() && difference.back() == '0') difference.pop_back();
   std::reverse(difference.begin(), difference.end());
   return difference;
 }
 
 }  // namespace
 
-void Decimal::Normalise() {
-  const std::size_t first = digits_.find_first_not_of('0');
-  digits_.erase(0, first == std::string::npos ? digits_.size() : first);
-  while (scale_ > 0 && !digits_.empty() && digits_.back() == '0') {
-    digits_.pop_back();
-    --scale_;
+std::string Decimal::Digits() const { return digits_.empty() ? FromWide(small_) : digits_; }
+
+void Decimal::SetDigits(std::string digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  digits.erase(0, first == std::string::npos ? digits.size() : first);
+  small_ = 0;
+  digits_.clear();
+  if (digits.size() < kWideDigits) {
+    for (const char c : digits) small_ = small_ * 10 + static_cast<unsigned>(c - '0');
+  } else {
+    digits_ = std::move(digits);
   }
-  if (digits_.empty()) {
-    negative_ = false;
-    scale_ = 0;
-  }
+  if (IsZero()) negative_ = false;
 }
 
 Decimal Decimal::FromFloat(float value) {
-  Decimal result;
   const auto bits = std::bit_cast<std::uint32_t>(value);
-  const bool negative = (bits >> 31) != 0;
   const int biased = static_cast<int>((bits >> 23) & 0xff);
   std::uint32_t mantissa = bits & 0x7fffff;
   int exponent;  // value = mantissa x 2^exponent
@@ -92,16 +141,21 @@ Decimal Decimal::FromFloat(float value) {
     mantissa |= 0x800000;
     exponent = biased - 150;
   }
-  result.digits_ = std::to_string(mantissa);
+  std::string digits = std::to_string(mantissa);
+  Decimal result;
   if (exponent >= 0) {
-    for (int i = 0; i < exponent; ++i) Multiply(result.digits_, 2);
+    for (int i = 0; i < exponent; ++i) Multiply(digits, 2);
   } else {
-    // m x 2^-k = m x 5^k / 10^k
-    for (int i = 0; i < -exponent; ++i) Multiply(result.digits_, 5);
+    // m x 2^-k = m x 5^k / 10^k, then without the fraction's trailing zeros.
+    for (int i = 0; i < -exponent; ++i) Multiply(digits, 5);
     result.scale_ = -exponent;
+    while (result.scale_ > 0 && digits.size() > 1 && digits.back() == '0') {
+      digits.pop_back();
+      --result.scale_;
+    }
   }
-  result.negative_ = negative;
-  result.Normalise();
+  result.negative_ = (bits >> 31) != 0;
+  result.SetDigits(std::move(digits));
   return result;
 }
 
@@ -111,10 +165,38 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
     result.negative_ = true;
     text.remove_prefix(1);
   }
+  // Money has few digits: straight into a Wide, without the digit string.
+  if (text.size() < kWideDigits - 1) {
+    // The first 19 digits in 64 bits, any more in the Wide.
+    std::uint64_t head = 0;
+    int count = 0;
+    bool point = false;
+    for (const char c : text) {
+      if (c >= '0' && c <= '9') {
+        if (count < 19) {
+          head = head * 10 + static_cast<unsigned>(c - '0');
+        } else {
+          if (count == 19) result.small_ = head;
+          result.small_ = result.small_ * 10 + static_cast<unsigned>(c - '0');
+        }
+        ++count;
+        if (point) ++result.scale_;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        return std::nullopt;
+      }
+    }
+    if (count == 0) return std::nullopt;
+    if (count <= 19) result.small_ = head;
+    if (result.small_ == 0) result = Decimal();
+    return result;
+  }
+  std::string digits;
   bool point = false, digit = false;
   for (const char c : text) {
     if (c >= '0' && c <= '9') {
-      result.digits_ += c;
+      digits += c;
       if (point) ++result.scale_;
       digit = true;
     } else if (c == '.' && !point) {
@@ -124,23 +206,30 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
     }
   }
   if (!digit) return std::nullopt;
-  result.Normalise();
+  result.SetDigits(std::move(digits));
+  if (result.IsZero()) result.scale_ = 0;
   return result;
 }
 
 std::string Decimal::ToString() const {
-  if (IsZero()) return "0";
+  std::string digits = Digits();
+  int scale = scale_;
+  while (scale > 0 && !digits.empty() && digits.back() == '0') {
+    digits.pop_back();
+    --scale;
+  }
+  if (digits.empty()) return "0";
   std::string text = negative_ ? "-" : "";
-  const auto scale = static_cast<std::size_t>(scale_);
-  if (digits_.size() <= scale) {
+  const auto places = static_cast<std::size_t>(scale);
+  if (digits.size() <= places) {
     text += "0.";
-    text.append(scale - digits_.size(), '0');
-    text += digits_;
+    text.append(places - digits.size(), '0');
+    text += digits;
   } else {
-    text.append(digits_, 0, digits_.size() - scale);
-    if (scale > 0) {
+    text.append(digits, 0, digits.size() - places);
+    if (places > 0) {
       text += '.';
-      text.append(digits_, digits_.size() - scale, scale);
+      text.append(digits, digits.size() - places, places);
     }
   }
   return text;
@@ -157,49 +246,106 @@ float Decimal::ToFloat() const {
 std::string Decimal::Cents() const {
   if (IsZero()) return "0";
   std::string cents;
-  bool above_half = false, exactly_half = false;
-  if (scale_ <= 2) {
-    cents = digits_;
-    cents.append(static_cast<std::size_t>(2 - scale_), '0');
+  const bool fits = scale_ <= 2 ? DigitCount(small_) + 2 < kWideDigits
+                                : static_cast<std::size_t>(scale_ - 2) < kWideDigits;
+  if (digits_.empty() && fits) {
+    // The whole cents and the dropped rest, in Wides.
+    Wide whole = small_;
+    bool round_up = false;
+    if (scale_ <= 2) {
+      whole = small_ * kPowers[static_cast<std::size_t>(2 - scale_)];
+    } else {
+      const Wide unit = kPowers[static_cast<std::size_t>(scale_ - 2)];
+      Wide rest;
+      if (small_ <= UINT64_MAX && unit <= UINT64_MAX) {  // 64-bit division, much the cheaper
+        const auto value = static_cast<std::uint64_t>(small_),
+                   part = static_cast<std::uint64_t>(unit);
+        whole = value / part;
+        rest = value % part;
+      } else {
+        whole = small_ / unit;
+        rest = small_ % unit;
+      }
+      const Wide half = unit / 2;
+      round_up = rest > half || (rest == half && whole % 2 == 1);  // ties to even
+    }
+    if (round_up) ++whole;
+    if (whole == 0) return "0";
+    cents = FromWide(whole);
   } else {
-    const std::size_t keep = digits_.size() > static_cast<std::size_t>(scale_ - 2)
-                                 ? digits_.size() - static_cast<std::size_t>(scale_ - 2)
-                                 : 0;
-    cents = keep > 0 ? digits_.substr(0, keep) : "0";
-    // What is dropped, as a fraction of a cent: its first digit against 5,
-    // then whether anything follows (the fraction has no trailing zeros).
-    std::string dropped = digits_.substr(keep);
-    dropped.insert(0, static_cast<std::size_t>(scale_ - 2) - dropped.size(), '0');
-    above_half = dropped[0] > '5' || (dropped[0] == '5' && dropped.size() > 1);
-    exactly_half = dropped[0] == '5' && dropped.size() == 1;
+    // Beyond the Wides: digit by digit.
+    const std::string digits = Digits();
+    bool above_half = false, exactly_half = false;
+    if (scale_ <= 2) {
+      cents = digits;
+      cents.append(static_cast<std::size_t>(2 - scale_), '0');
+    } else {
+      const auto dropped_count = static_cast<std::size_t>(scale_ - 2);
+      const std::size_t keep = digits.size() > dropped_count ? digits.size() - dropped_count : 0;
+      cents = keep > 0 ? digits.substr(0, keep) : "0";
+      std::string dropped = digits.substr(keep);
+      dropped.insert(0, dropped_count - dropped.size(), '0');
+      while (dropped.size() > 1 && dropped.back() == '0') dropped.pop_back();
+      above_half = dropped[0] > '5' || (dropped[0] == '5' && dropped.size() > 1);
+      exactly_half = dropped[0] == '5' && dropped.size() == 1;
+    }
+    const bool odd = ((cents.back() - '0') % 2) != 0;
+    if (above_half || (exactly_half && odd)) cents = AddMagnitudes(cents, "1");
+    const std::size_t first = cents.find_first_not_of('0');
+    if (first == std::string::npos) return "0";
+    cents.erase(0, first);
   }
-  const bool odd = ((cents.back() - '0') % 2) != 0;
-  if (above_half || (exactly_half && odd)) cents = AddMagnitudes(cents, "1");
-  const std::size_t first = cents.find_first_not_of('0');
-  if (first == std::string::npos) return "0";
-  cents.erase(0, first);
   return negative_ ? "-" + cents : cents;
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
-  // Bring both to the larger scale, then add or subtract the magnitudes.
+  // Bring both to the larger scale, then add or subtract the magnitudes: in
+  // Wides when both fit (money nearly always does), else digit by digit.
   const int scale = std::max(a.scale_, b.scale_);
-  std::string x = a.digits_, y = b.digits_;
-  if (!x.empty()) x.append(static_cast<std::size_t>(scale - a.scale_), '0');
-  if (!y.empty()) y.append(static_cast<std::size_t>(scale - b.scale_), '0');
+  const auto a_shift = static_cast<std::size_t>(scale - a.scale_);
+  const auto b_shift = static_cast<std::size_t>(scale - b.scale_);
   Decimal result;
   result.scale_ = scale;
+  // Held values are below 10^37; shifted, each must stay below it too.
+  constexpr std::size_t kLimit = kWideDigits - 1;
+  if (a.digits_.empty() && b.digits_.empty() && a_shift < kLimit && b_shift < kLimit &&
+      a.small_ < kPowers[kLimit - a_shift] && b.small_ < kPowers[kLimit - b_shift]) {
+    const Wide x = a.small_ * kPowers[a_shift], y = b.small_ * kPowers[b_shift];
+    Wide sum;
+    if (a.negative_ == b.negative_) {
+      sum = x + y;
+      result.negative_ = a.negative_;
+    } else if (x >= y) {
+      sum = x - y;
+      result.negative_ = a.negative_;
+    } else {
+      sum = y - x;
+      result.negative_ = b.negative_;
+    }
+    if (sum < kPowers[kLimit]) {
+      result.small_ = sum;
+      if (sum == 0) result = Decimal();
+      return result;
+    }
+    result.SetDigits(FromWide(sum));
+    return result;
+  }
+  std::string x = a.Digits(), y = b.Digits();
+  if (!x.empty()) x.append(a_shift, '0');
+  if (!y.empty()) y.append(b_shift, '0');
+  std::string sum;
   if (a.negative_ == b.negative_) {
-    result.digits_ = AddMagnitudes(x, y);
+    sum = AddMagnitudes(x, y);
     result.negative_ = a.negative_;
   } else if (CompareMagnitude(x, y) >= 0) {
-    result.digits_ = SubtractMagnitudes(x, y);
+    sum = SubtractMagnitudes(x, y);
     result.negative_ = a.negative_;
   } else {
-    result.digits_ = SubtractMagnitudes(y, x);
+    sum = SubtractMagnitudes(y, x);
     result.negative_ = b.negative_;
   }
-  result.Normalise();
+  result.SetDigits(std::move(sum));
+  if (result.IsZero()) result.scale_ = 0;
   return result;
 }
 

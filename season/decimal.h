@@ -38,7 +38,7 @@ class Decimal {
   //   1234.565 -> "123456" (ties to even), -0.004 -> "0"
   std::string Cents() const;
 
-  bool IsZero() const { return digits_.empty(); }
+  bool IsZero() const { return digits_.empty() && small_ == 0; }
   bool negative() const { return negative_; }
 
   friend Decimal operator+(const Decimal& a, const Decimal& b);
@@ -48,17 +48,26 @@ class Decimal {
     return result;
   }
   friend Decimal operator-(const Decimal& a, const Decimal& b) { return a + -b; }
-  friend bool operator==(const Decimal& a, const Decimal& b) = default;
+  // Equal in value, whatever the trailing zeros.
+  friend bool operator==(const Decimal& a, const Decimal& b) { return Compare(a, b) == 0; }
   // -1, 0 or 1.
   friend int Compare(const Decimal& a, const Decimal& b);
 
  private:
-  // Removes leading zeros and trailing zeros of the fraction.
-  void Normalise();
+  using Wide = unsigned __int128;
+
+  // The magnitude's digits (no leading zeros; empty for zero), times 10^scale_.
+  std::string Digits() const;
+  // Sets the magnitude from digits without leading zeros, as a Wide when it
+  // fits.
+  void SetDigits(std::string digits);
 
   bool negative_ = false;
-  std::string digits_;  // the magnitude times 10^scale_, no leading zeros; empty for zero
-  int scale_ = 0;       // digits after the point
+  int scale_ = 0;  // digits after the point (trailing zeros allowed)
+  // The magnitude times 10^scale_: in `small_` while below 10^37 (nearly all
+  // money), otherwise as decimal digits in `digits_` (then small_ is 0).
+  Wide small_ = 0;
+  std::string digits_;
 };
 
 }  // namespace zr::season

@@ -48,6 +48,13 @@ TEST(Decimal, ParseAddAndRoundTrip) {
   EXPECT_EQ(sum.ToString(), "3567.29998779296875");
   EXPECT_EQ((parse("0.1") - parse("0.1")).ToString(), "0");
   EXPECT_EQ((parse("1") - parse("1.000001")).ToString(), "-0.000001");
+  // Across the 37 digits held in 128 bits, both ways.
+  const std::string nines(37, '9');
+  EXPECT_EQ((parse(nines) + parse("1")).ToString(), "1" + std::string(37, '0'));
+  EXPECT_EQ((parse("1" + std::string(37, '0')) - parse("1")).ToString(), nines);
+  EXPECT_EQ((parse(nines + ".5") + parse("0.5")).ToString(), "1" + std::string(37, '0'));
+  EXPECT_EQ(parse(nines).Cents(), nines + "00");
+  EXPECT_EQ(parse("0." + std::string(40, '0') + "1").ToString(), "0." + std::string(40, '0') + "1");
   EXPECT_EQ(Compare(parse("-2"), parse("1")), -1);
   EXPECT_EQ(Compare(parse("2.50"), parse("2.5")), 0);
   // The float nearest the decimal; beyond the range, the largest float.
@@ -74,6 +81,9 @@ TEST(Decimal, CentsRoundHalfToEven) {
       {"0.00000000000000000000000000000000000000000000140129846432481707", "0"},
       {"99.995", "10000"},  // the carry reaches the dollars
       {"7", "700"},
+      // Trailing zeros kept as typed: a 64-bit value over a 10^20 unit.
+      {"0.0009000000000000000000", "0"},
+      {"12.3450000000000000000000000000000000", "1234"},  // a tie, beyond 64 bits: even
   };
   for (const Case& c : kCases) EXPECT_EQ(Decimal::Parse(c.value)->Cents(), c.cents) << c.value;
 }

@@ -12,10 +12,14 @@ constexpr std::string_view kWhiteSpace = " \t";
 // Longer amounts than this are no money a card or a person writes.
 constexpr std::size_t kLongestNumber = 400;
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Without spaces and tabs at either end (a plain loop: this runs for every
+// line of a long season).
 std::string_view Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -54,9 +58,15 @@ std::optional<std::string> ParseDate(std::string_view text) {
   if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return std::nullopt;
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   if (month == 2 && day == 29 && !leap) return std::nullopt;
-  char normal[32];
-  std::snprintf(normal, sizeof normal, "%04d-%02d-%02d", year, month, day);
-  return std::string(normal);
+  // YYYY-MM-DD, written out by hand: this runs for every transaction.
+  std::string normal(text.substr(0, 4));
+  normal += '-';
+  normal += static_cast<char>('0' + month / 10);
+  normal += static_cast<char>('0' + month % 10);
+  normal += '-';
+  normal += static_cast<char>('0' + day / 10);
+  normal += static_cast<char>('0' + day % 10);
+  return normal;
 }
 
 // A $ amount: "$5", "$-5", "-$5", "$ 5", with an optional point and
@@ -180,6 +190,7 @@ bool JournalParser::Header(std::string_view line) {
     rest = close == std::string_view::npos ? std::string_view() : Trim(rest.substr(close + 1));
   }
   open_ = Transaction{.line = line_, .date = *date, .description = std::string(rest)};
+  open_->postings.reserve(8);  // a card has seven or eight
   return true;
 }
 
@@ -198,8 +209,12 @@ bool JournalParser::PostingLine(std::string_view line) {
     return Fail(line_, "virtual postings (in brackets) are not read here");
   }
   // The account ends at two spaces or a tab, as in the accounting tools.
-  std::size_t end = rest.find("  ");
-  end = std::min(end, rest.find('\t'));
+  std::size_t end = 0;
+  while (end < rest.size() && rest[end] != '\t' &&
+         !(rest[end] == ' ' && end + 1 < rest.size() && rest[end + 1] == ' ')) {
+    ++end;
+  }
+  if (end == rest.size()) end = std::string_view::npos;
   Posting posting{.account = std::string(rest.substr(0, end))};
   if (posting.account.find(';') != std::string::npos) {
     return Fail(line_, "put two spaces between an account and its comment");

@@ -1,0 +1,224 @@
+#include "season/history.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "season/money.h"
+
+namespace zr::season {
+namespace {
+
+constexpr std::size_t kChartRows = 8;
+
+// The widths of the table's columns; one space between them.
+constexpr std::size_t kDate = 10, kCard = 5, kAttendance = 10, kMoney = 11, kTotal = 13;
+// A row of the booker's own spans the card's columns with its description.
+constexpr std::size_t kDescription = kCard + 1 + kAttendance + 1 + kMoney + 1 + kMoney;
+
+// Characters shown on screen: a UTF-8 sequence counts once.
+std::size_t Shown(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+std::string Right(std::string_view text, std::size_t width) {
+  const std::size_t shown = Shown(text);
+  return std::string(shown < width ? width - shown : 0, ' ') + std::string(text);
+}
+
+std::string Left(std::string_view text, std::size_t width) {
+  const std::size_t shown = Shown(text);
+  return std::string(text) + std::string(shown < width ? width - shown : 0, ' ');
+}
+
+// A description as it may go on screen: control characters replaced, cut to
+// `width` characters (at a character boundary) with "..." when longer.
+std::string Description(std::string_view text, std::size_t width) {
+  std::string clean;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    clean += byte < 0x20 || byte == 0x7f ? '?' : c;
+  }
+  if (Shown(clean) <= width) return clean;
+  std::string cut;
+  std::size_t shown = 0;
+  for (const char c : clean) {
+    const bool starts = (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    if (starts && ++shown > width - 3) break;
+    cut += c;
+  }
+  return cut + "...";
+}
+
+// The card's type and attendance from the tags of a transaction's comment
+// ("name:value, ..."), in one pass over it.
+struct CardTags {
+  std::optional<std::string> type, attendance;
+};
+CardTags Tags(std::string_view comment) {
+  CardTags tags;
+  std::size_t from = 0;
+  while (from < comment.size()) {
+    std::size_t end = from;
+    while (end < comment.size() && comment[end] != ',' && comment[end] != '\n') ++end;
+    std::string_view item = comment.substr(from, end - from);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    if (item.starts_with("type:")) tags.type = std::string(item.substr(5));
+    if (item.starts_with("attendance:")) tags.attendance = std::string(item.substr(11));
+    from = end + 1;
+  }
+  return tags;
+}
+
+// Whole numbers get thousands separators; anything else is shown as written.
+std::string Count(const std::string& text) {
+  const bool negative = text.starts_with('-');
+  const std::string digits = negative ? text.substr(1) : text;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return text;
+  std::string grouped = negative ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string TypeLabel(const std::string& type) {
+  if (type == "ppv") return "PPV";
+  if (type == "tv") return "TV";
+  if (type == "internet") return "net";
+  return type;  // house, other
+}
+
+}  // namespace
+
+std::size_t ChartColumns(std::size_t width, std::size_t label_width) {
+  return width > label_width + 2 ? width - label_width - 2 : 1;
+}
+
+std::vector<std::string> Chart(const std::vector<Decimal>& totals, std::size_t cards,
+                               const HistoryStyle& style) {
+  std::vector<std::string> lines;
+  if (totals.empty()) return lines;
+  // The range always holds zero, so a bar's height is money, not a wobble.
+  const Decimal* low = &totals.front();
+  const Decimal* high = &totals.front();
+  for (const Decimal& total : totals) {
+    if (Compare(total, *low) < 0) low = &total;
+    if (Compare(total, *high) > 0) high = &total;
+  }
+  const Decimal zero;
+  if (Compare(*low, zero) > 0) low = &zero;
+  if (Compare(*high, zero) < 0) high = &zero;
+  const std::string top = Money(*high), bottom = Money(*low);
+  const std::size_t label = std::max(top.size(), bottom.size());
+  const double lo = std::strtod(low->ToString().c_str(), nullptr);
+  double span = std::strtod(high->ToString().c_str(), nullptr) - lo;
+  if (!(span > 0)) span = 1;  // every total zero: no bars at all
+
+  // Each total as a height in eighths of a row, 0 to 8 x rows.
+  std::vector<long> eighths;
+  for (const Decimal& total : totals) {
+    const double value = std::strtod(total.ToString().c_str(), nullptr);
+    const double height = (value - lo) / span * static_cast<double>(kChartRows * 8);
+    eighths.push_back(std::clamp(std::lround(height), 0L, static_cast<long>(kChartRows * 8)));
+  }
+  static constexpr const char* kBlocks[] = {" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+  for (std::size_t row = kChartRows; row-- > 0;) {
+    std::string line = row == kChartRows - 1 ? Right(top, label)
+                       : row == 0            ? Right(bottom, label)
+                                             : std::string(label, ' ');
+    line += " |";
+    for (const long height : eighths) {
+      const long cell = std::clamp(height - static_cast<long>(row * 8), 0L, 8L);
+      if (style.utf8) {
+        line += kBlocks[cell];
+      } else {
+        line += cell >= 4 ? '#' : (row == 0 && cell > 0 ? '.' : ' ');
+      }
+    }
+    while (line.ends_with(' ')) line.pop_back();
+    lines.push_back(line);
+  }
+  if (cards > totals.size()) {
+    lines.push_back(std::string(label, ' ') + "  the last " + std::to_string(totals.size()) +
+                    " of " + std::to_string(cards) + " cards");
+  }
+  return lines;
+}
+
+std::string History::Heading() const {
+  return Left("Date", kDate) + " " + Left("Card", kCard) + " " + Right("Attendance", kAttendance) +
+         " " + Right("House gate", kMoney) + " " + Right("Broadcast", kMoney) + " " +
+         Right("Change", kMoney) + " " + Right("Total", kTotal) + "\n";
+}
+
+std::string History::Row(const Transaction& transaction, const Decimal& total) {
+  Decimal change, house, broadcast;
+  bool gate = false;
+  for (const Posting& posting : transaction.postings) {
+    const std::string& account = posting.account;
+    const Decimal& amount = *posting.amount;
+    if (account == kCash) change = change + amount;
+    if (account == "income:gate") gate = true;
+    if (account == "income:gate" || account == "income:merchandise" ||
+        account == "expenses:arena" || account == "expenses:advertising") {
+      house = house - amount;
+    }
+    if (account == "income:pay-per-view" || account == "income:television" ||
+        account == "income:internet") {
+      broadcast = broadcast - amount;
+    }
+  }
+  const Decimal before = total - change;
+  last_total_ = total;
+  const CardTags tags = Tags(transaction.comment);
+  const std::optional<std::string>& type = tags.type;
+  if (!type || !gate) {
+    return Left(transaction.date, kDate) + " " +
+           Left(Description(transaction.description, kDescription), kDescription) + " " +
+           Right(Money(change), kMoney) + " " + Right(Money(total), kTotal) + "\n";
+  }
+
+  // A recorded card.
+  if (!start_) start_ = before;
+  ++cards_;
+  const std::string label = TypeLabel(*type);
+  const Decimal result = house + broadcast;
+  if (!best_ || Compare(result, best_->result) > 0) best_ = Card{transaction.date, label, result};
+  if (!worst_ || Compare(result, worst_->result) < 0) {
+    worst_ = Card{transaction.date, label, result};
+  }
+  recent_.push_back(total);
+  if (recent_.size() > style_.width) recent_.pop_front();
+  const std::optional<std::string>& attendance = tags.attendance;
+  return Left(transaction.date, kDate) + " " + Left(label, kCard) + " " +
+         Right(attendance ? Count(*attendance) : "", kAttendance) + " " +
+         Right(Money(house), kMoney) + " " + Right(Money(broadcast), kMoney) + " " +
+         Right(Money(change), kMoney) + " " + Right(Money(total), kTotal) + "\n";
+}
+
+std::string History::Ending() const {
+  std::string text = "\n";
+  if (cards_ == 0) return text + "No cards recorded yet.\n";
+  // House gate plus broadcast revenue decides the best and the worst card.
+  text += "Season: " + std::to_string(cards_) + (cards_ == 1 ? " card" : " cards") + ", change " +
+          Money(last_total_ - *start_) + "\n";
+  text += "Best card: " + best_->date + " " + best_->type + ", " + Money(best_->result) + "\n";
+  text += "Worst card: " + worst_->date + " " + worst_->type + ", " + Money(worst_->result) +
+          "\n\nMoney after each card:\n";
+  // As many of the last cards as fit beside the labels of all those kept.
+  std::vector<Decimal> shown(recent_.begin(), recent_.end());
+  std::size_t label = 0;
+  for (const Decimal& total : shown) label = std::max(label, Money(total).size());
+  label = std::max(label, Money(Decimal()).size());
+  const std::size_t columns = ChartColumns(style_.width, label);
+  if (shown.size() > columns) shown.erase(shown.begin(), shown.end() - static_cast<long>(columns));
+  for (const std::string& line : Chart(shown, cards_, style_)) text += line + "\n";
+  return text;
+}
+
+}  // namespace zr::season
