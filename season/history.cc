@@ -103,41 +103,54 @@ std::vector<std::string> Chart(const std::vector<Decimal>& totals, std::size_t c
                                const HistoryStyle& style) {
   std::vector<std::string> lines;
   if (totals.empty()) return lines;
-  // The range always holds zero, so a bar's height is money, not a wobble.
-  const Decimal* low = &totals.front();
-  const Decimal* high = &totals.front();
+  // The range always holds zero, so a bar's length is money, not a wobble.
+  Decimal low = totals.front(), high = totals.front();
   for (const Decimal& total : totals) {
-    if (Compare(total, *low) < 0) low = &total;
-    if (Compare(total, *high) > 0) high = &total;
+    if (Compare(total, low) < 0) low = total;
+    if (Compare(total, high) > 0) high = total;
   }
-  const Decimal zero;
-  if (Compare(*low, zero) > 0) low = &zero;
-  if (Compare(*high, zero) < 0) high = &zero;
-  const std::string top = Money(*high), bottom = Money(*low);
-  const std::size_t label = std::max(top.size(), bottom.size());
-  const double lo = std::strtod(low->ToString().c_str(), nullptr);
-  double span = std::strtod(high->ToString().c_str(), nullptr) - lo;
+  if (Compare(low, Decimal()) > 0) low = Decimal();
+  if (Compare(high, Decimal()) < 0) high = Decimal();
+  const std::string top = Money(high), bottom = Money(low), zero = Money(Decimal());
+  const std::size_t label = std::max({top.size(), bottom.size(), zero.size()});
+  const double lo = std::strtod(low.ToString().c_str(), nullptr);
+  double span = std::strtod(high.ToString().c_str(), nullptr) - lo;
   if (!(span > 0)) span = 1;  // every total zero: no bars at all
 
-  // Each total as a height in eighths of a row, 0 to 8 x rows.
-  std::vector<long> eighths;
+  // The zero line lies on a row boundary; bars go up from it for money and
+  // down from it for debt, measured in eighths of a row.
+  constexpr long kRows = static_cast<long>(kChartRows), kEighths = kRows * 8;
+  const long zero_row = std::clamp(std::lround(-lo / span * kRows), 0L, kRows);
+  std::vector<long> bars;
   for (const Decimal& total : totals) {
     const double value = std::strtod(total.ToString().c_str(), nullptr);
-    const double height = (value - lo) / span * static_cast<double>(kChartRows * 8);
-    eighths.push_back(std::clamp(std::lround(height), 0L, static_cast<long>(kChartRows * 8)));
+    bars.push_back(
+        std::clamp(std::lround(value / span * kEighths), -zero_row * 8, (kRows - zero_row) * 8));
   }
-  static constexpr const char* kBlocks[] = {" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
-  for (std::size_t row = kChartRows; row-- > 0;) {
-    std::string line = row == kChartRows - 1 ? Right(top, label)
-                       : row == 0            ? Right(bottom, label)
-                                             : std::string(label, ' ');
+  static constexpr const char* kRising[] = {" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+  for (long row = kRows; row-- > 0;) {
+    std::string line(label, ' ');
+    if (row == kRows - 1) {
+      line = Right(top, label);
+    } else if (row == 0) {
+      line = Right(bottom, label);
+    } else if (row == zero_row && zero_row > 0) {
+      line = Right(zero, label);
+    }
     line += " |";
-    for (const long height : eighths) {
-      const long cell = std::clamp(height - static_cast<long>(row * 8), 0L, 8L);
-      if (style.utf8) {
-        line += kBlocks[cell];
+    for (const long bar : bars) {
+      // The eighths of this row's cell that the bar covers, from the zero
+      // side.
+      long cell = 0;
+      if (bar > 0 && row >= zero_row) cell = std::clamp(zero_row * 8 + bar - row * 8, 0L, 8L);
+      if (bar < 0 && row < zero_row)
+        cell = std::clamp((row + 1) * 8 - (zero_row * 8 + bar), 0L, 8L);
+      if (!style.utf8) {
+        line += cell >= 4 ? '#' : cell > 0 ? '.' : ' ';
+      } else if (bar >= 0 || cell == 8 || cell == 0) {
+        line += kRising[cell];
       } else {
-        line += cell >= 4 ? '#' : (row == 0 && cell > 0 ? '.' : ' ');
+        line += cell >= 4 ? "▀" : "▔";  // a debt's bar ends at the top of its cell
       }
     }
     while (line.ends_with(' ')) line.pop_back();
@@ -212,9 +225,8 @@ std::string History::Ending() const {
           "\n\nMoney after each card:\n";
   // As many of the last cards as fit beside the labels of all those kept.
   std::vector<Decimal> shown(recent_.begin(), recent_.end());
-  std::size_t label = 0;
+  std::size_t label = Money(Decimal()).size();
   for (const Decimal& total : shown) label = std::max(label, Money(total).size());
-  label = std::max(label, Money(Decimal()).size());
   const std::size_t columns = ChartColumns(style_.width, label);
   if (shown.size() > columns) shown.erase(shown.begin(), shown.end() - static_cast<long>(columns));
   for (const std::string& line : Chart(shown, cards_, style_)) text += line + "\n";

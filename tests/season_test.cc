@@ -11,13 +11,17 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/subprocess.h"
 #include "tests/transcript.h"
@@ -333,6 +337,130 @@ TEST_F(Season, ASecondRunAtOnceStopsAndSaysSo) {
   const std::string after = ReadFile(journal_);
   EXPECT_TRUE(after.starts_with(before));
   EXPECT_NE(after.find("= $2134.600"), std::string::npos) << after;
+}
+
+// The season of CardsOfEveryTypeInARow up to its internet card, recorded.
+void RecordSeason(const std::function<ProcessResult(std::string_view)>& card,
+                  const std::string& journal, const std::string& today) {
+  ASSERT_EQ(card(kHouseShow).status, 0);
+  std::ofstream(journal, std::ios::app) << today << " sponsor\n"
+                                        << "    assets:cash  $6432.70\n"
+                                        << "    income:sponsor\n\n";
+  ASSERT_EQ(card("2\n6\n2\n1\n1\n0\n0\n0\n1\n0\n0\nY\n1\n5\n4\n3\n").status, 0);
+  std::ofstream(journal, std::ios::app) << today << " wrestlers' pay\n"
+                                        << "    expenses:pay  $10480\n"
+                                        << "    assets:cash\n";
+  ASSERT_EQ(card("1\n6\n3\n2\n0\n0\n0\n0\n0\n1\n3\nY\n0\n6\n5\n2\nY\nN\n").status, 0);
+  ASSERT_EQ(card("4 5 1 1 1 0 0 1 0 2 1 N 0 3 2\n").status, 0);
+}
+
+// The table's figures, by hand from the cards' stored floats: the totals
+// 3567.300048828125, 10000.000048828125, 30480, 20000, 55687.578125 and
+// 53562.578125; the pay-per-view's house gate 69415 + 17492.580078125 -
+// 35000 - 6000; the television's change 30480 - 10000.000048828125.
+std::string ExpectedTable(const std::string& d) {
+  return "Date       Card  Attendance  House gate   Broadcast      Change         Total\n" + d +
+         " opening balance                            $5,000.00     $5,000.00\n" + d +
+         " house      1,183  -$1,432.70       $0.00  -$1,432.70     $3,567.30\n" + d +
+         " sponsor                                    $6,432.70    $10,000.00\n" + d +
+         " TV         8,000   $5,280.00  $15,200.00  $20,480.00    $30,480.00\n" + d +
+         " wrestlers' pay                           -$10,480.00    $20,000.00\n" + d +
+         " PPV       27,766  $45,907.58 -$10,220.00  $35,687.58    $55,687.58\n" + d +
+         " net          175    -$257.50  -$1,867.50  -$2,125.00    $53,562.58\n"
+         "\n"
+         "Season: 4 cards, change $48,562.58\n"  // 53562.578125 - 5000
+         "Best card: " +
+         d + " PPV, $35,687.58\n" + "Worst card: " + d +
+         " net, -$2,125.00\n"
+         "\n"
+         "Money after each card:\n";
+}
+
+// The chart of those totals in 60 columns: of 55687.578125, the bars are
+// 4, 35, 64 and 62 eighths of eight rows.
+TEST_F(Season, HistoryOfARecordedSeason) {
+  const std::string today = Today();
+  RecordSeason([this](std::string_view answers) { return Card(answers); }, journal_, today);
+  const std::vector<std::string> history = {"--journal", journal_, "--history"};
+  const auto in = [](const char* columns, const char* locale) {
+    return [=] {
+      setenv("COLUMNS", columns, 1);
+      setenv("LC_ALL", locale, 1);
+    };
+  };
+  ProcessResult run = RunPiped("", {.args = history, .in_child = in("60", "C")});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, ExpectedTable(today) +
+                            "$55,687.58 |  ##\n"
+                            "           |  ##\n"
+                            "           |  ##\n"
+                            "           | .##\n"
+                            "           | ###\n"
+                            "           | ###\n"
+                            "           | ###\n"
+                            "     $0.00 |####\n");
+  run = RunPiped("", {.args = history, .in_child = in("60", "C.UTF-8")});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, ExpectedTable(today) +
+                            "$55,687.58 |  █▆\n"
+                            "           |  ██\n"
+                            "           |  ██\n"
+                            "           | ▃██\n"
+                            "           | ███\n"
+                            "           | ███\n"
+                            "           | ███\n"
+                            "     $0.00 |▄███\n");
+  // 14 columns leave room for two cards beside the labels.
+  run = RunPiped("", {.args = history, .in_child = in("14", "C")});
+  EXPECT_TRUE(run.output.ends_with("     $0.00 |##\n            the last 2 of 4 cards\n"))
+      << run.output;
+
+  // The table's totals are hledger's running balance of assets:cash.
+  if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
+  const Tool hledger =
+      RunTool("hledger -f '" + journal_ + "' register assets:cash -c '$1,000.00' -w 200");
+  std::vector<std::string> theirs, ours;
+  std::istringstream hledger_lines(hledger.output), our_lines(run.output);
+  for (std::string line; std::getline(hledger_lines, line);) {
+    theirs.push_back(line.substr(line.find_last_of(' ') + 1));
+  }
+  for (std::string line; std::getline(our_lines, line) && !line.empty();) {
+    if (line.starts_with(today)) ours.push_back(line.substr(line.find_last_of(' ') + 1));
+  }
+  EXPECT_EQ(ours, theirs) << hledger.output;
+  EXPECT_EQ(ours.size(), 7u);
+}
+
+TEST_F(Season, HistoryOfNoSeason) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> text;  // nullopt: no file
+    std::string errors;
+  };
+  const Case kCases[] = {
+      {"missing", std::nullopt, journal_ + " does not exist: no season to show yet"},
+      {"empty", "", journal_ + " is empty: no season to show yet"},
+      {"unreadable", "; ok\nP 2026-01-01 $ 1 EUR\n",
+       journal_ + ", line 2: \"P\" is not read here: the season journal holds only transactions "
+                  "of $ amounts and comments (no directives)"},
+      {"cut short", "2026-01-01 x\n    assets:cash  $5\n    equity:o",
+       journal_ + ", line 3: the journal does not end with a complete line; its last transaction "
+                  "looks cut short"},
+  };
+  for (const Case& c : kCases) {
+    fs::remove(journal_);
+    if (c.text) WriteFile(journal_, *c.text);
+    const ProcessResult run = RunPiped("", {.args = {"-j", journal_, "--history"}});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.errors, "zalvo-rindel: " + c.errors + "\n") << c.name;
+    EXPECT_EQ(fs::exists(journal_), c.text.has_value()) << c.name;  // never created
+  }
+  const ProcessResult alone = RunPiped("", {.args = {"--history"}});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.errors,
+            "zalvo-rindel: option '--history' needs '--journal FILE'\n"
+            "Try 'zalvo-rindel --help' for more information.\n");
 }
 
 }  // namespace
