@@ -30,6 +30,8 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_TRUE(run.output.starts_with("Usage: zalvo-rindel [OPTION]...\n")) << run.output;
     EXPECT_NE(run.output.find("\n  -h, --help "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\n      --version "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\n  -j, --journal=FILE "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\n      --history "), std::string::npos) << run.output;
     EXPECT_TRUE(run.output.ends_with("Full documentation: man zalvo-rindel\n")) << run.output;
     EXPECT_EQ(run.errors, "") << help;
   }
@@ -53,6 +55,8 @@ TEST(CommandLine, UsageErrorsStopBeforeAnyQuestion) {
       {{"card.txt"}, "extra operand 'card.txt'"},
       {{"--help", "card.txt"}, "extra operand 'card.txt'"},
       {{"--version=2"}, "option '--version=2' takes no argument"},
+      {{"--journal"}, "option '--journal' needs an argument (a FILE)"},
+      {{"-j"}, "option '-j' needs an argument (a FILE)"},
   };
   for (const Case& c : kCases) {
     const ProcessResult run = RunPiped(kHouseShow, {.args = c.args});
