@@ -9,19 +9,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-max_seconds=""
-if [[ ${1:-} == --max-seconds ]]; then
-  max_seconds=$2
-  shift 2
-fi
+source bench/common.sh
+bench_options --max-seconds "$@"
+shift "$bench_shift"
 binary=${1:-build/release/zalvo-rindel}
 make_season=${2:-build/bench/bench/make_season}
-if [[ ! -x $binary ]]; then
-  cmake --preset release >/dev/null && cmake --build --preset release --parallel >/dev/null
-fi
-if [[ ! -x $make_season ]]; then
-  cmake --preset bench >/dev/null && cmake --build --preset bench --parallel >/dev/null
-fi
+bench_build "$binary" "$make_season"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +31,7 @@ for _ in 1 2 3; do
 done
 grep -q '^Season: 100000 cards' "$work/history"
 echo "history of 100,000 cards ($(stat -c %s "$work/season.journal") bytes): ${best} s, ${best_kib} KiB peak"
-if [[ -n $max_seconds ]] && awk -v a="$best" -v m="$max_seconds" 'BEGIN { exit !(a > m) }'; then
-  echo "the history of a long season took more than $max_seconds s" >&2
+if bench_over "$best"; then
+  echo "the history of a long season took more than $limit s" >&2
   exit 1
 fi

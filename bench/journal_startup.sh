@@ -12,19 +12,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-max_ratio=""
-if [[ ${1:-} == --max-ratio ]]; then
-  max_ratio=$2
-  shift 2
-fi
+source bench/common.sh
+bench_options --max-ratio "$@"
+shift "$bench_shift"
 binary=${1:-build/release/zalvo-rindel}
 make_season=${2:-build/bench/bench/make_season}
-if [[ ! -x $binary ]]; then
-  cmake --preset release >/dev/null && cmake --build --preset release --parallel >/dev/null
-fi
-if [[ ! -x $make_season ]]; then
-  cmake --preset bench >/dev/null && cmake --build --preset bench --parallel >/dev/null
-fi
+bench_build "$binary" "$make_season"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -47,7 +40,7 @@ ratio=$(awk -v a="$long" -v b="$one" 'BEGIN { printf "%.3f", a / b }')
 echo "one card:       $one instructions"
 echo "100,000 cards:  $long instructions (journal of $size bytes)"
 echo "ratio:          $ratio"
-if [[ -n $max_ratio ]] && awk -v r="$ratio" -v m="$max_ratio" 'BEGIN { exit !(r > m) }'; then
-  echo "a long season costs more than $max_ratio times a short one to start" >&2
+if bench_over "$ratio"; then
+  echo "a long season costs more than $limit times a short one to start" >&2
   exit 1
 fi

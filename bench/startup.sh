@@ -12,15 +12,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-max_ratio=""
-if [[ ${1:-} == --max-ratio ]]; then
-  max_ratio=$2
-  shift 2
-fi
+source bench/common.sh
+bench_options --max-ratio "$@"
+shift "$bench_shift"
 binary=${1:-build/release/zalvo-rindel}
-if [[ ! -x $binary ]]; then
-  cmake --preset release >/dev/null && cmake --build --preset release --parallel >/dev/null
-fi
+bench_build "$binary"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +34,7 @@ ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
 echo "zalvo-rindel: $ours instructions"
 echo "C reference:  $theirs instructions"
 echo "ratio:        $ratio"
-if [[ -n $max_ratio ]] && awk -v r="$ratio" -v m="$max_ratio" 'BEGIN { exit !(r > m) }'; then
-  echo "start-up cost above $max_ratio times the C program" >&2
+if bench_over "$ratio"; then
+  echo "start-up cost above $limit times the C program" >&2
   exit 1
 fi

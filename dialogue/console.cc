@@ -243,24 +243,25 @@ void Console::DropRestOfLine() {
   }
 }
 
-void Console::ReadNumber(float& field) {
-  if (failed_) return;
-  if (output_failed_ || !SkipWhiteSpace()) {
-    if (!output_failed_) Fail(Scan::kEnded);
-    failed_ = true;
-    return;
+bool Console::AnswerWaiting() {
+  if (failed_) return false;
+  if (output_failed_) {
+    failed_ = true;  // no answer is at fault: the failure stays kNone
+    return false;
   }
+  if (SkipWhiteSpace()) return true;
+  Fail(Scan::kEnded);
+  return false;
+}
+
+void Console::ReadNumber(float& field) {
+  if (!AnswerWaiting()) return;
   const Scan scan = ScanNumber(field, false);
   if (scan != Scan::kTaken) Fail(scan);
 }
 
 void Console::ReadCharacter(char& field) {
-  if (failed_) return;
-  if (output_failed_ || !SkipWhiteSpace()) {
-    if (!output_failed_) Fail(Scan::kEnded);
-    failed_ = true;
-    return;
-  }
+  if (!AnswerWaiting()) return;
   field = static_cast<char>(Peek());
   Take();
 }

@@ -128,6 +128,9 @@ class Console {
   void Take() { ++pos_; }
   // Skips white space; false if the input ends.
   bool SkipWhiteSpace();
+  // Skips to the next answer; false, in the failed state, when none can be
+  // read (an earlier failure, a lost output, the end of the input).
+  bool AnswerWaiting();
   enum class Scan { kTaken, kNotANumber, kEnded };
   // A number read that sets no state: `whole` asks that the number end at
   // white space or at the end of the input.
