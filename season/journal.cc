@@ -302,6 +302,37 @@ bool CashBook::Add(const Transaction& transaction, JournalError& error) {
   return true;
 }
 
+JournalReading ReadJournal(std::string_view text, bool from_start) {
+  JournalParser parser;
+  CashBook book(from_start);
+  JournalReading reading;
+  // Each transaction goes to the cash book as soon as it is complete.
+  const auto drain = [&] {
+    for (const Transaction& transaction : parser.done()) {
+      if (!book.Add(transaction, reading.error)) return false;
+    }
+    parser.done().clear();
+    return true;
+  };
+  bool good = true;
+  for (std::size_t from = 0; good && from < text.size();) {
+    std::size_t newline = text.find('\n', from);
+    if (newline == std::string_view::npos) newline = text.size();
+    good = parser.Line(text.substr(from, newline - from)) && drain();
+    from = newline + 1;
+  }
+  if (good) good = parser.Finish() && drain();
+  if (!good) {
+    if (reading.error.message.empty()) reading.error = parser.error();
+    return reading;
+  }
+  reading.good = true;
+  reading.seen = book.seen();
+  reading.cash = book.balance().cash;
+  reading.last_date = parser.last_date();
+  return reading;
+}
+
 std::optional<std::size_t> FindCheckpoint(std::string_view tail, bool tail_is_whole) {
   bool pending = false;  // an assets:cash assertion below, in the same transaction
   int found = 0;

@@ -98,6 +98,20 @@ class CashBook {
   bool seen_ = false;
 };
 
+// What a journal text says of the promotion's money.
+struct JournalReading {
+  bool good = false;
+  JournalError error;   // when not good, lines counted within `text`
+  bool seen = false;    // whether the text holds any assets:cash posting or assertion
+  Decimal cash;         // the balance of assets:cash at the end
+  std::string last_date;
+};
+
+// Reads a journal text of whole lines (from the file's start, or from a
+// checkpoint of FindCheckpoint) and follows assets:cash through it.
+//   ("2026-12-01 x\n    assets:cash  $5\n    income:y\n", true) -> good, cash 5
+JournalReading ReadJournal(std::string_view text, bool from_start);
+
 // Where reading may start in the last `tail` bytes of a journal (which end
 // the file) so that the balance at the end is known: at the date line of the
 // second-to-last transaction with a balance assertion on assets:cash, whose

@@ -149,36 +149,15 @@ bool JournalFile::ReadBalance(std::string& error) {
   const std::string_view text = std::string_view(tail).substr(start);
   const std::size_t text_offset = offset + start;
 
-  JournalParser parser;
-  CashBook book(/*from_start=*/text_offset == 0);
-  JournalError problem;
-  bool good = true;
-  std::size_t from = 0;
-  while (good && from < text.size()) {
-    const std::size_t newline = text.find('\n', from);
-    good = parser.Line(text.substr(from, newline - from));
-    from = newline + 1;
-    if (good) {
-      for (const Transaction& transaction : parser.done()) {
-        if (!(good = book.Add(transaction, problem))) break;
-      }
-      parser.done().clear();
-    }
-  }
-  if (good && (good = parser.Finish())) {
-    for (const Transaction& transaction : parser.done()) {
-      if (!(good = book.Add(transaction, problem))) break;
-    }
-  }
-  if (!good) {
-    if (problem.message.empty()) problem = parser.error();
-    error = path_ + ", line " + std::to_string(LineInFile(text_offset, problem.line)) + ": " +
-            problem.message + ". Nothing was asked or recorded";
+  const JournalReading reading = ReadJournal(text, /*from_start=*/text_offset == 0);
+  if (!reading.good) {
+    error = path_ + ", line " + std::to_string(LineInFile(text_offset, reading.error.line)) + ": " +
+            reading.error.message + ". Nothing was asked or recorded";
     return false;
   }
-  has_balance_ = book.seen();
-  balance_ = book.balance().cash;
-  last_date_ = parser.last_date();
+  has_balance_ = reading.seen;
+  balance_ = reading.cash;
+  last_date_ = reading.last_date;
   return true;
 }
 

@@ -8,40 +8,14 @@
 namespace zr::season {
 namespace {
 
-struct Read {
-  bool good;
-  JournalError error;
-  Balance balance;
-  bool seen;
-};
-
-// Reads a whole journal text as the file side does, from the start.
-Read ReadAll(std::string_view text, bool from_start = true) {
-  JournalParser parser;
-  CashBook book(from_start);
-  JournalError error;
-  std::size_t from = 0;
-  bool good = true;
-  const auto drain = [&] {
-    for (const Transaction& transaction : parser.done()) {
-      if (!book.Add(transaction, error)) return false;
-    }
-    parser.done().clear();
-    return true;
-  };
-  while (good && from < text.size()) {
-    const std::size_t newline = text.find('\n', from);
-    good = parser.Line(text.substr(from, newline - from)) && drain();
-    from = newline == std::string_view::npos ? text.size() : newline + 1;
-  }
-  if (good) good = parser.Finish() && drain();
-  if (!good && error.message.empty()) error = parser.error();
-  return {good, error, book.balance(), book.seen()};
+// Reads a whole journal text as the file side does.
+JournalReading ReadAll(std::string_view text, bool from_start = true) {
+  return ReadJournal(text, from_start);
 }
 
 // What a person writes by hand is read like what the program writes.
 TEST(Journal, ReadsHandWrittenTransactions) {
-  const Read read = ReadAll(
+  const JournalReading read = ReadAll(
       "; the season of 2026\n"
       "# another comment\n"
       "2026-12-01 opening balance\n"
@@ -58,11 +32,11 @@ TEST(Journal, ReadsHandWrittenTransactions) {
       "    income:sponsor  $+100\n");
   ASSERT_TRUE(read.good) << read.error.line << ": " << read.error.message;
   EXPECT_TRUE(read.seen);
-  EXPECT_EQ(read.balance.cash.ToString(), "3699.5");
+  EXPECT_EQ(read.cash.ToString(), "3699.5");
 }
 
 TEST(Journal, NoCashPostingsIsNoBalance) {
-  const Read read = ReadAll(
+  const JournalReading read = ReadAll(
       "; nothing yet\n\n2026-01-01 a loan\n    liabilities:bank  $-5\n    expenses:rent  $5\n");
   ASSERT_TRUE(read.good);
   EXPECT_FALSE(read.seen);
@@ -96,7 +70,7 @@ TEST(Journal, UnreadableLinesNameTheirLine) {
       {"2026-12-01 x\n    assets:cash:petty  $5\n    e  $-5\n", 1, "kept in assets:cash itself"},
   };
   for (const Case& c : kCases) {
-    const Read read = ReadAll(c.text);
+    const JournalReading read = ReadAll(c.text);
     EXPECT_FALSE(read.good) << c.text;
     EXPECT_EQ(read.error.line, c.line) << c.text;
     EXPECT_NE(read.error.message.find(c.message_part), std::string::npos)
@@ -133,9 +107,9 @@ TEST(Journal, CheckpointIsTheSecondToLastAssertion) {
   EXPECT_EQ(text.substr(*at, 22), "2026-12-02 house show\n");
   // Read from there, the checkpoint's assertion gives the balance, the last
   // one is checked, and what follows is added: 4900 + 50 - 100 - 25.
-  const Read read = ReadAll(std::string_view(text).substr(*at), /*from_start=*/false);
+  const JournalReading read = ReadAll(std::string_view(text).substr(*at), /*from_start=*/false);
   ASSERT_TRUE(read.good) << read.error.message;
-  EXPECT_EQ(read.balance.cash.ToString(), "4825");
+  EXPECT_EQ(read.cash.ToString(), "4825");
   // With only one assertion in the tail, more must be read.
   EXPECT_FALSE(FindCheckpoint(std::string_view(text).substr(text.find("2026-12-03")), false));
   // A tail that does not start the file never counts its first line.
@@ -146,7 +120,7 @@ TEST(Journal, TheLastAssertionIsChecked) {
   std::string text = kTwoCards;
   text.replace(text.find("= $4850"), 7, "= $4851");
   const std::size_t at = *FindCheckpoint(text, true);
-  const Read read = ReadAll(std::string_view(text).substr(at), false);
+  const JournalReading read = ReadAll(std::string_view(text).substr(at), false);
   EXPECT_FALSE(read.good);
   EXPECT_EQ(read.error.line, 10u);  // 2026-12-04, counted from the checkpoint
 }
@@ -175,10 +149,10 @@ TEST(Journal, CardTransactionOfTheWorkedHouseShow) {
             "    income:rounding               $-0.00006103515625\n"
             "    assets:cash                   $-1432.699951171875 = $3567.300048828125\n");
   // The record reads back, balances and asserts the report's total.
-  const Read read = ReadAll(OpeningTransaction(*Decimal::Parse("5000"), "2026-12-22") + "\n" +
+  const JournalReading read = ReadAll(OpeningTransaction(*Decimal::Parse("5000"), "2026-12-22") + "\n" +
                             *CardTransaction(card, *Decimal::Parse("5000"), "2026-12-22"));
   ASSERT_TRUE(read.good) << read.error.message;
-  EXPECT_EQ(read.balance.cash.ToFloat(), 3567.3f);
+  EXPECT_EQ(read.cash.ToFloat(), 3567.3f);
 
   card.newtotal = INFINITY;
   EXPECT_FALSE(CardTransaction(card, *Decimal::Parse("5000"), "2026-12-22"));
