@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,6 +146,28 @@ void TellWhatBroke(const zr::Console& console, const zr::FdSink& out) {
   }
 }
 
+// A journal this run created and has not recorded a card in yet, to be
+// removed again if a signal (Ctrl-C, a hang-up) ends the run first, so that an
+// interrupted first card leaves no empty journal behind.
+char g_unrecorded_journal[4096];
+volatile sig_atomic_t g_journal_unrecorded = 0;
+
+extern "C" void RemoveUnrecordedJournal(int signal_number) {
+  if (g_journal_unrecorded != 0) unlink(g_unrecorded_journal);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void RemoveJournalOnSignals(const std::string& path) {
+  if (path.size() >= sizeof g_unrecorded_journal) return;
+  path.copy(g_unrecorded_journal, path.size());
+  g_unrecorded_journal[path.size()] = '\0';
+  g_journal_unrecorded = 1;
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    std::signal(signal_number, RemoveUnrecordedJournal);
+  }
+}
+
 // One card against the season kept in `path`: the total comes from the
 // journal (or, for a new season, is typed as its opening balance) and the
 // card is recorded after the report.
@@ -158,6 +181,7 @@ int RunSeasonCard(const std::string& path, zr::FdSource& in, zr::FdSink& out) {
     Say("zalvo-rindel: " + error + "\n");
     return 1;
   }
+  if (journal->created()) RemoveJournalOnSignals(path);
   const std::string today = zr::season::Today();
   if (journal->last_date() > today) {
     Say("zalvo-rindel: " + path + " ends with a transaction dated " + journal->last_date() +
@@ -193,7 +217,17 @@ int RunSeasonCard(const std::string& path, zr::FdSource& in, zr::FdSink& out) {
   }
   const std::string opening =
       journal->has_balance() ? "" : zr::season::OpeningTransaction(before, today) + "\n";
-  if (!journal->Append(opening + *record + "\n", error)) {
+  // The signals stay away while the card is written: the journal then holds
+  // it whole, or (after a failed write, cut back) as it was.
+  sigset_t fatal, before_append;
+  sigemptyset(&fatal);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    sigaddset(&fatal, signal_number);
+  sigprocmask(SIG_BLOCK, &fatal, &before_append);
+  const bool appended = journal->Append(opening + *record + "\n", error);
+  if (appended) g_journal_unrecorded = 0;
+  sigprocmask(SIG_SETMASK, &before_append, nullptr);
+  if (!appended) {
     Say("zalvo-rindel: " + error + "\n" + nothing + "\n");
     return 1;
   }

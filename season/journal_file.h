@@ -26,6 +26,8 @@ class JournalFile {
   // recorded nothing in it.
   ~JournalFile();
 
+  // Whether this run made the file (it did not exist before).
+  bool created() const { return created_; }
   // Whether the journal already holds the season's balance.
   bool has_balance() const { return has_balance_; }
   const Decimal& balance() const { return balance_; }

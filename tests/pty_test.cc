@@ -322,5 +322,25 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
   rmdir(folder_template);
 }
 
+// Ctrl-C during the first card of a new season leaves no journal behind; a
+// journal that held a season before is left as it was.
+TEST(Terminal, InterruptedJournalRunLeavesTheJournalAsItWas) {
+  char folder_template[] = "/tmp/zalvo-rindel-pty-XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const std::string journal = std::string(folder_template) + "/season.journal";
+  {
+    TerminalSession session(0, {BinaryPath(), "--journal", journal});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+    session.Type("5000\n");
+    ASSERT_TRUE(session.WaitFor("Netbroadcast ?\r\n")) << session.screen();
+    EXPECT_EQ(access(journal.c_str(), F_OK), 0);  // made, and locked, for the run
+    session.Type("\x03");                         // Ctrl-C: SIGINT
+    EXPECT_EQ(session.Finish(), -1);              // ended by the signal
+  }
+  EXPECT_NE(access(journal.c_str(), F_OK), 0) << "an empty journal was left behind";
+  rmdir(folder_template);
+}
+
 }  // namespace
 }  // namespace zr::testing
