@@ -101,9 +101,9 @@ class CashBook {
 // What a journal text says of the promotion's money.
 struct JournalReading {
   bool good = false;
-  JournalError error;   // when not good, lines counted within `text`
-  bool seen = false;    // whether the text holds any assets:cash posting or assertion
-  Decimal cash;         // the balance of assets:cash at the end
+  JournalError error;  // when not good, lines counted within `text`
+  bool seen = false;   // whether the text holds any assets:cash posting or assertion
+  Decimal cash;        // the balance of assets:cash at the end
   std::string last_date;
 };
 

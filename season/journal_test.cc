@@ -149,8 +149,9 @@ TEST(Journal, CardTransactionOfTheWorkedHouseShow) {
             "    income:rounding               $-0.00006103515625\n"
             "    assets:cash                   $-1432.699951171875 = $3567.300048828125\n");
   // The record reads back, balances and asserts the report's total.
-  const JournalReading read = ReadAll(OpeningTransaction(*Decimal::Parse("5000"), "2026-12-22") + "\n" +
-                            *CardTransaction(card, *Decimal::Parse("5000"), "2026-12-22"));
+  const JournalReading read =
+      ReadAll(OpeningTransaction(*Decimal::Parse("5000"), "2026-12-22") + "\n" +
+              *CardTransaction(card, *Decimal::Parse("5000"), "2026-12-22"));
   ASSERT_TRUE(read.good) << read.error.message;
   EXPECT_EQ(read.cash.ToFloat(), 3567.3f);
 
