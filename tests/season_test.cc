@@ -311,13 +311,14 @@ TEST_F(Season, ASecondRunAtOnceStopsAndSaysSo) {
   });
   // The first run holds the journal once its greeting is out; wait for the
   // lock to be taken by trying it.
-  for (int i = 0; i < 500; ++i) {
+  bool held = false;
+  for (int i = 0; i < 2000 && !held; ++i) {  // up to 20 s, for a slow sanitizer build
     const int fd = open(journal_.c_str(), O_RDONLY);
-    const bool busy = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    held = flock(fd, LOCK_EX | LOCK_NB) != 0;
     close(fd);
-    if (busy) break;
-    usleep(10000);
+    if (!held) usleep(10000);
   }
+  EXPECT_TRUE(held) << "the first run never took the journal's lock";
   const std::string before = ReadFile(journal_);
   const ProcessResult second = Card(kHouseShow);
   {
