@@ -144,6 +144,36 @@ constexpr char kHouseShowTotal[] = "Your current total is $3567.3\r\n";
 constexpr std::string_view kHouseShowAnswers[] = {"3", "5", "1", "1", "1", "1", "1", "0",
                                                   "0", "1", "1", "N", "0", "4", "1"};
 
+// A season journal's path in a folder of its own, removed with the journal.
+class TempJournal {
+ public:
+  TempJournal() {
+    char folder[] = "/tmp/zalvo-rindel-pty-XXXXXX";
+    if (mkdtemp(folder) != nullptr) folder_ = folder;
+  }
+  ~TempJournal() {
+    if (folder_.empty()) return;
+    unlink(path().c_str());
+    rmdir(folder_.c_str());
+  }
+  bool made() const { return !folder_.empty(); }
+  std::string path() const { return folder_ + "/season.journal"; }
+  bool exists() const { return access(path().c_str(), F_OK) == 0; }
+  std::string Read() const {
+    std::string text;
+    if (FILE* file = fopen(path().c_str(), "r")) {
+      char buffer[4096];
+      std::size_t n;
+      while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+      fclose(file);
+    }
+    return text;
+  }
+
+ private:
+  std::string folder_;
+};
+
 TEST(Terminal, EachPromptIsShownBeforeTheReadWaits) {
   // The end of each question's last line, and the house show's answer to it.
   struct Exchange {
@@ -279,9 +309,9 @@ TEST(Terminal, TypedAheadAnswersOfABrokenCardDoNotReachTheNextProgram) {
 // In journal mode a person at the terminal who mistypes an answer is asked
 // again: the hint, then the question anew, and the card goes on.
 TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
-  char folder_template[] = "/tmp/zalvo-rindel-pty-XXXXXX";
-  ASSERT_NE(mkdtemp(folder_template), nullptr);
-  const std::string journal = std::string(folder_template) + "/season.journal";
+  const TempJournal temp;
+  ASSERT_TRUE(temp.made());
+  const std::string journal = temp.path();
   {
     TerminalSession session(0, {BinaryPath(), "--journal", journal});
     ASSERT_TRUE(session.started());
@@ -310,36 +340,47 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
               std::string::npos)
         << session.screen();
   }
-  std::string recorded;
-  if (FILE* file = fopen(journal.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) recorded.append(buffer, n);
-    fclose(file);
-  }
+  const std::string recorded = temp.Read();
   EXPECT_NE(recorded.find("= $3567.300048828125\n"), std::string::npos) << recorded;
-  unlink(journal.c_str());
-  rmdir(folder_template);
 }
 
 // Ctrl-C during the first card of a new season leaves no journal behind; a
 // journal that held a season before is left as it was.
 TEST(Terminal, InterruptedJournalRunLeavesTheJournalAsItWas) {
-  char folder_template[] = "/tmp/zalvo-rindel-pty-XXXXXX";
-  ASSERT_NE(mkdtemp(folder_template), nullptr);
-  const std::string journal = std::string(folder_template) + "/season.journal";
+  const TempJournal temp;
+  ASSERT_TRUE(temp.made());
+  const auto interrupt_second_question = [&temp] {
+    TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor("Netbroadcast ?\r\n")) << session.screen();
+    EXPECT_TRUE(temp.exists());       // made, and locked, for the run
+    session.Type("\x03");             // Ctrl-C: SIGINT
+    EXPECT_EQ(session.Finish(), -1);  // ended by the signal
+  };
   {
-    TerminalSession session(0, {BinaryPath(), "--journal", journal});
+    TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
     session.Type("5000\n");
     ASSERT_TRUE(session.WaitFor("Netbroadcast ?\r\n")) << session.screen();
-    EXPECT_EQ(access(journal.c_str(), F_OK), 0);  // made, and locked, for the run
-    session.Type("\x03");                         // Ctrl-C: SIGINT
-    EXPECT_EQ(session.Finish(), -1);              // ended by the signal
+    EXPECT_TRUE(temp.exists());
+    session.Type("\x03");
+    EXPECT_EQ(session.Finish(), -1);
   }
-  EXPECT_NE(access(journal.c_str(), F_OK), 0) << "an empty journal was left behind";
-  rmdir(folder_template);
+  EXPECT_FALSE(temp.exists()) << "an empty journal was left behind";
+
+  // A season of one card, then a second card interrupted: the same bytes.
+  {
+    TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+    session.Type("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+    ASSERT_EQ(session.Finish(), 0);
+  }
+  const std::string season = temp.Read();
+  ASSERT_NE(season.find("= $3567.300048828125\n"), std::string::npos) << season;
+  interrupt_second_question();
+  EXPECT_EQ(temp.Read(), season);
 }
 
 }  // namespace
