@@ -76,13 +76,10 @@ CardTags Tags(std::string_view comment) {
 // Whole numbers get thousands separators; anything else is shown as written.
 std::string Count(const std::string& text) {
   const bool negative = text.starts_with('-');
-  const std::string digits = negative ? text.substr(1) : text;
+  const std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return text;
   std::string grouped = negative ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
+  grouped += GroupThousands(digits);
   return grouped;
 }
 
@@ -93,11 +90,12 @@ std::string TypeLabel(const std::string& type) {
   return type;  // house, other
 }
 
-}  // namespace
-
+// How many cards the chart has room for at `width`, given the widest label.
 std::size_t ChartColumns(std::size_t width, std::size_t label_width) {
   return width > label_width + 2 ? width - label_width - 2 : 1;
 }
+
+}  // namespace
 
 std::vector<std::string> Chart(const std::vector<Decimal>& totals, std::size_t cards,
                                const HistoryStyle& style) {

@@ -24,16 +24,15 @@ struct HistoryStyle {
 
 // The chart of `totals` (the money after each card, oldest first, at most
 // the columns the width leaves beside the axis labels; `cards` is how many
-// cards the season has in all): bars from the bottom of the range, which
-// always includes zero, up to each total, eight rows high, the highest and
-// lowest money on the left. Eighth blocks in UTF-8; '#' for a cell at least
-// half full in ASCII. Each line without its line end.
-//   ({5000}, cards 1, width 20, ASCII) -> "$5,000.00 |#" (8 rows), "$0.00 ..."
+// cards the season has in all), eight rows high over a range that always
+// includes zero: bars go up from the zero line for money and down from it
+// for debt, with the highest, the lowest and (between them) zero on the left.
+// Eighth blocks in UTF-8; '#' for a cell at least half full, '.' for less, in
+// ASCII. Each line without its line end; a note follows when not every card
+// is shown.
+//   ({5000}, cards 1, ASCII) -> "$5,000.00 |#", 6 x "          |#", "    $0.00 |#"
 std::vector<std::string> Chart(const std::vector<Decimal>& totals, std::size_t cards,
                                const HistoryStyle& style);
-
-// How many cards the chart has room for at `width`, given the widest label.
-std::size_t ChartColumns(std::size_t width, std::size_t label_width);
 
 // Builds the history from transactions handed in one at a time, oldest
 // first, writing the table's rows as they come and keeping only what the

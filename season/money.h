@@ -3,6 +3,7 @@
 #define ZR_SEASON_MONEY_H_
 
 #include <string>
+#include <string_view>
 
 #include "season/decimal.h"
 
@@ -12,6 +13,10 @@ namespace zr::season {
 // sign, never an exponent.
 //   1234567.125 -> "$1,234,567.12"; -1432.699951171875 -> "-$1,432.70"
 std::string Money(const Decimal& amount);
+
+// Decimal digits with a comma before each group of three from the right.
+//   "1234567" -> "1,234,567"
+std::string GroupThousands(std::string_view digits);
 
 }  // namespace zr::season
 
