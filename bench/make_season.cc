@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
   for (long i = 0; i < cards; ++i) {
     card.current = balance.ToFloat();
     card.newtotal = zr::Store(static_cast<double>(card.current) + card.housegate);
-    text += *zr::season::CardTransaction(card, balance, date) + "\n";
-    balance = zr::season::Decimal::FromFloat(card.newtotal);
+    const zr::season::CardRecord record = *zr::season::CardTransaction(card, balance, date);
+    text += record.text + "\n";
+    balance = record.after;
     if (text.size() > (1 << 20)) {
       std::fwrite(text.data(), 1, text.size(), stdout);
       text.clear();

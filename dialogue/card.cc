@@ -1,5 +1,7 @@
 #include "dialogue/card.h"
 
+#include <cstring>
+
 #include "broadcast/internet.h"
 #include "broadcast/pay_per_view.h"
 #include "broadcast/television.h"
@@ -111,12 +113,21 @@ CardFigures RunCard(Console& console, const CardStart& start) {
   // Every answer keeps its starting value (0, and NUL for the yes/no
   // question) when its read takes nothing.
   CardFigures card;
-  if (start.known_total) {
-    console.WriteLine("What is your current total ?");
-    console.WriteLine(start.known_total_line);
-    card.current = *start.known_total;
+  std::optional<float> known_total = start.known_total;
+  std::string known_total_line = start.known_total_line;
+  constexpr std::string_view kTotalQuestion = "What is your current total ?";
+  if (start.settle) {
+    console.WriteLine(kTotalQuestion);
+    if (!start.settle(known_total, known_total_line)) return card;
+  }
+  if (known_total) {
+    if (!start.settle) console.WriteLine(kTotalQuestion);
+    console.WriteLine(known_total_line);
+    card.current = *known_total;
   } else {
-    console.AskNumber({"What is your current total ?"}, card.current);
+    console.AskNumber({kTotalQuestion}, card.current,
+                      /*prompt_shown=*/static_cast<bool>(start.settle));
+    card.current_typed = console.last_answer();
   }
   console.AskNumber(
       {"What type of card was this ? 1 for PPV", "2 for TV,3 for house, or 4 for Netbroadcast ?"},
@@ -212,6 +223,14 @@ std::string BrokenCardMessage(const ReadFailure& failure) {
       "zalvo-rindel: the answers after it were not read, so the total above is not a valid card; "
       "do not carry it to the next card\n";
   return message;
+}
+
+std::string WhatBroke(const Console& console, int output_error) {
+  if (console.output_failed()) {
+    return std::string("zalvo-rindel: could not write the report: ") + std::strerror(output_error) +
+           "\n";
+  }
+  return BrokenCardMessage(console.failure());
 }
 
 int ExitStatus(const Console& console) {

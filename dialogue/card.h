@@ -2,6 +2,7 @@
 #ifndef ZR_DIALOGUE_CARD_H_
 #define ZR_DIALOGUE_CARD_H_
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ struct BroadcastFigures {
 
 // Everything one card was answered and worked out to, as its report shows it.
 struct CardFigures {
+  std::string current_typed;  // the first answer as typed; empty if it was not read or too long
   float current = 0, type = 0, matches = 0, five = 0, four = 0, three = 0, two = 0, one = 0;
   float bad = 0, dud = 0, gimmick = 0, title = 0;
   char world = 0;
@@ -36,6 +38,11 @@ struct CardFigures {
 struct CardStart {
   std::optional<float> known_total;
   std::string known_total_line;
+  // When set, called once the first question is written and before anything
+  // follows it, to settle the two fields above (a total still being looked
+  // up while the question shows); false ends the run there, with nothing
+  // more written or read.
+  std::function<bool(std::optional<float>& known_total, std::string& known_total_line)> settle;
 };
 
 // The whole dialogue of one card on `console`, from the greeting to the
@@ -78,6 +85,11 @@ void Net(Console& console, float gimmick, float advertising, float world, float 
 //     "zalvo-rindel: the answer to \"What is your current total ?\" could not be read:
 //      \"$5000\" is not a number\n" + the line about the total
 std::string BrokenCardMessage(const ReadFailure& failure);
+
+// What went wrong with the card for the standard error: the output that
+// could not be written (with `output_error`, its errno), else
+// BrokenCardMessage; empty when the card was read and reported whole.
+std::string WhatBroke(const Console& console, int output_error);
 
 // The exit status of a finished run: 0 when every answer was read and every
 // line written, 1 otherwise.

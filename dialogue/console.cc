@@ -31,6 +31,9 @@ constexpr std::int64_t kCountLimit = 100'000'000'000'000'000;
 // Characters of a bad answer shown to the user.
 constexpr std::size_t kShown = 40;
 
+// Characters of an answer kept as typed (a total with all its digits).
+constexpr std::size_t kKept = 1024;
+
 bool IsWhiteSpace(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -158,6 +161,7 @@ bool Console::SkipWhiteSpace() {
 
 Console::Scan Console::ScanNumber(float& field, bool whole) {
   answer_.clear();
+  answer_cut_ = false;
   int c = Peek();
   const bool negative = c == '-';
   if (c == '+' || c == '-') {
@@ -199,7 +203,11 @@ Console::Scan Console::ScanNumber(float& field, bool whole) {
 }
 
 void Console::Keep(int c) {
-  if (answer_.size() <= kShown) answer_ += static_cast<char>(c);
+  if (answer_.size() < kKept) {
+    answer_ += static_cast<char>(c);
+  } else {
+    answer_cut_ = true;
+  }
   Take();
 }
 
@@ -256,7 +264,7 @@ bool Console::AnswerWaiting() {
 
 void Console::ReadNumber(float& field) {
   if (!AnswerWaiting()) return;
-  const Scan scan = ScanNumber(field, false);
+  const Scan scan = ScanNumber(field, whole_);
   if (scan != Scan::kTaken) Fail(scan);
 }
 
@@ -266,10 +274,13 @@ void Console::ReadCharacter(char& field) {
   Take();
 }
 
-void Console::AskNumber(std::initializer_list<std::string_view> prompt, float& field) {
+void Console::AskNumber(std::initializer_list<std::string_view> prompt, float& field,
+                        bool prompt_shown) {
   question_.assign(prompt.size() == 0 ? std::string_view() : *prompt.begin());
-  for (;;) {
-    for (const std::string_view line : prompt) WriteLine(line);
+  for (;; prompt_shown = false) {
+    if (!prompt_shown) {
+      for (const std::string_view line : prompt) WriteLine(line);
+    }
     if (hints_ == nullptr || failed_ || output_failed_ || !SkipWhiteSpace()) break;
     if (ScanNumber(field, true) == Scan::kTaken) return;
     // The whole mistyped word is shown, then the rest of its line dropped.

@@ -104,9 +104,21 @@ class Console {
   // other characters, such as "5,000") costs nothing: the rest of its line is
   // dropped, a hint goes to the hint sink, and the prompt is written again.
   //   prompt {"What is your current total ?"}, input "5000\n" -> field 5000
-  void AskNumber(std::initializer_list<std::string_view> prompt, float& field);
+  // `prompt_shown` tells that the prompt is on the screen already, so that
+  // it is written only when the question is asked again.
+  void AskNumber(std::initializer_list<std::string_view> prompt, float& field,
+                 bool prompt_shown = false);
   // Writes the prompt line, then reads the answer with ReadCharacter.
   void AskCharacter(std::string_view prompt, char& field);
+
+  // From now on a number must end at white space or at the end of the
+  // input: "1x" or "1,5" is no answer (a failed read), not 1 and more.
+  void RequireWholeNumbers() { whole_ = true; }
+
+  // The characters the last answer read took, as typed; empty when they
+  // were more than are kept.
+  //   after ReadNumber on "  -2.5e3 rest" -> "-2.5e3"
+  std::string last_answer() const { return answer_cut_ ? std::string() : answer_; }
 
   // From now on an answer that is not a number is asked again, with a
   // one-line hint written to `hints` (meant for a person at a terminal).
@@ -155,7 +167,9 @@ class Console {
   bool input_ended_ = false;
   bool failed_ = false;
   bool output_failed_ = false;
-  std::string answer_;    // the characters the answer being read took (the first few)
+  std::string answer_;  // the characters the answer being read took (the first kKept)
+  bool answer_cut_ = false;
+  bool whole_ = false;
   std::string question_;  // the first line of the question being asked
   ReadFailure failure_;
   OutputSink* hints_ = nullptr;

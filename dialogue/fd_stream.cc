@@ -1,5 +1,6 @@
 #include "dialogue/fd_stream.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -66,6 +67,15 @@ bool FdSink::Write(std::string_view text) {
     return false;
   }
   return true;
+}
+
+void OpenStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() gives the lowest free descriptor, which is `fd` itself.
+    const int opened = open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
 }
 
 }  // namespace zr

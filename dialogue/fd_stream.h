@@ -50,6 +50,12 @@ class FdSink final : public OutputSink {
   int error_ = 0;
 };
 
+// Makes sure descriptors 0, 1 and 2 are open, so that no file opened later
+// takes the place of a closed standard stream. A closed one is opened on
+// /dev/null for reading: the input then ends at once, and writes to a closed
+// output still fail (EBADF), as they did.
+void OpenStandardStreams();
+
 }  // namespace zr
 
 #endif  // ZR_DIALOGUE_FD_STREAM_H_

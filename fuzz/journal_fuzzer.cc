@@ -1,9 +1,8 @@
 // Feeds arbitrary text to the season journal's reader as a journal and
-// checks what must hold for every text: reading ends without a crash; where
-// the whole journal reads, reading from its checkpoint gives the same balance
-// and last date (so the start-up shortcut never changes the total); and a
-// card recorded after it always balances and reads back with the total it
-// asserts.
+// checks what must hold for every text: reading ends without a crash; the
+// text read in two pieces (split where its first byte says) reads as it does
+// whole; and a card recorded after a journal that reads always balances,
+// asserts whole cents and reads back with the balance it asserts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,33 +17,50 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+// Whether `amount` is a whole number of cents: its value rounded to the
+// cent is itself.
+bool WholeCents(const zr::season::Decimal& amount) {
+  std::string cents = amount.Cents();
+  const bool negative = cents.front() == '-';
+  if (negative) cents.erase(0, 1);
+  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
+  cents.insert(cents.size() - 2, 1, '.');
+  const zr::season::Decimal rounded = *zr::season::Decimal::Parse(cents);
+  return (negative ? -rounded : rounded) == amount;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
-  if (!text.empty() && text.back() != '\n') text += '\n';  // the file side refuses a cut line
-  const zr::season::JournalReading whole = zr::season::ReadJournal(text, true);
-  if (!whole.good) return 0;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const zr::season::JournalReading whole = zr::season::ReadJournal(text);
 
-  if (const auto checkpoint = zr::season::FindCheckpoint(text, true)) {
-    const zr::season::JournalReading tail =
-        zr::season::ReadJournal(std::string_view(text).substr(*checkpoint), false);
-    Check(tail.good);
-    Check(tail.cash == whole.cash);
-    Check(tail.last_date == whole.last_date);
+  zr::season::JournalReader pieces;
+  const std::size_t split = size > 0 ? data[0] % (size + 1) : 0;
+  const bool read = pieces.Feed(std::string_view(text).substr(0, split)) &&
+                    pieces.Feed(std::string_view(text).substr(split)) && pieces.Finish();
+  Check(read == whole.good);
+  if (!whole.good) {
+    Check(pieces.error().line == whole.error.line);
+    return 0;
   }
+  Check(pieces.cash() == whole.cash);
+  Check(pieces.last_date() == whole.last_date);
 
   // A card of any total, recorded after the journal's balance.
   zr::CardFigures card;
   card.type = 2, card.capacity = 15000, card.advertisingcost = 5000, card.attendance = 8000;
-  card.gate = 20000, card.merchandise = 5280, card.housegate = 5280;
+  card.gate = 20000, card.merchandise = 5280.125f, card.housegate = 5280.125f;
   card.TVRevenue = 15200.0009765625f;
   card.newtotal = size > 0 ? static_cast<float>(data[0]) * 1234.567f - 100000 : 0;
-  const std::optional<std::string> record =
+  const std::optional<zr::season::CardRecord> record =
       zr::season::CardTransaction(card, whole.cash, "9999-12-31");
   Check(record.has_value());
-  const zr::season::JournalReading after = zr::season::ReadJournal(text + "\n" + *record, true);
+  Check(WholeCents(record->after));
+  std::string journal = text;
+  if (!journal.empty() && journal.back() != '\n') journal += '\n';
+  const zr::season::JournalReading after = zr::season::ReadJournal(journal + "\n" + record->text);
   Check(after.good);
-  Check(after.cash == zr::season::Decimal::FromFloat(card.newtotal));
+  Check(after.cash == record->after);
   return 0;
 }

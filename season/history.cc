@@ -198,10 +198,10 @@ std::string History::Row(const Transaction& transaction, const Decimal& total) {
   if (!start_) start_ = before;
   ++cards_;
   const std::string label = TypeLabel(*type);
-  const Decimal result = house + broadcast;
-  if (!best_ || Compare(result, best_->result) > 0) best_ = Card{transaction.date, label, result};
-  if (!worst_ || Compare(result, worst_->result) < 0) {
-    worst_ = Card{transaction.date, label, result};
+  // The best and the worst card by the change their row shows.
+  if (!best_ || Compare(change, best_->change) > 0) best_ = Card{transaction.date, label, change};
+  if (!worst_ || Compare(change, worst_->change) < 0) {
+    worst_ = Card{transaction.date, label, change};
   }
   recent_.push_back(total);
   if (recent_.size() > style_.width) recent_.pop_front();
@@ -215,11 +215,10 @@ std::string History::Row(const Transaction& transaction, const Decimal& total) {
 std::string History::Ending() const {
   std::string text = "\n";
   if (cards_ == 0) return text + "No cards recorded yet.\n";
-  // House gate plus broadcast revenue decides the best and the worst card.
   text += "Season: " + std::to_string(cards_) + (cards_ == 1 ? " card" : " cards") + ", change " +
           Money(last_total_ - *start_) + "\n";
-  text += "Best card: " + best_->date + " " + best_->type + ", " + Money(best_->result) + "\n";
-  text += "Worst card: " + worst_->date + " " + worst_->type + ", " + Money(worst_->result) +
+  text += "Best card: " + best_->date + " " + best_->type + ", " + Money(best_->change) + "\n";
+  text += "Worst card: " + worst_->date + " " + worst_->type + ", " + Money(worst_->change) +
           "\n\nMoney after each card:\n";
   // As many of the last cards as fit beside the labels of all those kept.
   std::vector<Decimal> shown(recent_.begin(), recent_.end());

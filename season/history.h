@@ -52,7 +52,7 @@ class History {
  private:
   struct Card {
     std::string date, type;
-    Decimal result;  // house gate plus broadcast revenue
+    Decimal change;  // of assets:cash
   };
 
   HistoryStyle style_;

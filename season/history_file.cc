@@ -18,21 +18,28 @@ constexpr std::size_t kFlush = 64 * 1024;  // bytes of table written at a time
 class Reader {
  public:
   Reader(int fd, const std::string& path, const HistoryStyle& style, OutputSink& out)
-      : fd_(fd), path_(path), history_(style), out_(out) {}
+      : fd_(fd),
+        path_(path),
+        history_(style),
+        out_(out),
+        reader_([this](const Transaction& transaction, const Decimal& cash) {
+          pending_ += history_.Row(transaction, cash);
+          return pending_.size() < kFlush || Flush();
+        }) {}
 
   bool Run(std::string& error) {
     struct stat status {};
     if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
-      error = path_ + " is not a journal file";
+      error = path_ + " is not a regular file, so no journal";
       return false;
     }
-    if (status.st_size == 0) {
-      error = path_ + " is empty: no season to show yet";
-      return false;
-    }
+    // The descriptor was opened without waiting (a FIFO would have waited
+    // for a writer); a regular file reads as it always does.
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    const auto size = static_cast<std::size_t>(status.st_size);
     pending_ = history_.Heading();
     const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
-    std::string partial;  // a line cut by the end of a piece
+    std::size_t total = 0;
     for (;;) {
       const ssize_t n = read(fd_, piece.get(), kPiece);
       if (n < 0 && errno == EINTR) continue;
@@ -41,65 +48,42 @@ class Reader {
         return false;
       }
       if (n == 0) break;
-      std::string_view text(piece.get(), static_cast<std::size_t>(n));
-      for (std::size_t newline; (newline = text.find('\n')) != std::string_view::npos;) {
-        bool good;
-        if (partial.empty()) {
-          good = Line(text.substr(0, newline), error);
-        } else {
-          partial.append(text.substr(0, newline));
-          good = Line(partial, error);
-          partial.clear();
-        }
-        if (!good) return false;
-        text.remove_prefix(newline + 1);
+      total += static_cast<std::size_t>(n);
+      if (!reader_.Feed(std::string_view(piece.get(), static_cast<std::size_t>(n)))) {
+        return Failed(error);
       }
-      partial.append(text);
     }
-    if (!partial.empty()) {
-      error = Where(lines_ + 1) +
-              "the journal does not end with a complete line; its last transaction looks cut short";
+    if (total != size) {
+      error = path_ + " holds " + std::to_string(total) + " bytes, not the " +
+              std::to_string(size) +
+              " its size says: it is no journal (a file of the system?) or changed while it "
+              "was read";
       return false;
     }
-    if (!parser_.Finish() || !Drain(error)) {
-      if (error.empty()) error = Where(parser_.error().line) + parser_.error().message;
+    if (total == 0) {
+      error = path_ + " is empty: no season to show yet";
       return false;
     }
+    if (!reader_.Finish()) return Failed(error);
     pending_ += history_.Ending();
-    return Flush(error);
-  }
-
- private:
-  std::string Where(std::size_t line) const {
-    return path_ + ", line " + std::to_string(line) + ": ";
-  }
-
-  bool Line(std::string_view line, std::string& error) {
-    ++lines_;
-    if (!parser_.Line(line)) {
-      error = Where(parser_.error().line) + parser_.error().message;
-      return false;
-    }
-    return Drain(error) && (pending_.size() < kFlush || Flush(error));
-  }
-
-  // The transactions completed so far, into the table.
-  bool Drain(std::string& error) {
-    for (const Transaction& transaction : parser_.done()) {
-      JournalError problem;
-      if (!book_.Add(transaction, problem)) {
-        error = Where(problem.line) + problem.message;
-        return false;
-      }
-      pending_ += history_.Row(transaction, book_.balance().cash);
-    }
-    parser_.done().clear();
+    if (!Flush()) return Failed(error);
     return true;
   }
 
-  bool Flush(std::string& error) {
-    if (!out_.Write(pending_)) {
+ private:
+  bool Failed(std::string& error) const {
+    if (write_failed_) {
       error = "could not write the history";
+    } else {
+      error =
+          path_ + ", line " + std::to_string(reader_.error().line) + ": " + reader_.error().message;
+    }
+    return false;
+  }
+
+  bool Flush() {
+    if (!out_.Write(pending_)) {
+      write_failed_ = true;
       return false;
     }
     pending_.clear();
@@ -108,19 +92,18 @@ class Reader {
 
   int fd_;
   const std::string& path_;
-  JournalParser parser_;
-  CashBook book_{/*from_start=*/true};
   History history_;
   OutputSink& out_;
   std::string pending_;
-  std::size_t lines_ = 0;
+  bool write_failed_ = false;
+  JournalReader reader_;
 };
 
 }  // namespace
 
 bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink& out,
                   std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     error = errno == ENOENT ? path + " does not exist: no season to show yet"
                             : "cannot open " + path + ": " + std::strerror(errno);

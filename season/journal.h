@@ -1,19 +1,28 @@
 // The season journal in the plain-text accounting format: what it says of
 // the promotion's money, and the transactions a card is recorded as.
 //
-// The journal is read in the simple form a person writes by hand and the
-// program writes itself: dated transactions with a description, indented
-// postings of $ amounts (at most one left blank, to balance the rest) with
-// optional balance assertions, and comments. Anything else (a directive, a
-// virtual posting, another commodity, a price) is an error that names its
-// line rather than a guess at what the accounting tools would make of it.
+// The journal is read as hledger 1.25 reads the same text, or refused with
+// the line named: every transaction must balance exactly and every balance
+// assertion on every account must hold, in the file's order (which must be
+// date order). Read are dated transactions (status marks, codes, comments and
+// tags), postings of $ amounts in the forms people write (-$12.50, $-12.50,
+// $ 5, $1,200.00), one blank amount to balance the rest, balance assertions
+// and assignments, virtual postings on accounts other than assets:cash, and
+// the directives that change no amount (account, payee, tag, comment blocks,
+// and a point as the decimal mark by decimal-mark or commodity). Refused is
+// what hledger would read otherwise or what would need a guess: include,
+// prices, other commodities, periodic and automated transactions, posting
+// dates, a decimal comma, and `$1,200` with no decimal mark declared (hledger
+// reads it as $1.20, ledger as $1200).
 #ifndef ZR_SEASON_JOURNAL_H_
 #define ZR_SEASON_JOURNAL_H_
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dialogue/card.h"
@@ -25,17 +34,24 @@ namespace zr::season {
 inline constexpr std::string_view kCash = "assets:cash";
 
 struct Posting {
+  enum class Kind {
+    kReal,        // account
+    kBalanced,    // [account]: balances with the other bracketed postings
+    kUnbalanced,  // (account): balances with nothing
+  };
+  Kind kind = Kind::kReal;
   std::string account = {};
-  std::optional<Decimal> amount = {};     // nullopt when left blank (then filled in)
+  std::optional<Decimal> amount = {};     // as written; filled in when the transaction is posted
   std::optional<Decimal> assertion = {};  // the balance asserted after this posting
+  bool inclusive = false;                 // the assertion counts the sub-accounts too (=*)
 };
 
 struct Transaction {
   std::size_t line = 0;  // the line of its date, counted within the text read
   std::string date;      // YYYY-MM-DD
   std::string description;
-  std::string comment = {};            // the text of its comment lines, joined by "\n"
-  std::vector<Posting> postings = {};  // every amount filled in
+  std::string comment = {};  // the text of its comments (where a card keeps its tags), by "\n"
+  std::vector<Posting> postings = {};
 };
 
 struct JournalError {
@@ -43,14 +59,13 @@ struct JournalError {
   std::string message;
 };
 
-// Reads a journal line by line, handing out each transaction once it is
-// complete and checked: it balances exactly, it has at most one blank
-// amount, and it is no earlier than the one before it (the accounting tools
-// check balance assertions in date order, so the file must be in it).
+// Reads a journal line by line into transactions as they are written (no
+// amount filled in yet), checking each line's form, the directives and that
+// the dates never go back.
 class JournalParser {
  public:
-  // Takes one line without its line end. False, with error() set, when the
-  // line cannot be read.
+  // Takes one line without its line feed (a carriage return before it is
+  // dropped). False, with error() set, when the line cannot be read.
   bool Line(std::string_view line);
   // Ends the text; false, with error() set, if the last transaction fails.
   bool Finish();
@@ -62,81 +77,133 @@ class JournalParser {
   const std::string& last_date() const { return last_date_; }
 
  private:
-  bool Fail(std::size_t line, std::string message);
+  enum class Block {
+    kNone,         // between entries
+    kTransaction,  // in the postings of `open_`
+    kDirective,    // after a directive whose indented lines may only be comments
+    kCommodity,    // after "commodity $": its indented "format" line
+    kComment,      // between "comment" and "end comment"
+  };
+
+  bool Fail(std::string message);
+  bool TopLevel(std::string_view line);
+  bool Directive(std::string_view word, std::string_view argument);
   bool Header(std::string_view line);
   bool PostingLine(std::string_view line);
-  bool Close();  // checks and completes the open transaction
+  bool Comment(std::string_view text);
+  // Reads a $ number format (of a commodity directive) for its decimal mark.
+  bool Format(std::string_view format);
+  bool Close();  // completes the open transaction
 
   std::size_t line_ = 0;
+  Block block_ = Block::kNone;
+  bool point_declared_ = false;  // a point is the decimal mark of $ from here on
   std::optional<Transaction> open_;
   std::vector<Transaction> done_;
   std::string last_date_;
   JournalError error_;
 };
 
-// The promotion's money as the journal holds it.
-struct Balance {
-  bool known = false;  // false until a posting or an assertion on assets:cash
-  Decimal cash;
-};
-
-// Follows assets:cash through transactions in order, checking each balance
-// assertion on it. Started from a checkpoint (not at the start of the
-// journal), the first assertion sets the balance instead of being checked.
-class CashBook {
+// Every account's balance through the transactions in order, as hledger
+// keeps it: fills in balance assignments and the blank amount, checks that
+// each transaction balances and that every balance assertion holds.
+class Book {
  public:
-  explicit CashBook(bool from_start) : balance_{.known = from_start, .cash = {}} {}
-  // False, with the error, when an assertion does not hold or the money is
-  // kept in a sub-account of assets:cash.
-  bool Add(const Transaction& transaction, JournalError& error);
-  const Balance& balance() const { return balance_; }
-  // Whether any assets:cash posting or assertion was seen.
+  // Posts `transaction`, filling in its amounts. False, with the error, when
+  // it cannot balance or an assertion fails.
+  bool Post(Transaction& transaction, JournalError& error);
+  // The balance of assets:cash.
+  const Decimal& cash() const { return cash_; }
+  // Whether any posting to assets:cash was seen.
   bool seen() const { return seen_; }
 
  private:
-  Balance balance_;
+  Decimal Balance(const std::string& account, bool inclusive) const;
+  bool Apply(const Transaction& transaction, const Posting& posting, JournalError& error);
+
+  std::unordered_map<std::string, Decimal> balances_;
+  Decimal cash_;
   bool seen_ = false;
+};
+
+// A whole journal read from its bytes, a piece at a time: the lines split
+// (the last one may lack its line feed), a UTF-8 byte-order mark skipped,
+// each transaction posted as soon as it is complete.
+class JournalReader {
+ public:
+  // Sees each transaction once it is posted, with the balance of assets:cash
+  // after it; returning false stops the reading (error() then has no message).
+  using Each = std::function<bool(const Transaction&, const Decimal& cash)>;
+  explicit JournalReader(Each each = {}) : each_(std::move(each)) {}
+
+  // False once the text cannot be read (error() tells why).
+  bool Feed(std::string_view bytes);
+  bool Finish();
+
+  const JournalError& error() const { return error_; }
+  bool seen() const { return book_.seen(); }
+  const Decimal& cash() const { return book_.cash(); }
+  const std::string& last_date() const { return parser_.last_date(); }
+  // Whether the text read so far ends with a line feed (or is empty).
+  bool ends_with_line_feed() const { return partial_.empty() && !unended_; }
+
+ private:
+  bool TakeLine(std::string_view line);
+  bool Drain();
+
+  Each each_;
+  JournalParser parser_;
+  Book book_;
+  JournalError error_;
+  std::string partial_;  // a line cut by the end of a piece
+  std::size_t seen_bytes_ = 0;
+  bool unended_ = false;
 };
 
 // What a journal text says of the promotion's money.
 struct JournalReading {
   bool good = false;
   JournalError error;  // when not good, lines counted within `text`
-  bool seen = false;   // whether the text holds any assets:cash posting or assertion
+  bool seen = false;   // whether the text holds any assets:cash posting
   Decimal cash;        // the balance of assets:cash at the end
   std::string last_date;
 };
 
-// Reads a journal text of whole lines (from the file's start, or from a
-// checkpoint of FindCheckpoint) and follows assets:cash through it.
-//   ("2026-12-01 x\n    assets:cash  $5\n    income:y\n", true) -> good, cash 5
-JournalReading ReadJournal(std::string_view text, bool from_start);
-
-// Where reading may start in the last `tail` bytes of a journal (which end
-// the file) so that the balance at the end is known: at the date line of the
-// second-to-last transaction with a balance assertion on assets:cash, whose
-// assertion then gives the balance and the last one is checked against it.
-// nullopt when the tail holds fewer than two such transactions (then more of
-// the file, or all of it, must be read). `tail_is_whole` tells that the tail
-// starts the file, so that its first line is whole.
-std::optional<std::size_t> FindCheckpoint(std::string_view tail, bool tail_is_whole);
+// Reads a whole journal text.
+//   "2026-12-01 x\n    assets:cash  $5\n    income:y\n" -> good, cash 5
+JournalReading ReadJournal(std::string_view text);
 
 // Today's local date, YYYY-MM-DD.
 std::string Today();
 
-// The transaction of the season's opening balance.
-//   (5000, "2026-12-22") -> "2026-12-22 opening balance\n    equity:opening balances  $-5000\n"
-//                           "    assets:cash  $5000 = $5000\n" (with aligned amounts)
+// The opening balance of a new season: the total as it was typed, to the
+// cent (ties to even), whatever float it was read as; `value`, that float's
+// exact value to the cent, when the typed text is no plain number.
+//   ("10000000.37", 1e7f) -> 10000000.37; ("1e3", 1000) -> 1000.00
+Decimal OpeningBalance(std::string_view typed, float value);
+
+// The transaction of the season's opening balance, in cents.
+//   (5000, "2026-12-22") -> "2026-12-22 opening balance\n    equity:opening balances  $-5000.00\n"
+//                           "    assets:cash  $5000.00 = $5000.00\n" (with aligned amounts)
 std::string OpeningTransaction(const Decimal& balance, std::string_view date);
 
+// One card as the journal records it.
+struct CardRecord {
+  std::string text;  // the transaction, ending with its line feed
+  Decimal after;     // the balance of assets:cash after it
+};
+
 // The transaction of one card, recorded after `before`, the balance of
-// assets:cash the card started from. Every money figure is posted exactly as
-// the card stored it; the difference between their sum and the stored new
-// total, which single-precision storage makes, goes to income:rounding. The
-// posting to assets:cash asserts the new total. nullopt when a figure is not
-// finite.
-std::optional<std::string> CardTransaction(const CardFigures& card, const Decimal& before,
-                                           std::string_view date);
+// assets:cash the card started from. Each money figure is posted rounded to
+// the cent (ties to even); the change to assets:cash is their exact sum and
+// its assertion `before` plus that change. A `before` that is no whole number
+// of cents (a journal of an earlier version kept floats' exact values) is
+// first brought to the nearest cent by an income:rounding posting, tagged as
+// such. nullopt when a figure is not finite.
+//   (the worked house show, 5000, d) -> postings $-2957.50 $-709.80 $5000.00 $100.00,
+//                                       assets:cash $-1432.70 = $3567.30
+std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal& before,
+                                          std::string_view date);
 
 }  // namespace zr::season
 

@@ -7,12 +7,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace zr::season {
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+constexpr std::size_t kPiece = 64 * 1024;  // bytes read at a time
+constexpr std::size_t kTail = 256;         // last bytes compared again before the append
+
+std::string Reason(int error) { return std::strerror(error); }
 
 // The folder that holds `path`, for syncing a newly made entry.
 std::string Folder(const std::string& path) {
@@ -22,7 +26,8 @@ std::string Folder(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Reads `size` bytes at `offset` into `text`; false on a read error.
+// Reads `size` bytes at `offset` into `text`; false on a read error or a
+// file that ends sooner.
 bool ReadAt(int fd, off_t offset, std::size_t size, std::string& text) {
   text.resize(size);
   std::size_t done = 0;
@@ -37,20 +42,32 @@ bool ReadAt(int fd, off_t offset, std::size_t size, std::string& text) {
 
 }  // namespace
 
+bool NamesEmptyFile(const char* path, int fd) {
+  struct stat named {
+  }, opened{};
+  return stat(path, &named) == 0 && fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+         named.st_ino == opened.st_ino && opened.st_size == 0;
+}
+
 JournalFile::JournalFile(JournalFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       created_(other.created_),
       appended_(other.appended_),
+      device_(other.device_),
+      inode_(other.inode_),
+      size_(other.size_),
+      tail_(std::move(other.tail_)),
+      ends_with_line_feed_(other.ends_with_line_feed_),
       has_balance_(other.has_balance_),
       balance_(std::move(other.balance_)),
       last_date_(std::move(other.last_date_)) {}
 
 JournalFile::~JournalFile() {
   if (fd_ < 0) return;
-  // Still under the lock: no other run can have added to a file this run
-  // made, so removing it leaves the folder as it was.
-  if (created_ && !appended_) unlink(path_.c_str());
+  // Still under the lock; another program may have put a file of its own at
+  // the path meanwhile, which is not this run's to remove.
+  if (created_ && !appended_ && NamesEmptyFile(path_.c_str(), fd_)) unlink(path_.c_str());
   close(fd_);
 }
 
@@ -60,17 +77,24 @@ std::optional<JournalFile> JournalFile::Open(const std::string& path, std::strin
   // after the lock, the path must still name the file that was opened.
   for (int attempt = 0; attempt < 10; ++attempt) {
     bool created = true;
-    int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0 && errno == EEXIST) {
       created = false;
-      fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-      if (fd < 0 && errno == ENOENT) continue;  // removed in between: start again
+      fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      if (fd < 0 && errno == ENOENT) {
+        struct stat link {};
+        if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+          error = path + " is a symbolic link to a file that does not exist";
+          return std::nullopt;
+        }
+        continue;  // removed in between: start again
+      }
     }
     if (fd < 0) {
       if (errno == EISDIR) {
         error = path + " is a folder, not a journal";
       } else {
-        error = "cannot open " + path + " for reading and appending: " + Reason();
+        error = "cannot open " + path + " for reading and appending: " + Reason(errno);
       }
       return std::nullopt;
     }
@@ -81,14 +105,18 @@ std::optional<JournalFile> JournalFile::Open(const std::string& path, std::strin
       error = path + " is not a regular file";
       return std::nullopt;
     }
+    // The descriptor blocks again: a regular file never waits, and the
+    // writes must be whole.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int reason = errno;
       file.created_ = false;  // someone else's now
-      if (errno == EWOULDBLOCK) {
+      if (reason == EWOULDBLOCK) {
         error = path +
                 " is in use by another run of zalvo-rindel; nothing was asked or "
                 "recorded. Run this card again when that one has finished";
       } else {
-        error = "cannot lock " + path + ": " + Reason();
+        error = "cannot lock " + path + ": " + Reason(reason);
       }
       return std::nullopt;
     }
@@ -98,87 +126,106 @@ std::optional<JournalFile> JournalFile::Open(const std::string& path, std::strin
       file.created_ = false;
       continue;
     }
-    if (!file.ReadBalance(error)) return std::nullopt;
+    file.device_ = opened.st_dev;
+    file.inode_ = opened.st_ino;
+    file.size_ = static_cast<std::size_t>(opened.st_size);
     return file;
   }
   error = "cannot open " + path + ": it keeps being replaced";
   return std::nullopt;
 }
 
-std::size_t JournalFile::LineInFile(std::size_t offset, std::size_t line) const {
-  // Only for messages, so reading everything before `offset` is fine here.
-  std::string before;
-  if (offset == 0 || !ReadAt(fd_, 0, offset, before)) return line;
-  std::size_t lines = 0;
-  for (const char c : before) lines += c == '\n' ? 1 : 0;
-  return lines + line;
-}
-
-bool JournalFile::ReadBalance(std::string& error) {
-  struct stat status {};
-  if (fstat(fd_, &status) != 0) {
-    error = "cannot read " + path_ + ": " + Reason();
-    return false;
-  }
-  const auto size = static_cast<std::size_t>(status.st_size);
-  if (size == 0) return true;
-
-  // Read back from the end until two balance checkpoints are in hand (the
-  // last one is checked against the one before), or the whole file is.
-  std::string tail;
-  std::size_t offset = size;
-  std::optional<std::size_t> checkpoint;
-  for (std::size_t want = 8192;; want *= 2) {
-    offset = want < size ? size - want : 0;
-    if (!ReadAt(fd_, static_cast<off_t>(offset), size - offset, tail)) {
-      error = "cannot read " + path_ + ": " + Reason();
+bool JournalFile::Check(std::string& error) {
+  JournalReader reader;
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  std::size_t read_so_far = 0;
+  bool good = true;
+  for (;;) {
+    const ssize_t n = pread(fd_, piece.get(), kPiece, static_cast<off_t>(read_so_far));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read " + path_ + ": " + Reason(errno);
       return false;
     }
-    if (tail.back() != '\n') {
-      std::size_t lines = 0;
-      for (const char c : tail) lines += c == '\n' ? 1 : 0;
-      error = path_ + ", line " + std::to_string(LineInFile(offset, lines + 1)) +
-              ": the journal does not end with a complete line; its last transaction looks cut "
-              "short. Nothing was asked or recorded";
-      return false;
-    }
-    checkpoint = FindCheckpoint(tail, offset == 0);
-    if (checkpoint || offset == 0) break;
+    if (n == 0) break;
+    const std::string_view bytes(piece.get(), static_cast<std::size_t>(n));
+    read_so_far += bytes.size();
+    // The last bytes, kept across pieces.
+    tail_.append(bytes.size() >= kTail ? bytes.substr(bytes.size() - kTail) : bytes);
+    if (tail_.size() > kTail) tail_.erase(0, tail_.size() - kTail);
+    if (good && !reader.Feed(bytes)) good = false;  // read on, for the size
   }
-  const std::size_t start = checkpoint ? *checkpoint : 0;
-  const std::string_view text = std::string_view(tail).substr(start);
-  const std::size_t text_offset = offset + start;
-
-  const JournalReading reading = ReadJournal(text, /*from_start=*/text_offset == 0);
-  if (!reading.good) {
-    error = path_ + ", line " + std::to_string(LineInFile(text_offset, reading.error.line)) + ": " +
-            reading.error.message + ". Nothing was asked or recorded";
+  // A file of the system (in /proc or /sys) is "regular" but holds other than
+  // its size says; a journal changed while it was read does too.
+  if (read_so_far != size_) {
+    error = path_ + " holds " + std::to_string(read_so_far) + " bytes, not the " +
+            std::to_string(size_) +
+            " its size says: it is no journal (a file of the system?) or changed while it "
+            "was read";
     return false;
   }
-  has_balance_ = reading.seen;
-  balance_ = reading.cash;
-  last_date_ = reading.last_date;
+  if (good) good = reader.Finish();
+  if (!good) {
+    error = path_ + ", line " + std::to_string(reader.error().line) + ": " + reader.error().message;
+    return false;
+  }
+  ends_with_line_feed_ = reader.ends_with_line_feed();
+  has_balance_ = reader.seen();
+  balance_ = reader.cash();
+  last_date_ = reader.last_date();
   return true;
 }
 
+std::string JournalFile::Changed() const {
+  struct stat named {
+  }, opened{};
+  if (stat(path_.c_str(), &named) != 0) {
+    return path_ + " was moved or removed while the card was asked (" + Reason(errno) + ")";
+  }
+  if (fstat(fd_, &opened) != 0) return "cannot look at " + path_ + ": " + Reason(errno);
+  if (named.st_dev != device_ || named.st_ino != inode_) {
+    return path_ +
+           " was replaced by another file while the card was asked (saved by an editor, or "
+           "moved)";
+  }
+  std::string tail;
+  if (static_cast<std::size_t>(opened.st_size) != size_ ||
+      !ReadAt(fd_, static_cast<off_t>(size_ - tail_.size()), tail_.size(), tail) || tail != tail_) {
+    return path_ + " was changed by another program while the card was asked";
+  }
+  return {};
+}
+
 bool JournalFile::Append(std::string_view text, std::string& error) {
-  struct stat status {};
-  if (fstat(fd_, &status) != 0) {
-    error = "cannot append to " + path_ + ": " + Reason();
+  if (std::string changed = Changed(); !changed.empty()) {
+    error = changed +
+            "; the card was not recorded, so that it is worked out from the balance "
+            "the journal holds. Run it again";
     return false;
   }
-  const off_t old_size = status.st_size;
+  std::string record;
+  if (!ends_with_line_feed_) record = "\n";  // the last line ends before the card
+  record += text;
+  const auto old_size = static_cast<off_t>(size_);
   const auto undo = [&](const std::string& what) {
-    const std::string reason = Reason();
+    const std::string reason = Reason(errno);
     // Cut back what got written, so the journal holds no torn transaction.
-    const bool restored = ftruncate(fd_, old_size) == 0 && fsync(fd_) == 0;
-    error = what + " " + path_ + ": " + reason +
-            (restored ? "; the journal is as it was" : "; and it could not be cut back");
+    std::string outcome;
+    if (ftruncate(fd_, old_size) != 0) {
+      outcome = "; and it could not be cut back (" + Reason(errno) + "): the end of " + path_ +
+                " holds part of this card, which must be removed by hand";
+    } else if (fsync(fd_) != 0) {
+      outcome = "; it was cut back to what it was, but that could not be saved to disk (" +
+                Reason(errno) + ")";
+    } else {
+      outcome = "; the journal is as it was";
+    }
+    error = what + " " + path_ + ": " + reason + outcome;
     return false;
   };
   std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd_, text.data() + done, text.size() - done);
+  while (done < record.size()) {
+    const ssize_t n = write(fd_, record.data() + done, record.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;

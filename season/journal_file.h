@@ -1,8 +1,11 @@
-// The season journal on disk: opened and locked for the whole run, its
-// balance read from its end, one card appended safely.
+// The season journal on disk: opened and locked for the whole run, read
+// whole and checked, one card appended safely to the very file that was read.
 #ifndef ZR_SEASON_JOURNAL_FILE_H_
 #define ZR_SEASON_JOURNAL_FILE_H_
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,49 +16,71 @@ namespace zr::season {
 
 class JournalFile {
  public:
-  // Opens FILE for reading and appending (creating it when missing), takes
-  // an exclusive lock on it without waiting (another run holding it is an
-  // error: two cards must not be worked out from the same balance), and
-  // reads the balance of assets:cash at its end. Every problem that can be
-  // known before the dialogue is an error here, with FILE left as it was.
+  // Opens FILE for reading and appending (creating it when missing) and
+  // takes an exclusive lock on it without waiting (another run holding it is
+  // an error: two cards must not be worked out from the same balance). FILE
+  // must be a regular file, and the path must still name the file opened once
+  // the lock is held. Nothing is read yet.
   static std::optional<JournalFile> Open(const std::string& path, std::string& error);
 
   JournalFile(JournalFile&& other) noexcept;
   JournalFile& operator=(JournalFile&&) = delete;
-  // Releases the lock; removes FILE again if this run created it and
-  // recorded nothing in it.
+  // Releases the lock; removes FILE again if this run created it, recorded
+  // nothing in it, and the path still names that empty file.
   ~JournalFile();
 
   // Whether this run made the file (it did not exist before).
   bool created() const { return created_; }
-  // Whether the journal already holds the season's balance.
+  // The file's size when it was opened.
+  std::size_t size() const { return size_; }
+
+  // Reads the whole journal and checks every line of it, as the history
+  // does; false, with the line named in the error, when any of it cannot be
+  // read or does not hold.
+  bool Check(std::string& error);
+  // After Check: whether the journal already holds the season's balance,
+  // the balance, and the date of its last transaction (empty if none).
   bool has_balance() const { return has_balance_; }
   const Decimal& balance() const { return balance_; }
-  // The date of the journal's last transaction, empty if none.
   const std::string& last_date() const { return last_date_; }
 
   // Appends `text` whole with one write under the lock and syncs it to disk
-  // (and the folder, when FILE was created). If anything fails part-way,
-  // FILE is cut back to what it was; false, with the reason, then.
+  // (and the folder, when FILE was created), ending the file's last line
+  // first if it lacks its line feed. Refuses, writing nothing, when the path
+  // no longer names the file that was read or the file is no longer as it
+  // was read (another program saved, moved, removed or added to it). If a
+  // write fails part-way, FILE is cut back to what it was. False, with the
+  // reason, when the card is not in the journal.
   bool Append(std::string_view text, std::string& error);
+
+  // What a signal handler needs to remove a new, still empty journal: the
+  // descriptor and the path (which lives as long as this object).
+  int descriptor() const { return fd_; }
+  const char* path() const { return path_.c_str(); }
 
  private:
   JournalFile(int fd, std::string path, bool created)
       : fd_(fd), path_(std::move(path)), created_(created) {}
-  // Reads the balance from the end of the file; false with the error.
-  bool ReadBalance(std::string& error);
-  // The line number in the whole file of line `line` of the text read from
-  // `offset`.
-  std::size_t LineInFile(std::size_t offset, std::size_t line) const;
+  // Why the file at the path is not the one read, unchanged; empty if it is.
+  std::string Changed() const;
 
   int fd_ = -1;
   std::string path_;
   bool created_ = false;
   bool appended_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  std::size_t size_ = 0;
+  std::string tail_;  // the last bytes read, to see that they are still there
+  bool ends_with_line_feed_ = true;
   bool has_balance_ = false;
   Decimal balance_;
   std::string last_date_;
 };
+
+// Whether the path names the file open on `fd`, and that file is empty: the
+// only journal a run may remove. Safe in a signal handler.
+bool NamesEmptyFile(const char* path, int fd);
 
 }  // namespace zr::season
 

@@ -1,49 +1,142 @@
 #include "season/journal.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace zr::season {
 namespace {
 
-// Reads a whole journal text as the file side does.
-JournalReading ReadAll(std::string_view text, bool from_start = true) {
-  return ReadJournal(text, from_start);
+// hledger's balance of exactly assets:cash in `text` (hledger 1.25, as the
+// bookkeeper runs it), or nullopt when hledger refuses the text or is
+// missing. 24 decimals are shown, more than any case here has.
+std::optional<Decimal> HledgerCash(const std::string& text) {
+  char path[] = "/tmp/zalvo-rindel-journal-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return std::nullopt;
+  close(fd);
+  std::ofstream(path, std::ios::binary) << text;
+  const std::string command =
+      std::string("LANG=C.UTF-8 hledger -f ") + path +
+      " balance '^assets:cash$' -N -c '$1000.000000000000000000000000' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[256];
+  std::size_t n;
+  while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    output.append(buffer, n);
+  }
+  const int status = pipe == nullptr ? -1 : pclose(pipe);
+  unlink(path);
+  if (status != 0) return std::nullopt;
+  // "   $-12.5000000000  assets:cash", or nothing for a zero balance.
+  std::string number;
+  for (const char c : output.substr(0, output.find("assets:cash"))) {
+    if ((c >= '0' && c <= '9') || c == '.' || c == '-') number += c;
+  }
+  if (number.empty()) return Decimal();
+  return Decimal::Parse(number);
 }
 
-// What a person writes by hand is read like what the program writes.
-TEST(Journal, ReadsHandWrittenTransactions) {
-  const JournalReading read = ReadAll(
-      "; the season of 2026\n"
-      "# another comment\n"
-      "2026-12-01 opening balance\n"
-      "    equity:opening balances       $-5000\n"
-      "    assets:cash                   $5000 = $5000\n"
-      "\n"
-      "2026/12/02 * (17) wrestlers' pay  ; a comment\n"
-      "    ; paid in cash\n"
-      "    expenses:pay:wrestlers  $1200.50\n"
-      "    assets:cash\n"  // the one blank amount balances the rest
-      "\r\n"
-      "2026.12.3 sponsor\r\n"
-      "    ! assets:cash\t-$ 100 ==* $3699.50\r\n"  // status mark, tab, -$ form, == and =*
-      "    income:sponsor  $+100\n");
-  ASSERT_TRUE(read.good) << read.error.line << ": " << read.error.message;
-  EXPECT_TRUE(read.seen);
-  EXPECT_EQ(read.cash.ToString(), "3699.5");
+bool HaveHledger() { return std::system("command -v hledger >/dev/null 2>&1") == 0; }
+
+// Hand-written journals in the forms bookkeepers use: the program reads
+// each to the balance of assets:cash that hledger itself computes.
+TEST(Journal, HandWrittenFormsReadAsHledgerReadsThem) {
+  if (!HaveHledger()) GTEST_SKIP() << "needs hledger";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::string open =
+      "2026-12-01 opening balance\n    equity:opening  $-5000.00\n"
+      "    assets:cash  $5000.00 = $5000.00\n\n";
+  const Case kCases[] = {
+      {"dates, marks, codes, comments",
+       "; the season of 2026\n# another\n* and another\n" + open +
+           "2026/12/02 * (17) wrestlers' pay  ; a comment, paid:yes\n"
+           "    ; paid in cash\n"
+           "    expenses:pay:wrestlers  $1200.50  ; who:all\n"
+           "    assets:cash\n"
+           "  ; a comment between entries\n"
+           "\n"
+           "2026.12.3 ! sponsor\n"
+           "    ! assets:cash  $100\n"
+           "    income:sponsor\n"},
+      {"amount forms",
+       open + "2026-12-02 x\n    assets:cash  $1,200.00\n    assets:cash  -$12.50\n"
+              "    assets:cash  $-12.50\n    assets:cash  $ 5\n    assets:cash  - $1\n"
+              "    assets:cash  $+3\n    assets:cash  $.25\n    assets:cash  $7.\n"
+              "    assets:cash  $1,234,567.89\n    assets:cash  $2,000,000\n    income:a\n"},
+      {"CRLF, a byte-order mark, no final line feed",
+       "\xef\xbb\xbf"
+       "2026-12-01 x\r\n    assets:cash  $5\r\n    income:a\r\n\r\n"
+       "2026-12-02 y \xc3\xa9t\xc3\xa9\r\n    assets:cash  $1 = $6\r\n    income:a"},
+      {"tabs: indented by one, two blanks before the amount",
+       open + "2026-12-02 x\n\tassets:cash \t$7\n\tincome:a\t\t$-7\n"},
+      {"status mark glued to the account",
+       open + "2026-12-02 x\n    *assets:cash  $100\n    !income:a  $-100\n"},
+      {"three accounts and more",
+       open + "2026-12-02 x\n    assets:cash  $10\n    income:a  $-3\n    income:b  $-3\n"
+              "    income:c\n"},
+      {"assertions on any account, assertion-only postings",
+       open + "2026-12-02 x\n    assets:cash  $10\n    income:a  $-10 = $-10\n\n"
+              "2026-12-03 check\n    income:a  $0 = $-10\n    assets:cash  $0 == $5010\n"
+              "    assets:cash  $0 =* $5010.00\n"},
+      {"balance assignments",
+       open + "2026-12-02 count the till\n    assets:cash  = $5100\n    income:found\n\n"
+              "2026-12-03 x\n    assets:cash  $5\n    assets:cash  = $5000\n"
+              "    income:a  $-3\n    income:b\n"},
+      {"virtual postings on other accounts",
+       open + "2026-12-02 fuel\n    assets:cash  $-40\n    expenses:fuel\n"
+              "    (budget:fuel)  $-40 = $-40\n    [saving:a]  $5\n    [saving:b]\n"},
+      {"directives that change no amount",
+       "account assets:cash\n  ; the promotion's money\naccount income:gate\npayee Bob\n"
+       "tag type\ncommodity EUR\n\ncomment\nanything at all\n$1,200\nend comment\n" +
+           open + "2026-12-02 x\n    assets:cash  $1\n    income:a\n"},
+      {"a point declared by decimal-mark",
+       open + "decimal-mark .\n2026-12-02 x\n    assets:cash  $1,200\n    income:a\n"},
+      {"a point declared by commodity",
+       open + "commodity $1,000.00\n2026-12-02 x\n    assets:cash  $1,200\n    income:a\n"},
+      {"a point declared by a commodity's format line",
+       open + "commodity $\n  format $1,000.00\n2026-12-02 x\n    assets:cash  $3,400\n"
+              "    income:a\n"},
+      {"a secondary date", open + "2026-12-02=2026-12-09 x\n    assets:cash  $1\n    income:a\n"},
+      {"the exact decimals of an earlier version",
+       open + "2026-12-02 house show\n    income:gate  $-2957.5\n"
+              "    income:merchandise  $-709.79998779296875\n    expenses:arena  $5000\n"
+              "    expenses:advertising  $100\n    income:rounding  $-0.00006103515625\n"
+              "    assets:cash  $-1432.699951171875 = $3567.300048828125\n"},
+      {"a tag named like a date, in a transaction's comment",
+       open + "2026-12-02 x  ; date:2026-12-30\n    assets:cash  $1  ; mydate:2027-01-01\n"
+              "    income:a\n"},
+  };
+  for (const Case& c : kCases) {
+    const JournalReading read = ReadJournal(c.text);
+    ASSERT_TRUE(read.good) << c.name << ": line " << read.error.line << ": " << read.error.message;
+    const std::optional<Decimal> theirs = HledgerCash(c.text);
+    ASSERT_TRUE(theirs) << c.name << ": hledger refuses it";
+    EXPECT_EQ(read.cash.ToString(), theirs->ToString()) << c.name;
+  }
 }
 
 TEST(Journal, NoCashPostingsIsNoBalance) {
-  const JournalReading read = ReadAll(
+  const JournalReading read = ReadJournal(
       "; nothing yet\n\n2026-01-01 a loan\n    liabilities:bank  $-5\n    expenses:rent  $5\n");
   ASSERT_TRUE(read.good);
   EXPECT_FALSE(read.seen);
 }
 
-// Every line that is not of the simple form is an error naming its line.
-TEST(Journal, UnreadableLinesNameTheirLine) {
+// What the program cannot read as hledger does is refused, naming the line.
+// Where hledger reads the text to another balance than a plain reading
+// would, the case says so.
+TEST(Journal, RefusedFormsNameTheirLine) {
   struct Case {
     const char* text;
     std::size_t line;
@@ -51,115 +144,175 @@ TEST(Journal, UnreadableLinesNameTheirLine) {
   };
   const Case kCases[] = {
       {"include other.journal\n", 1, "\"include\" is not read here"},
-      {"; ok\naccount assets:cash\n", 2, "\"account\" is not read here"},
+      {"; ok\nP 2026-01-01 $ 1 EUR\n", 2, "\"P\" is not read here"},
+      {"~ monthly\n    assets:cash  $5\n    income:a\n", 1, "periodic transactions"},
+      {"= expenses\n    (budget)  $1\n", 1, "automated transactions"},
       {"    assets:cash  $5\n", 1, "an indented line outside a transaction"},
+      {"account a\n    assets:cash  $5\n", 2, "only comments are read"},
       {"2026-13-01 x\n", 1, "no date"},
       {"2026-02-29 x\n", 1, "no date"},  // 2026 is no leap year
+      {"12/01 x\n    assets:cash  $5\n    equity:o\n", 1, "no date"},
       {"2026-12-01 x\n    assets:cash  5000 EUR\n    equity:o\n", 2, "only $ amounts"},
-      {"2026-12-01 x\n    assets:cash  $1,000\n    equity:o\n", 2, "thousands separators"},
-      {"2026-12-01 x\n    assets:cash  $5 @ $2\n    equity:o\n", 2, "no amount that can be read"},
-      {"2026-12-01 x\n    assets:cash  -$-5\n    equity:o\n", 2, "two signs"},
-      {"2026-12-01 x\n    (assets:cash)  $5\n", 2, "virtual postings"},
-      {"2026-12-01 x\n    assets:cash  = $5\n    equity:o\n", 2, "balance assignment"},
+      {"2026-12-01 x\n    assets:cash  5 $\n    equity:o\n", 2, "write the $ before"},
+      // hledger 1.25 reads $1,200 as $1.20, ledger as $1200.
+      {"2026-12-01 x\n    assets:cash  $1,200\n    equity:o\n", 2, "write $1200.00 or $1200"},
+      {"commodity $1,000.00\n2026-12-01 x\n    assets:cash  $1.200,00\n    equity:o\n", 3,
+       "no amount that can be read"},
+      {"2026-12-01 x\n    assets:cash  $1.200.000\n    equity:o\n", 2, "at most one point"},
+      {"2026-12-01 x\n    assets:cash  $1,20.00\n    equity:o\n", 2, "out of place"},
+      {"2026-12-01 x\n    assets:cash  $1 200.00\n    equity:o\n", 2, "no amount"},
+      {"decimal-mark ,\n", 1, "only a point"},
+      {"commodity $1.000,00\n", 1, "a point as its decimal mark"},
+      {"commodity $1,000\n", 1, "a point as its decimal mark"},  // hledger: a decimal comma
+      {"2026-12-01 x\n    assets:cash  $1e3\n    equity:o\n", 2, "without an exponent"},
+      {"2026-12-01 x\n    assets:cash  $5 @ 2 EUR\n    equity:o\n", 2, "prices and lots"},
+      {"2026-12-01 x\n    assets:cash  -$-5\n    equity:o\n", 2, "two signs"},  // hledger: $5
+      {"2026-12-01 x\n    assets:cash  $--5\n    equity:o\n", 2, "two signs"},
+      {"2026-12-01 x\n    (assets:cash)  $5\n", 2, "virtual posting on assets:cash"},
+      {"2026-12-01 x\n    [assets:cash]  $5\n    [a]\n", 2, "virtual posting on assets:cash"},
+      // hledger 1.25 reads a single tab as part of the account's name.
+      {"2026-12-01 x\n    assets:cash\t$100\n    income:a  $-100\n", 2, "two spaces"},
+      {"2026-12-01 x\n    assets:cash $100\n    income:a  $-100\n", 2, "two spaces"},
+      {"2026-12-01 x\n    assets:cash;c\n    income:a  $5\n", 2, "two spaces"},
+      {"2026-12-01 x\n    assets:cash  $5  ; date:2026-12-09\n    e\n", 2, "date of its own"},
+      {"2026-12-01 x\n    assets:cash  $5\n    ; a, date2:2026-12-09\n    e\n", 3,
+       "date of its own"},
+      {"2026-12-01 x\n    assets:cash  $5  ; [2026-12-09]\n    e\n", 2, "date of its own"},
       {"2026-12-01 x\n    a  $1\n    b\n    c\n", 1, "only one amount blank"},
-      {"2026-12-01 x\n    a  $1\n    b  $-0.99\n", 1,
-       "does not balance: its amounts add up to $0.01"},
-      {"; a\n2026-12-02 x\n2026-12-01 y\n", 3, "before the transaction above it"},
+      {"2026-12-01 x\n    a  $1\n    b  $-0.99\n", 1, "the amounts add up to $0.01"},
+      {"2026-12-01 x\n    [a]  $1\n    b  $0\n", 1, "bracketed postings does not balance"},
+      {"; a\n2026-12-02 x\n    a  $0\n2026-12-01 y\n", 4, "before the transaction above it"},
       {"2026-12-01 x\n    assets:cash  $5 = $6\n    e  $-5\n", 1,
        "says assets:cash is $6, but the postings make it $5"},
+      {"2026-12-01 x\n    assets:cash  $5\n    e  $-5 = $-4\n", 1, "says e is $-4"},
       {"2026-12-01 x\n    assets:cash:petty  $5\n    e  $-5\n", 1, "kept in assets:cash itself"},
+      {"2026-12-01 x\n\n", 1, "without postings"},  // a card's header alone: cut short
+      {"2026-12-01 x \xe9t\xe9\n", 1, "not UTF-8"},
+      {"2026-12-01 x\n    assets:cash  $5 =* $5\n    e  $-5\n2026-12-01 y\n    a  =* $1\n", 5,
+       "counts sub-accounts"},
   };
   for (const Case& c : kCases) {
-    const JournalReading read = ReadAll(c.text);
+    const JournalReading read = ReadJournal(c.text);
     EXPECT_FALSE(read.good) << c.text;
-    EXPECT_EQ(read.error.line, c.line) << c.text;
+    EXPECT_EQ(read.error.line, c.line) << c.text << " -> " << read.error.message;
     EXPECT_NE(read.error.message.find(c.message_part), std::string::npos)
         << c.text << " -> " << read.error.message;
   }
 }
 
-constexpr char kTwoCards[] =
-    "2026-12-01 opening balance\n"  // offset 0
-    "    equity:opening balances  $-5000\n"
-    "    assets:cash  $5000 = $5000\n"
-    "\n"
-    "2026-12-02 house show\n"  // the second-to-last checkpoint
-    "    ; type:house\n"
-    "    expenses:arena  $100\n"
-    "    assets:cash  $-100 = $4900\n"
-    "\n"
-    "2026-12-03 sponsor\n"  // no assertion: not a checkpoint
-    "    assets:cash  $50\n"
-    "    income:sponsor\n"
-    "\n"
-    "2026-12-04 house show\n"  // the last checkpoint
-    "    expenses:arena  $100\n"
-    "    assets:cash  $-100 = $4850\n"
-    "    ; a comment after the posting\n"
-    "2026-12-05 pay\n"
-    "    assets:cash  $-25\n"
-    "    expenses:pay\n";
-
-TEST(Journal, CheckpointIsTheSecondToLastAssertion) {
-  const std::string text = kTwoCards;
-  const std::optional<std::size_t> at = FindCheckpoint(text, true);
-  ASSERT_TRUE(at);
-  EXPECT_EQ(text.substr(*at, 22), "2026-12-02 house show\n");
-  // Read from there, the checkpoint's assertion gives the balance, the last
-  // one is checked, and what follows is added: 4900 + 50 - 100 - 25.
-  const JournalReading read = ReadAll(std::string_view(text).substr(*at), /*from_start=*/false);
-  ASSERT_TRUE(read.good) << read.error.message;
-  EXPECT_EQ(read.cash.ToString(), "4825");
-  // With only one assertion in the tail, more must be read.
-  EXPECT_FALSE(FindCheckpoint(std::string_view(text).substr(text.find("2026-12-03")), false));
-  // A tail that does not start the file never counts its first line.
-  EXPECT_FALSE(FindCheckpoint(std::string_view(text).substr(text.find("house show\n")), false));
+// A journal fed in pieces of any size reads as it does whole.
+TEST(Journal, PiecesReadAsTheWhole) {
+  const std::string text =
+      "\xef\xbb\xbf"
+      "2026-12-01 x\r\n    assets:cash  $5\r\n    income:a\r\n\r\n"
+      "2026-12-02 y\n    assets:cash  $1.25 = $6.25\n    income:a";
+  for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+    JournalReader reader;
+    bool good = true;
+    for (std::size_t at = 0; at < text.size() && good; at += piece) {
+      good = reader.Feed(std::string_view(text).substr(at, piece));
+    }
+    ASSERT_TRUE(good && reader.Finish()) << piece << ": " << reader.error().message;
+    EXPECT_EQ(reader.cash().ToString(), "6.25") << piece;
+    EXPECT_FALSE(reader.ends_with_line_feed());
+  }
 }
 
-TEST(Journal, TheLastAssertionIsChecked) {
-  std::string text = kTwoCards;
-  text.replace(text.find("= $4850"), 7, "= $4851");
-  const std::size_t at = *FindCheckpoint(text, true);
-  const JournalReading read = ReadAll(std::string_view(text).substr(at), false);
-  EXPECT_FALSE(read.good);
-  EXPECT_EQ(read.error.line, 10u);  // 2026-12-04, counted from the checkpoint
-}
-
-// The worked house show of the questionnaire, recorded after 5000: every
-// figure is the stored float's exact value (709.8 is 709.79998779296875,
-// -1432.7 is -1432.699951171875, 3567.3 is 3567.300048828125), and
-// 5000 + 2957.5 + 709.79998779296875 - 5000 - 100 = 3567.29998779296875 falls
-// short of the stored total by 0.00006103515625, which is posted as rounding.
-TEST(Journal, CardTransactionOfTheWorkedHouseShow) {
+CardFigures WorkedHouseShow() {
   CardFigures card;
   card.current = 5000, card.type = 3, card.matches = 5, card.five = 1, card.four = 1;
   card.three = 1, card.two = 1, card.one = 1, card.gimmick = 1, card.title = 1;
   card.arenasize = 4, card.advertising = 1, card.capacity = 5000, card.advertisingcost = 100;
   card.attendance = 1183, card.gate = 2957.5f, card.merchandise = 709.8f;
   card.housegate = -1432.7f, card.newtotal = 3567.3f;
-  EXPECT_EQ(CardTransaction(card, *Decimal::Parse("5000"), "2026-12-22"),
-            "2026-12-22 house show\n"
-            "    ; type:house, matches:5, five:1, four:1, three:1, two:1, one:1, bad:0, dud:0, "
-            "gimmick:1, title:1, worldmatch:0, change:0, arenasize:4, advertising:1, "
-            "attendance:1183\n"
-            "    income:gate                   $-2957.5\n"
-            "    income:merchandise            $-709.79998779296875\n"
-            "    expenses:arena                $5000\n"
-            "    expenses:advertising          $100\n"
-            "    income:rounding               $-0.00006103515625\n"
-            "    assets:cash                   $-1432.699951171875 = $3567.300048828125\n");
-  // The record reads back, balances and asserts the report's total.
-  const JournalReading read =
-      ReadAll(OpeningTransaction(*Decimal::Parse("5000"), "2026-12-22") + "\n" +
-              *CardTransaction(card, *Decimal::Parse("5000"), "2026-12-22"));
-  ASSERT_TRUE(read.good) << read.error.message;
-  EXPECT_EQ(read.cash.ToFloat(), 3567.3f);
+  return card;
+}
 
-  card.newtotal = INFINITY;
-  EXPECT_FALSE(CardTransaction(card, *Decimal::Parse("5000"), "2026-12-22"));
-  card.newtotal = 3567.3f;
-  card.merchandise = NAN;
-  EXPECT_FALSE(CardTransaction(card, *Decimal::Parse("5000"), "2026-12-22"));
+constexpr char kHouseShowTags[] =
+    "    ; type:house, matches:5, five:1, four:1, three:1, two:1, one:1, bad:0, dud:0, "
+    "gimmick:1, title:1, worldmatch:0, change:0, arenasize:4, advertising:1, "
+    "attendance:1183\n";
+
+// The worked house show, recorded after 5000: each figure to the cent (the
+// float 709.8 is 709.79998779296875, so $709.80), and the change their sum:
+// 2957.50 + 709.80 - 5000.00 - 100.00 = -1432.70.
+TEST(Journal, CardTransactionIsInCents) {
+  const CardFigures card = WorkedHouseShow();
+  const Decimal five_thousand = *Decimal::Parse("5000");
+  const std::optional<CardRecord> record = CardTransaction(card, five_thousand, "2026-12-22");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->text, std::string("2026-12-22 house show\n") + kHouseShowTags +
+                              "    income:gate                   $-2957.50\n"
+                              "    income:merchandise            $-709.80\n"
+                              "    expenses:arena                $5000.00\n"
+                              "    expenses:advertising          $100.00\n"
+                              "    assets:cash                   $-1432.70 = $3567.30\n");
+  EXPECT_EQ(record->after.ToString(), "3567.3");
+  EXPECT_EQ(OpeningTransaction(five_thousand, "2026-12-22"),
+            "2026-12-22 opening balance\n"
+            "    equity:opening balances       $-5000.00\n"
+            "    assets:cash                   $5000.00 = $5000.00\n");
+  // The record reads back and asserts the report's total.
+  const JournalReading read =
+      ReadJournal(OpeningTransaction(five_thousand, "2026-12-22") + "\n" + record->text);
+  ASSERT_TRUE(read.good) << read.error.message;
+  EXPECT_EQ(read.cash.ToString(), "3567.3");
+
+  CardFigures absurd = card;
+  absurd.newtotal = INFINITY;
+  EXPECT_FALSE(CardTransaction(absurd, five_thousand, "2026-12-22"));
+  absurd = card;
+  absurd.merchandise = NAN;
+  EXPECT_FALSE(CardTransaction(absurd, five_thousand, "2026-12-22"));
+}
+
+// An earlier version's balance of 3567.300048828125 (the float 3567.3
+// exactly): the next card first posts the 0.000048828125 that brings it to
+// $3567.30, and the house show's -1432.70 leaves $2134.60.
+TEST(Journal, AnEarlierVersionsBalanceIsBroughtToCentsOnce) {
+  CardFigures card = WorkedHouseShow();
+  card.current = 3567.3f;
+  const std::optional<CardRecord> record =
+      CardTransaction(card, *Decimal::Parse("3567.300048828125"), "2026-12-23");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->text,
+            std::string("2026-12-23 house show\n") + kHouseShowTags +
+                "    income:gate                   $-2957.50\n"
+                "    income:merchandise            $-709.80\n"
+                "    expenses:arena                $5000.00\n"
+                "    expenses:advertising          $100.00\n"
+                "    income:rounding               $0.000048828125  ; rounding:the balance of "
+                "an earlier version, to whole cents\n"
+                "    assets:cash                   $-1432.700048828125 = $2134.60\n");
+  EXPECT_EQ(record->after.ToString(), "2134.6");
+  // From then on the balance is cents: no more rounding.
+  const std::optional<CardRecord> next = CardTransaction(card, record->after, "2026-12-24");
+  EXPECT_EQ(next->text.find("rounding"), std::string::npos);
+}
+
+// The opening balance is the total as typed, to the cent (ties to even).
+TEST(Journal, OpeningBalanceIsTheTypedTotal) {
+  struct Case {
+    const char* typed;
+    float value;  // as the dialogue read it
+    const char* balance;
+  };
+  const Case kCases[] = {
+      {"10000000.37", 10000000.37f, "10000000.37"},  // the float is 10000000
+      {"5000", 5000, "5000"},
+      {"+5000.", 5000, "5000"},
+      {"1e3", 1000, "1000"},
+      {"1.2345E+2", 123.45f, "123.45"},
+      {"-2.5e-3", -0.0025f, "0"},  // -0.25 cents rounds to even, 0
+      {"0.125", 0.125f, "0.12"},   // a tie: to the even cent
+      {"0.135", 0.135f, "0.14"},   // a tie: to the even cent
+      {"5000.005000001", 5000.005f, "5000.01"},
+      {"", 3567.3f, "3567.3"},  // not kept: the float's value, 3567.300048828125
+      {"1e999", FLT_MAX, "340282346638528859811704183484516925440"},  // FLT_MAX exactly
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(OpeningBalance(c.typed, c.value).ToString(), c.balance) << c.typed;
+  }
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
         << session.screen();
   }
   const std::string recorded = temp.Read();
-  EXPECT_NE(recorded.find("= $3567.300048828125\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("= $3567.30\n"), std::string::npos) << recorded;
 }
 
 // Ctrl-C during the first card of a new season leaves no journal behind; a
@@ -378,7 +378,7 @@ TEST(Terminal, InterruptedJournalRunLeavesTheJournalAsItWas) {
     ASSERT_EQ(session.Finish(), 0);
   }
   const std::string season = temp.Read();
-  ASSERT_NE(season.find("= $3567.300048828125\n"), std::string::npos) << season;
+  ASSERT_NE(season.find("= $3567.30\n"), std::string::npos) << season;
   interrupt_second_question();
   EXPECT_EQ(temp.Read(), season);
 }

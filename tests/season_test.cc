@@ -18,6 +18,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -100,16 +101,12 @@ class Season : public ::testing::Test {
 
   std::string Recorded() const { return "This card is recorded in " + journal_ + "\n"; }
 
-  // hledger's balance of assets:cash at the end, with trailing zeros of the
-  // fraction dropped.
+  // hledger's balance of assets:cash at the end, as plain `hledger balance`
+  // shows it.
   std::string HledgerCash() const {
-    const Tool tool = RunTool("hledger -f '" + journal_ + "' balance assets:cash -N");
-    std::string amount = tool.output.substr(0, tool.output.find(' '));
-    if (amount.find('.') != std::string::npos) {
-      amount.erase(amount.find_last_not_of('0') + 1);
-      if (amount.back() == '.') amount.pop_back();
-    }
-    return amount;
+    const Tool tool = RunTool("hledger -f '" + journal_ + "' balance '^assets:cash$' -N");
+    const std::size_t start = tool.output.find_first_not_of(' ');
+    return tool.output.substr(start, tool.output.find(' ', start) - start);
   }
 
   void ExpectToolsAccept() const {
@@ -140,10 +137,11 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.output, kQuestionnaire + kHouseShowReport + Recorded());
   ExpectToolsAccept();
-  EXPECT_EQ(HledgerCash(), "$3567.300048828125");  // the float 3567.3, exactly
+  // 2957.50 + 709.80 (the float 709.79998779296875 to the cent) - 5000 - 100.
+  EXPECT_EQ(HledgerCash(), "$3567.30");
 
-  // A sponsor pays 6432.70 by hand: 10000.000048828125, whose nearest float
-  // is 10000, the television card's starting total of the plain runs.
+  // A sponsor pays 6432.70 by hand: 10000.00, the television card's starting
+  // total of the plain runs.
   std::ofstream(journal_, std::ios::app) << today << " sponsor\n"
                                          << "    assets:cash  $6432.70\n"
                                          << "    income:sponsor\n\n";
@@ -153,7 +151,7 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
                             "Your TV rating was 4.4\nYour TV Revenue was $15200\n" +
                             Report("8000", "5280", "5280", "30480") + Recorded());
   ExpectToolsAccept();
-  EXPECT_EQ(HledgerCash(), "$30480");
+  EXPECT_EQ(HledgerCash(), "$30480.00");  // 20000 + 5280 - 15000 - 5000 + 15200
 
   // Wrestlers' pay brings it to 20000 for the pay-per-view card.
   std::ofstream(journal_, std::ios::app) << today << " wrestlers' pay\n"
@@ -165,10 +163,10 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
                             "Your PPV buyrate was 0.478\nYour PPV Revenue is $-10220\n" +
                             Report("27766", "17492.6", "45907.6", "55687.6") + Recorded());
   ExpectToolsAccept();
-  // 69415 + 17492.580078125 - 35000 - 6000 = 45907.580078125 lies halfway
-  // between two floats (their spacing is 2^-8 there) and is stored as the
-  // even one, 45907.578125; 20000 + 45907.578125 - 10220 is a float itself.
-  EXPECT_EQ(HledgerCash(), "$55687.578125");
+  // 69415 + 17492.58 (the float 17492.580078125 to the cent) - 35000 - 6000
+  // - 10220. The report's total is the float 55687.578125, which is also the
+  // float nearest $55,687.58, where the next card starts.
+  EXPECT_EQ(HledgerCash(), "$55687.58");
 
   // An internet card and a card of no listed type (5) follow without a
   // total typed; each asserts the total its report shows.
@@ -183,11 +181,13 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   run = Card("5 0 0 0 0 0 0 0 0 0 0 N 0 1 0\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   ExpectToolsAccept();
-  // 55687.578125 - 257.5 - 1867.5 = 53562.578125 after the internet card;
-  // the type-5 card in a bingo hall: 2 come, a house gate of 5 + 1.2 - 50,
-  // stored as -43.799999237060546875, and 53518.778125762939453125 is stored
-  // as the float 53518.77734375.
-  EXPECT_EQ(HledgerCash(), "$53518.77734375");
+  // The internet card: 437.50 + 105.00 - 500 - 300 - 1867.50 = -2125.00,
+  // leaving 53562.58; the type-5 card in a bingo hall: 2 come, 5.00 + 1.20
+  // (the float 1.2000000476837158 to the cent) - 50 = -43.80. The reports
+  // work from the float nearest 53562.58, 53562.578125, as the plain runs
+  // do: 53562.578125 - 43.799999237060546875 is stored as 53518.77734375.
+  EXPECT_EQ(HledgerCash(), "$53518.78");
+  EXPECT_EQ(ReadFile(journal_).find("rounding"), std::string::npos);
   EXPECT_TRUE(
       run.output.ends_with("Your current total is $53518.8\n"
                            "Remember this number for the next time!!!!\n" +
@@ -196,29 +196,81 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   const Tool tv = RunTool("hledger -f '" + journal_ + "' print tag:type=tv");
   EXPECT_NE(tv.output.find("television"), std::string::npos) << tv.output;
   EXPECT_EQ(tv.output.find("house show"), std::string::npos) << tv.output;
+
+  // Every amount the bookkeeper's tools show has two decimals.
+  const std::regex amount(R"(\$ ?-?[0-9,]+(\.[0-9]*)?)");
+  for (const std::string& command : {"hledger -f '" + journal_ + "' balance",
+                                     "hledger -f '" + journal_ + "' register assets:cash",
+                                     "ledger -f '" + journal_ + "' balance",
+                                     "ledger -f '" + journal_ + "' register assets:cash"}) {
+    const Tool tool = RunTool(command);
+    EXPECT_EQ(tool.status, 0) << command << tool.output;
+    int amounts = 0;
+    for (auto match = std::sregex_iterator(tool.output.begin(), tool.output.end(), amount);
+         match != std::sregex_iterator(); ++match, ++amounts) {
+      const std::string text = match->str();
+      EXPECT_TRUE(text.size() > 3 && text[text.size() - 3] == '.') << command << ": " << text;
+    }
+    EXPECT_GT(amounts, 5) << command << tool.output;
+  }
 }
 
-// Problems that can be known before the dialogue stop the run at once, with
-// the journal's bytes as they were.
+// A small season, as the program and a bookkeeper write it.
+constexpr char kSmallSeason[] =
+    "2026-01-01 opening balance\n"  // line 1
+    "    equity:opening balances  $-5000.00\n"
+    "    assets:cash  $5000.00 = $5000.00\n"
+    "\n"
+    "2026-01-02 house show\n"  // line 5
+    "    ; type:house\n"
+    "    income:gate  $-2957.50\n"
+    "    income:merchandise  $-709.80\n"
+    "    expenses:arena  $5000.00\n"
+    "    expenses:advertising  $100.00\n"
+    "    assets:cash  $-1432.70 = $3567.30\n"
+    "\n"
+    "2026-01-03 sponsor\n"  // line 13
+    "    assets:cash  $432.70 = $4000.00\n"
+    "    income:sponsor\n";
+
+// `text` with `from` replaced by `to`.
+std::string Edited(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+// A fault anywhere in the journal, far above its end too, stops the run
+// before the first question, naming the line, with the journal's bytes as
+// they were.
 TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
-  const std::string good =
-      "2026-01-01 opening balance\n    equity:opening balances  $-5000\n"
-      "    assets:cash  $5000 = $5000\n";
+  const std::string good = kSmallSeason;
   struct Case {
     const char* name;
     std::string text;
     const char* message_part;
   };
   const Case kCases[] = {
-      {"cut mid-line", good.substr(0, good.size() - 4),
-       ", line 3: the journal does not end with a complete line"},
-      {"cut after a posting", good.substr(0, good.find("    assets")),
-       ", line 1: the transaction does not balance"},
-      {"an include", good + "include other.journal\n", ", line 4: \"include\" is not read here"},
-      {"a wrong last assertion", good + "2026-01-02 x\n    assets:cash  $1 = $5002\n    e\n",
-       ", line 4: the balance assertion says assets:cash is $5002, but the postings make it $5001"},
-      {"dated after today", good + "9999-12-31 x\n    assets:cash  $1\n    e\n",
+      {"an early card edited out of balance", Edited(good, "$-709.80", "$-709.90"),
+       ", line 5: the transaction does not balance: the amounts add up to $-0.1"},
+      {"a hand entry above the cards",
+       Edited(good, "\n2026-01-02",
+              "\n2026-01-01 loan\n    assets:cash  $100\n    loan\n\n2026-01-02"),
+       ", line 9: the balance assertion says assets:cash is $3567.3, but the postings make it "
+       "$3667.3"},
+      {"a line of garbage at the top", "hello world\n" + good, ", line 1: \"hello\" is not read"},
+      {"an include at the top", "include other.journal\n" + good,
+       ", line 1: \"include\" is not read here"},
+      {"a wrong last assertion", Edited(good, "= $4000.00", "= $4000.01"),
+       ", line 13: the balance assertion says assets:cash is $4000.01"},
+      {"the last transaction cut short", good.substr(0, good.find("    income:sponsor")),
+       ", line 13: the transaction does not balance"},
+      {"a card's header alone", good + "\n2026-01-04 house show\n",
+       ", line 17: a transaction without postings"},
+      {"dates out of order", good + "\n2025-12-31 x\n    a  $0\n",
+       ", line 17: dated 2025-12-31, before the transaction above it"},
+      {"dated after today", good + "\n9999-12-31 x\n    assets:cash  $1\n    e\n",
        " ends with a transaction dated 9999-12-31, after today"},
+      {"a comment block never ended", good + "comment\n", ", line 16: the comment block"},
   };
   for (const Case& c : kCases) {
     WriteFile(journal_, c.text);
@@ -227,6 +279,7 @@ TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
     EXPECT_EQ(run.output, "") << c.name;
     EXPECT_TRUE(run.errors.starts_with("zalvo-rindel: " + journal_)) << c.name << run.errors;
     EXPECT_NE(run.errors.find(c.message_part), std::string::npos) << c.name << ": " << run.errors;
+    EXPECT_TRUE(run.errors.ends_with(". Nothing was asked or recorded\n")) << run.errors;
     EXPECT_EQ(ReadFile(journal_), c.text) << c.name;
   }
   // A folder, and a file in a folder that does not exist.
@@ -242,6 +295,23 @@ TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
   EXPECT_FALSE(fs::exists(nowhere));
 }
 
+// A long season is checked while the first question shows; a fault far
+// above its end still stops the run before any answer is taken.
+TEST_F(Season, ALongSeasonIsCheckedBeforeTheFirstAnswer) {
+  std::string text = Edited(kSmallSeason, "$-709.80", "$-709.90");
+  while (text.size() < (2 << 20)) text += "\n2026-01-04 gate\n    assets:cash  $1\n    income:a\n";
+  WriteFile(journal_, text);
+  const ProcessResult run = Card(kHouseShow);
+  EXPECT_EQ(run.status, 1);
+  const std::string question = "What is your current total ?\n";
+  const std::string questionnaire = kQuestionnaire;
+  EXPECT_EQ(run.output, questionnaire.substr(0, questionnaire.find(question) + question.size()));
+  EXPECT_EQ(run.errors, "zalvo-rindel: " + journal_ +
+                            ", line 5: the transaction does not balance: the amounts add up to "
+                            "$-0.1 (is it cut short?). Nothing was recorded\n");
+  EXPECT_EQ(ReadFile(journal_), text);
+}
+
 // A card that is not complete is never recorded, and a new journal is not
 // even left behind.
 TEST_F(Season, BrokenCardsAreNotRecorded) {
@@ -250,8 +320,12 @@ TEST_F(Season, BrokenCardsAreNotRecorded) {
   EXPECT_TRUE(EndsWithReport(run.output));
   EXPECT_TRUE(run.errors.ends_with("zalvo-rindel: nothing was recorded in " + journal_ + "\n"))
       << run.errors;
-  // 5 matches; the comma fails the five-star question.
-  EXPECT_NE(run.errors.find("\"How many five star matches did you have ?\""), std::string::npos);
+  // A number run into other characters is no answer in journal mode: the
+  // matches question fails on "5,000", not the five-star one on ",000".
+  EXPECT_NE(run.errors.find("the answer to \"How many matches did you have ?\" could not be "
+                            "read: \"5,000\" is not a number"),
+            std::string::npos)
+      << run.errors;
   EXPECT_FALSE(fs::exists(journal_));
 
   ASSERT_EQ(Card(kHouseShow).status, 0);
@@ -337,7 +411,7 @@ TEST_F(Season, ASecondRunAtOnceStopsAndSaysSo) {
   EXPECT_NE(first.output.find("Your current total is $2134.6\n"), std::string::npos);
   const std::string after = ReadFile(journal_);
   EXPECT_TRUE(after.starts_with(before));
-  EXPECT_NE(after.find("= $2134.600"), std::string::npos) << after;
+  EXPECT_NE(after.find("= $2134.60\n"), std::string::npos) << after;
 }
 
 // The season of CardsOfEveryTypeInARow up to its internet card, recorded.
@@ -443,11 +517,11 @@ TEST_F(Season, HistoryOfNoSeason) {
       {"missing", std::nullopt, journal_ + " does not exist: no season to show yet"},
       {"empty", "", journal_ + " is empty: no season to show yet"},
       {"unreadable", "; ok\nP 2026-01-01 $ 1 EUR\n",
-       journal_ + ", line 2: \"P\" is not read here: the season journal holds only transactions "
-                  "of $ amounts and comments (no directives)"},
-      {"cut short", "2026-01-01 x\n    assets:cash  $5\n    equity:o",
-       journal_ + ", line 3: the journal does not end with a complete line; its last transaction "
-                  "looks cut short"},
+       journal_ + ", line 2: \"P\" is not read here: the season journal holds transactions of $ "
+                  "amounts, comments and the account, payee, tag, commodity and decimal-mark "
+                  "directives"},
+      {"cut short", "2026-01-01 x\n    assets:cash  $5\n    equity:o  $-",
+       journal_ + ", line 3: \"$-\" is no amount that can be read"},
   };
   for (const Case& c : kCases) {
     fs::remove(journal_);
