@@ -49,6 +49,7 @@ class Reader {
       }
       if (n == 0) break;
       total += static_cast<std::size_t>(n);
+      if (total > size) break;  // told below
       if (!reader_.Feed(std::string_view(piece.get(), static_cast<std::size_t>(n)))) {
         return Failed(error);
       }

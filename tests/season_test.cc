@@ -24,105 +24,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/season_fixture.h"
 #include "tests/subprocess.h"
 #include "tests/transcript.h"
 
 namespace zr::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char date[16];
-  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-  return date;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// A command's standard output and error together, and its exit status.
-struct Tool {
-  std::string output;
-  int status;
-};
-Tool RunTool(const std::string& command) {
-  Tool tool{"", -1};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return tool;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) tool.output.append(buffer, n);
-  const int status = pclose(pipe);
-  tool.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return tool;
-}
-
-bool HaveTool(const char* name) {
-  return RunTool(std::string("command -v ") + name + " >/dev/null").status == 0;
-}
-
-class Season : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("zalvo-rindel-season-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    journal_ = (folder_ / "season.journal").string();
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  ProcessResult Card(std::string_view answers, Invocation invocation = {}) {
-    invocation.args.insert(invocation.args.begin(), {"--journal", journal_});
-    return RunPiped(answers, invocation);
-  }
-
-  // The questionnaire of a run whose total the journal gave.
-  std::string QuestionnaireFromJournal(const std::string& balance) const {
-    std::string text = kQuestionnaire;
-    const std::string question = "What is your current total ?\n";
-    text.insert(text.find(question) + question.size(),
-                balance + " (the balance of assets:cash in " + journal_ + ")\n");
-    return text;
-  }
-
-  std::string Recorded() const { return "This card is recorded in " + journal_ + "\n"; }
-
-  // hledger's balance of assets:cash at the end, as plain `hledger balance`
-  // shows it.
-  std::string HledgerCash() const {
-    const Tool tool = RunTool("hledger -f '" + journal_ + "' balance '^assets:cash$' -N");
-    const std::size_t start = tool.output.find_first_not_of(' ');
-    return tool.output.substr(start, tool.output.find(' ', start) - start);
-  }
-
-  void ExpectToolsAccept() const {
-    const Tool check = RunTool("hledger -f '" + journal_ + "' check");
-    EXPECT_EQ(check.status, 0) << check.output << ReadFile(journal_);
-    const Tool balance = RunTool("ledger -f '" + journal_ + "' balance");
-    EXPECT_EQ(balance.status, 0) << balance.output;
-    EXPECT_EQ(balance.output.find("rror"), std::string::npos) << balance.output;
-  }
-
-  fs::path folder_;
-  std::string journal_;
-};
-
-constexpr char kHouseShow[] = "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n";
-const std::string kHouseShowReport = Report("1183", "709.8", "-1432.7", "3567.3");
 
 // A season of every card type, with the booker's own transactions between
 // cards: each run's dialogue is the plain run's, from the journal's balance,
@@ -215,30 +122,6 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   }
 }
 
-// A small season, as the program and a bookkeeper write it.
-constexpr char kSmallSeason[] =
-    "2026-01-01 opening balance\n"  // line 1
-    "    equity:opening balances  $-5000.00\n"
-    "    assets:cash  $5000.00 = $5000.00\n"
-    "\n"
-    "2026-01-02 house show\n"  // line 5
-    "    ; type:house\n"
-    "    income:gate  $-2957.50\n"
-    "    income:merchandise  $-709.80\n"
-    "    expenses:arena  $5000.00\n"
-    "    expenses:advertising  $100.00\n"
-    "    assets:cash  $-1432.70 = $3567.30\n"
-    "\n"
-    "2026-01-03 sponsor\n"  // line 13
-    "    assets:cash  $432.70 = $4000.00\n"
-    "    income:sponsor\n";
-
-// `text` with `from` replaced by `to`.
-std::string Edited(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
-}
-
 // A fault anywhere in the journal, far above its end too, stops the run
 // before the first question, naming the line, with the journal's bytes as
 // they were.
@@ -310,6 +193,84 @@ TEST_F(Season, ALongSeasonIsCheckedBeforeTheFirstAnswer) {
                             ", line 5: the transaction does not balance: the amounts add up to "
                             "$-0.1 (is it cut short?). Nothing was recorded\n");
   EXPECT_EQ(ReadFile(journal_), text);
+}
+
+// A new season opens at the total as typed, to the cent, though the dialogue
+// works from its float (10000000.37 is read as 10000000): 10000000.37 -
+// 1432.70.
+TEST_F(Season, TheOpeningBalanceIsTheTotalAsTyped) {
+  const ProcessResult run = Card("10000000.37 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("Your current total is $9.99857e+06\n"), std::string::npos);
+  const std::string journal = ReadFile(journal_);
+  EXPECT_NE(journal.find("    assets:cash                   $10000000.37 = $10000000.37\n"),
+            std::string::npos)
+      << journal;
+  EXPECT_NE(journal.find("    assets:cash                   $-1432.70 = $9998567.67\n"),
+            std::string::npos)
+      << journal;
+  if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
+  EXPECT_EQ(HledgerCash(), "$9998567.67");
+}
+
+// A journal an earlier version wrote, with floats' exact values and their
+// rounding: it reads, and the next card brings the balance to whole cents
+// once, openly (3567.30 - 3567.300048828125), leaving 3567.30 - 1432.70.
+TEST_F(Season, AnEarlierVersionsJournalReads) {
+  const std::string earlier =
+      "2026-12-01 opening balance\n"
+      "    equity:opening balances       $-5000\n"
+      "    assets:cash                   $5000 = $5000\n"
+      "\n"
+      "2026-12-01 house show\n"
+      "    ; type:house, matches:5, five:1, four:1, three:1, two:1, one:1, bad:0, dud:0, "
+      "gimmick:1, title:1, worldmatch:0, change:0, arenasize:4, advertising:1, attendance:1183\n"
+      "    income:gate                   $-2957.5\n"
+      "    income:merchandise            $-709.79998779296875\n"
+      "    expenses:arena                $5000\n"
+      "    expenses:advertising          $100\n"
+      "    income:rounding               $-0.00006103515625\n"
+      "    assets:cash                   $-1432.699951171875 = $3567.300048828125\n"
+      "\n";
+  WriteFile(journal_, earlier);
+  ProcessResult run = Card(kHouseShowAfterTotal);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, QuestionnaireFromJournal("$3,567.30") +
+                            Report("1183", "709.8", "-1432.7", "2134.6") + Recorded());
+  std::string journal = ReadFile(journal_);
+  EXPECT_TRUE(journal.starts_with(earlier));
+  EXPECT_TRUE(journal.ends_with(
+      "    income:rounding               $0.000048828125  ; rounding:the balance of an earlier "
+      "version, to whole cents\n"
+      "    assets:cash                   $-1432.700048828125 = $2134.60\n\n"))
+      << journal;
+  run = Card(kHouseShowAfterTotal);  // from then on, cents: 2134.60 - 1432.70
+  EXPECT_EQ(run.status, 0) << run.errors;
+  journal = ReadFile(journal_);
+  EXPECT_TRUE(journal.ends_with("    assets:cash                   $-1432.70 = $701.90\n\n"));
+  if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
+  ExpectToolsAccept();
+}
+
+// A bookkeeper's own spellings, which the program once skipped or read
+// otherwise than hledger: the card asserts the balance hledger computes.
+// 4000 + 100 (a status mark glued to the account) + 1200 (a space and a tab
+// before the amount) + 5 (thousands, with a point declared) = 5305.00, less
+// 1432.70.
+TEST_F(Season, ACardAfterHandWrittenSpellings) {
+  WriteFile(journal_, std::string(kSmallSeason) +
+                          "\n2026-01-04 x\n    *assets:cash  $100\n    income:a\n"
+                          "\n2026-01-04 y\n    assets:cash \t$1,200.00\n    income:a\n"
+                          "\ncommodity $1,000.00\n2026-01-04 z\n    assets:cash  $5\n"
+                          "    income:a  = $-1,305\n");
+  const ProcessResult run = Card(kHouseShowAfterTotal);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output.substr(0, QuestionnaireFromJournal("$5,305.00").size()),
+            QuestionnaireFromJournal("$5,305.00"));
+  EXPECT_TRUE(ReadFile(journal_).ends_with("$-1432.70 = $3872.30\n\n"));
+  if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
+  EXPECT_EQ(RunTool("hledger -f '" + journal_ + "' check").status, 0);
+  EXPECT_EQ(HledgerCash(), "$3,872.30");
 }
 
 // A card that is not complete is never recorded, and a new journal is not

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,8 +29,18 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
+// Waits until the child has read all that was written to `fd`.
+void WaitUntilRead(int fd) {
+  for (int i = 0; i < 20000; ++i) {
+    int unread = 0;
+    if (ioctl(fd, FIONREAD, &unread) != 0 || unread == 0) return;
+    usleep(1000);
+  }
+}
+
 // Reads both of the child's outputs until each is closed.
-void ReadBoth(int out_fd, int err_fd, std::string& out, std::string& err) {
+void ReadBoth(int out_fd, int err_fd, std::string& out, std::string& err,
+              const std::function<bool(const std::string&)>& on_output) {
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* texts[2] = {&out, &err};
   int open = 2;
@@ -50,6 +61,11 @@ void ReadBoth(int out_fd, int err_fd, std::string& out, std::string& err) {
         continue;
       }
       texts[i]->append(buffer, static_cast<std::size_t>(n));
+      if (i == 0 && on_output && !on_output(out)) {
+        close(fds[0].fd);
+        fds[0].fd = -1;
+        --open;
+      }
     }
   }
 }
@@ -65,7 +81,9 @@ ProcessResult RunFed(const Feed& feed, const Invocation& invocation) {
       pipe2(errors_from_child, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
-  std::vector<char*> argv{const_cast<char*>(BinaryPath())};
+  std::vector<char*> argv;
+  for (const std::string& arg : invocation.wrapper) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(const_cast<char*>(BinaryPath()));
   for (const std::string& arg : invocation.args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
@@ -78,7 +96,7 @@ ProcessResult RunFed(const Feed& feed, const Invocation& invocation) {
     dup2(errors_from_child[1], STDERR_FILENO);
     signal(SIGPIPE, SIG_DFL);
     if (invocation.in_child) invocation.in_child();
-    execv(BinaryPath(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(to_child[0]);
@@ -87,7 +105,11 @@ ProcessResult RunFed(const Feed& feed, const Invocation& invocation) {
 
   std::thread writer([&] {
     const std::function<void(std::string_view)> put = [&](std::string_view text) {
-      WriteAll(to_child[1], text);
+      if (text.empty()) {
+        WaitUntilRead(to_child[1]);
+      } else {
+        WriteAll(to_child[1], text);
+      }
     };
     while (feed(put)) {
     }
@@ -95,7 +117,11 @@ ProcessResult RunFed(const Feed& feed, const Invocation& invocation) {
   });
 
   ProcessResult result;
-  ReadBoth(from_child[0], errors_from_child[0], result.output, result.errors);
+  std::function<bool(const std::string&)> on_output;
+  if (invocation.on_output) {
+    on_output = [&](const std::string& output) { return invocation.on_output(output, pid); };
+  }
+  ReadBoth(from_child[0], errors_from_child[0], result.output, result.errors, on_output);
   writer.join();
 
   int wait_status = 0;

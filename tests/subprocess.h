@@ -21,7 +21,9 @@ struct ProcessResult {
   double seconds = 0;     // wall time from start to exit
 };
 
-// Writes input to the child's standard input, piece by piece.
+// Writes input to the child's standard input, piece by piece. Putting an
+// empty piece waits until the child has read everything put before it (or
+// 20 seconds have passed), for a feed that acts at a point of the dialogue.
 using Feed = std::function<bool(const std::function<void(std::string_view)>&)>;
 
 // How to start the child beyond its input.
@@ -30,6 +32,12 @@ struct Invocation {
   // Runs in the child just before the calculator starts (set a limit, a flag
   // on the input, ...).
   std::function<void()> in_child = {};
+  // A command the calculator is run under (strace with its options, say).
+  std::vector<std::string> wrapper = {};
+  // Called each time the child's standard output grows, with all of it so
+  // far and the child's process (the wrapper's, when there is one);
+  // returning false closes the reading end, so the child's writes fail.
+  std::function<bool(const std::string& output, int pid)> on_output = {};
 };
 
 // Runs the calculator with `input` piped to its standard input, then closed.

@@ -1,0 +1,301 @@
+// The season journal under faults around it, each a real run: closed
+// standard streams, the file changed by another program during the card, a
+// new journal replaced before it is cleaned up, a report that cannot be
+// written after the card is recorded, a signal during a slow write, disks
+// that will not sync, and files that are no journal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/season_fixture.h"
+#include "tests/subprocess.h"
+#include "tests/transcript.h"
+
+namespace zr::testing {
+namespace {
+
+// The house show from kSmallSeason's 4000.00: 4000 - 1432.70.
+constexpr char kAfterSmallSeason[] = "    assets:cash                   $-1432.70 = $2567.30\n";
+constexpr char kReportDone[] = "Remember this number for the next time!!!!\n";
+
+// Runs under strace with every fsync held up for a second: a deterministic
+// window in which the card is being written.
+const std::vector<std::string> kSlowSync = {
+    "strace", "-f",          "-o", "/dev/null",
+    "-e",     "trace=fsync", "-e", "inject=fsync:delay_enter=1000000"};
+
+// The calculator's process under a wrapper's `pid`.
+pid_t Calculator(int pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
+  pid_t child = 0;
+  children >> child;
+  return child;
+}
+
+// Each closed standard stream keeps its meaning and lands no file on its
+// descriptor: a closed output is a report that cannot be written (nothing
+// recorded), a closed input ends the input at once, a closed error stream
+// only loses the messages.
+TEST_F(Season, ClosedStandardStreams) {
+  struct Case {
+    const char* name;
+    int fd;
+    int status;
+    const char* errors_part;  // nullptr: the messages are lost
+  };
+  const Case kCases[] = {
+      {"output", STDOUT_FILENO, 1, "could not write the report: Bad file descriptor"},
+      {"input", STDIN_FILENO, 1, "the input ended before the answer to \"What type of card"},
+      {"error", STDERR_FILENO, 0, nullptr},
+  };
+  for (const Case& c : kCases) {
+    WriteFile(journal_, kSmallSeason);
+    const int fd = c.fd;
+    const ProcessResult run = Card(kHouseShowAfterTotal, {.in_child = [fd] { close(fd); }});
+    EXPECT_EQ(run.status, c.status) << c.name << run.errors;
+    const std::string after = ReadFile(journal_);
+    EXPECT_EQ(after.find("Welcome"), std::string::npos) << c.name << after;
+    EXPECT_EQ(after.find("zalvo-rindel"), std::string::npos) << c.name << after;
+    if (c.status == 0) {
+      EXPECT_TRUE(after.starts_with(kSmallSeason)) << c.name;
+      EXPECT_TRUE(after.ends_with(std::string(kAfterSmallSeason) + "\n")) << c.name << after;
+    } else {
+      EXPECT_EQ(after, kSmallSeason) << c.name;
+      EXPECT_NE(run.errors.find(c.errors_part), std::string::npos) << c.name << run.errors;
+      EXPECT_TRUE(run.errors.ends_with("nothing was recorded in " + journal_ + "\n")) << c.name;
+    }
+  }
+  // A new season with its output closed: no journal is left behind.
+  fs::remove(journal_);
+  const ProcessResult run = Card(kHouseShow, {.in_child = [] { close(STDOUT_FILENO); }});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(fs::exists(journal_));
+}
+
+// Another program changes the journal while the card is asked: the card is
+// not recorded (it would be worked out from a balance the journal no longer
+// holds, or go to a file the path no longer names), the run says why, and
+// what the other program left at the path is untouched.
+TEST_F(Season, TheJournalChangedDuringTheCard) {
+  const std::string old_path = journal_ + ".old";
+  const std::string hand_entry = "\n2026-01-05 sponsor\n    assets:cash  $1\n    income:a\n";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> change;
+    std::optional<std::string> left;  // what the path holds afterwards; nullopt: nothing
+    const char* errors_part;
+  };
+  const Case kCases[] = {
+      {"moved away", [&](const std::string& path) { fs::rename(path, old_path); }, std::nullopt,
+       " was moved or removed while the card was asked"},
+      {"removed", [](const std::string& path) { fs::remove(path); }, std::nullopt,
+       " was moved or removed while the card was asked"},
+      {"saved by an editor (a new file renamed over it)",
+       [&](const std::string& path) {
+         WriteFile(old_path, std::string(kSmallSeason) + hand_entry);
+         fs::rename(old_path, path);
+       },
+       std::string(kSmallSeason) + hand_entry, " was replaced by another file"},
+      {"sed -i",
+       [](const std::string& path) {
+         ASSERT_EQ(RunTool("sed -i 's/sponsor/Sponsor/' '" + path + "'").status, 0);
+       },
+       Edited(Edited(kSmallSeason, "sponsor", "Sponsor"), "sponsor", "Sponsor"),
+       " was replaced by another file"},
+      {"appended to without the lock (>>)",
+       [&](const std::string& path) { std::ofstream(path, std::ios::app) << hand_entry; },
+       std::string(kSmallSeason) + hand_entry, " was changed by another program"},
+      {"rewritten in place, the same size",
+       [](const std::string& path) {
+         const int fd = open(path.c_str(), O_WRONLY);
+         const std::string text = Edited(kSmallSeason, "$432.70 = $4000.00", "$432.71 = $4000.01");
+         ASSERT_EQ(pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+         close(fd);
+       },
+       Edited(kSmallSeason, "$432.70 = $4000.00", "$432.71 = $4000.01"),
+       " was changed by another program"},
+  };
+  for (const Case& c : kCases) {
+    fs::remove(old_path);
+    WriteFile(journal_, kSmallSeason);
+    int step = 0;
+    const ProcessResult run = RunFed(
+        [&](const std::function<void(std::string_view)>& put) {
+          if (step++ == 0) {
+            put("3 5 1 1 1 1\n");
+            put("");  // read: the journal was checked before
+            return true;
+          }
+          c.change(journal_);
+          put("1 0 0 1 1 N 0 4 1\n");
+          return false;
+        },
+        {.args = {"--journal", journal_}});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_TRUE(EndsWithReport(run.output)) << c.name << run.output;
+    EXPECT_NE(run.errors.find(journal_ + c.errors_part), std::string::npos)
+        << c.name << ": " << run.errors;
+    EXPECT_TRUE(
+        run.errors.ends_with("; the card was not recorded, so that it is worked out from "
+                             "the balance the journal holds. Run it again\n"
+                             "zalvo-rindel: nothing was recorded in " +
+                             journal_ + "\n"))
+        << c.name << ": " << run.errors;
+    EXPECT_EQ(fs::exists(journal_), c.left.has_value()) << c.name;
+    if (c.left) {
+      EXPECT_EQ(ReadFile(journal_), *c.left) << c.name;
+      if (HaveTool("hledger")) {
+        EXPECT_EQ(RunTool("hledger -f '" + journal_ + "' check").status, 0) << c.name;
+      }
+    }
+    if (fs::exists(old_path) && c.left != std::string(kSmallSeason) + hand_entry) {
+      EXPECT_EQ(ReadFile(old_path), kSmallSeason) << c.name;  // the file moved away, untouched
+    }
+  }
+}
+
+// A new journal whose card is not recorded is removed again, but not a file
+// that another program put at the path meanwhile, empty or not.
+TEST_F(Season, CleanUpRemovesOnlyThisRunsEmptyJournal) {
+  for (const char* theirs : {"", "; someone else's\n"}) {
+    fs::remove(journal_);
+    int step = 0;
+    const ProcessResult run = RunFed(
+        [&](const std::function<void(std::string_view)>& put) {
+          if (step++ == 0) {
+            put("5000 3 5\n");
+            put("");
+            return true;
+          }
+          fs::remove(journal_);
+          WriteFile(journal_, theirs);
+          return false;  // the input ends: the card is broken
+        },
+        {.args = {"--journal", journal_}});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_TRUE(fs::exists(journal_)) << "the other program's file was removed";
+    EXPECT_EQ(ReadFile(journal_), theirs);
+  }
+  // Without another program, the empty journal goes.
+  fs::remove(journal_);
+  EXPECT_EQ(Card("5000 3 5\n").status, 1);
+  EXPECT_FALSE(fs::exists(journal_));
+}
+
+// The exit status says whether the card is in the journal, since a script
+// retries on failure: a recorded card is status 0 even when the line that
+// says so cannot be written, and a signal during the write ends nothing
+// before the run has said the card is recorded.
+TEST_F(Season, StatusZeroExactlyWhenTheCardIsRecorded) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  WriteFile(journal_, kSmallSeason);
+  // The reader goes away once the report is out, while the card is written.
+  ProcessResult run = Card(kHouseShowAfterTotal,
+                           {.wrapper = kSlowSync, .on_output = [](const std::string& output, int) {
+                              return !output.ends_with(kReportDone);
+                            }});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "zalvo-rindel: this card is recorded in " + journal_ +
+                            ", but the standard output could not take the line that says so: "
+                            "Broken pipe\n");
+  EXPECT_TRUE(ReadFile(journal_).ends_with(std::string(kAfterSmallSeason) + "\n"));
+
+  // SIGTERM, SIGINT and SIGHUP while the card is being written.
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    WriteFile(journal_, kSmallSeason);
+    bool sent = false;
+    run = Card(kHouseShowAfterTotal,
+               {.wrapper = kSlowSync, .on_output = [&](const std::string& output, int pid) {
+                  if (!sent && output.ends_with(kReportDone)) {
+                    usleep(200000);  // into the held-up fsync
+                    kill(Calculator(pid), signal_number);
+                    sent = true;
+                  }
+                  return true;
+                }});
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(run.status, 0) << signal_number << run.errors;
+    EXPECT_TRUE(run.output.ends_with(Recorded())) << signal_number;
+    EXPECT_TRUE(ReadFile(journal_).ends_with(std::string(kAfterSmallSeason) + "\n"));
+  }
+}
+
+// Every fsync fails: the card is cut back out, and the message says that the
+// cut worked but could not be saved.
+TEST_F(Season, ADiskThatWillNotSync) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  WriteFile(journal_, kSmallSeason);
+  const ProcessResult run =
+      Card(kHouseShowAfterTotal, {.wrapper = {"strace", "-f", "-o", "/dev/null", "-e",
+                                              "trace=fsync", "-e", "inject=fsync:error=EIO"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: could not save the card in " + journal_ +
+                            ": Input/output error; it was cut back to what it was, but that "
+                            "could not be saved to disk (Input/output error)\n"
+                            "zalvo-rindel: nothing was recorded in " +
+                            journal_ + "\n");
+  EXPECT_EQ(ReadFile(journal_), kSmallSeason);
+}
+
+// A number run into other characters is no answer in journal mode, piped
+// too: the card is not recorded, and the question is named.
+TEST_F(Season, TextRunIntoTheLastAnswer) {
+  for (const char* last : {"1x", "1,5", "1.0.0"}) {
+    WriteFile(journal_, kSmallSeason);
+    const ProcessResult run = Card(std::string("3 5 1 1 1 1 1 0 0 1 1 N 0 4 ") + last + "\n");
+    EXPECT_EQ(run.status, 1) << last;
+    EXPECT_TRUE(run.errors.starts_with(
+        "zalvo-rindel: the answer to \"How much advertising did you do for your event ? (0 for "
+        "none, 1 for fliers\" could not be read: \"" +
+        std::string(last) + "\" is not a number\n"))
+        << run.errors;
+    EXPECT_EQ(ReadFile(journal_), kSmallSeason) << last;
+  }
+}
+
+// Files that are no journal are refused, saying something true of them.
+TEST_F(Season, FilesThatAreNoJournal) {
+  // A symbolic link to nowhere.
+  fs::create_symlink(folder_ / "nowhere", journal_);
+  ProcessResult run = Card(kHouseShow);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "zalvo-rindel: " + journal_ + " is a symbolic link to a file that does not exist\n");
+  EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+  fs::remove(journal_);
+
+  // A FIFO: refused at once, for a card and for the history, not waited on.
+  ASSERT_EQ(mkfifo(journal_.c_str(), 0600), 0);
+  const auto alarm_in = [] { alarm(20); };
+  run = Card(kHouseShow, {.in_child = alarm_in});
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.errors, "zalvo-rindel: " + journal_ + " is not a regular file\n");
+  run = RunPiped("", {.args = {"-j", journal_, "--history"}, .in_child = alarm_in});
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: " + journal_ + " is not a regular file, so no journal\n");
+
+  // A file of the system, "regular" but of size 0 whatever it holds.
+  const std::string comm = "/proc/self/comm";  // "zalvo-rindel\n", as the run reads it
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-j", comm}, std::vector<std::string>{"-j", comm, "--history"}}) {
+    run = RunPiped(kHouseShow, {.args = args});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(run.errors.find(comm + " holds 13 bytes, not the 0 its size says"), std::string::npos)
+        << run.errors;
+  }
+}
+
+}  // namespace
+}  // namespace zr::testing
