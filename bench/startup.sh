@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up cost: counts the instructions of one full house-show run of the
 # calculator (valgrind's callgrind, whose count repeats run to run) and of a
-# plain C program making the same stdio reads and writes, and prints both and
-# their ratio.
+# plain C program making the same stdio reads and writes, built with the same
+# hardening, and prints both and their ratio.
 #
 #   bench/startup.sh [--max-ratio R] [BINARY]
 #
@@ -20,7 +20,10 @@ bench_build "$binary"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cc -O2 -o "$work/c_reference" bench/c_reference.c -lm
+# The C program is built with the release build's hardening, so that both
+# pay the same for it (eager binding under -z now above all).
+cc -O2 -fstack-protector-strong -fstack-clash-protection -fcf-protection -D_FORTIFY_SOURCE=2 \
+  -fPIE -pie -Wl,-z,relro,-z,now -o "$work/c_reference" bench/c_reference.c -lm
 
 count() {
   valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$1" \

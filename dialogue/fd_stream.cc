@@ -22,9 +22,10 @@ bool WaitFor(int fd, short events) {
 
 }  // namespace
 
-FdSource::FdSource(int fd) : fd_(fd), terminal_(isatty(fd) != 0) {
+FdSource::FdSource(int fd) : fd_(fd) {
   termios mode{};
-  if (terminal_ && tcgetattr(fd, &mode) == 0 && (mode.c_lflag & ICANON) != 0) {
+  terminal_ = tcgetattr(fd, &mode) == 0;  // what isatty asks
+  if (terminal_ && (mode.c_lflag & ICANON) != 0) {
     canonical_terminal_ = true;
     if (mode.c_cc[VEOL] != _POSIX_VDISABLE) eol_ = mode.c_cc[VEOL];
     if (mode.c_cc[VEOL2] != _POSIX_VDISABLE) eol2_ = mode.c_cc[VEOL2];

@@ -9,6 +9,16 @@
 namespace zr::season {
 namespace {
 
+// The whole number nearest `x` (|x| small), halves away from zero, as
+// lround gives it; written out so the program needs no maths library.
+long Nearest(double x) {
+  const auto whole = static_cast<long>(x);  // toward zero
+  const double rest = x - static_cast<double>(whole);
+  if (rest >= 0.5) return whole + 1;
+  if (rest <= -0.5) return whole - 1;
+  return whole;
+}
+
 constexpr std::size_t kChartRows = 8;
 
 // The widths of the table's columns; one space between them.
@@ -111,19 +121,20 @@ std::vector<std::string> Chart(const std::vector<Decimal>& totals, std::size_t c
   if (Compare(high, Decimal()) < 0) high = Decimal();
   const std::string top = Money(high), bottom = Money(low), zero = Money(Decimal());
   const std::size_t label = std::max({top.size(), bottom.size(), zero.size()});
-  const double lo = std::strtod(low.ToString().c_str(), nullptr);
-  double span = std::strtod(high.ToString().c_str(), nullptr) - lo;
+  // Floats are fine enough for eighths of a row.
+  const double lo = low.ToFloat();
+  double span = high.ToFloat() - lo;
   if (!(span > 0)) span = 1;  // every total zero: no bars at all
 
   // The zero line lies on a row boundary; bars go up from it for money and
   // down from it for debt, measured in eighths of a row.
   constexpr long kRows = static_cast<long>(kChartRows), kEighths = kRows * 8;
-  const long zero_row = std::clamp(std::lround(-lo / span * kRows), 0L, kRows);
+  const long zero_row = std::clamp(Nearest(-lo / span * kRows), 0L, kRows);
   std::vector<long> bars;
   for (const Decimal& total : totals) {
-    const double value = std::strtod(total.ToString().c_str(), nullptr);
+    const double value = total.ToFloat();
     bars.push_back(
-        std::clamp(std::lround(value / span * kEighths), -zero_row * 8, (kRows - zero_row) * 8));
+        std::clamp(Nearest(value / span * kEighths), -zero_row * 8, (kRows - zero_row) * 8));
   }
   static constexpr const char* kRising[] = {" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
   for (long row = kRows; row-- > 0;) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 
@@ -271,13 +273,44 @@ Decimal ToCents(const Decimal& amount) {
   return negative ? -value : value;
 }
 
-// A float as a tag value: the shortest plain decimal that reads back as it.
+// A float as a tag value: the shortest plain decimal that reads back as it
+// (the fewest significant digits, correctly rounded, then written without
+// an exponent).
+//   0.478f -> "0.478"; 1183 -> "1183"; 1e30f -> "1000000000000000000000000000000"
 std::string TagNumber(float value) {
-  char text[64];
-  const auto [end, error] =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  if (error != std::errc()) return "?";
-  return std::string(text, end);
+  if (!std::isfinite(value)) return "?";
+  char scientific[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(scientific, nullptr) == value) break;
+  }
+  // "-d.ddde±x" to plain notation.
+  const std::string_view text = scientific;
+  const std::size_t e = text.find('e');
+  const bool negative = text.front() == '-';
+  std::string digits;
+  for (const char c : text.substr(0, e)) {
+    if (IsDigit(c)) digits += c;
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  exponent);
+  std::string plain = negative ? "-" : "";
+  const int point = exponent + 1;  // digits before the point
+  if (point <= 0) {
+    plain += "0.";
+    plain.append(static_cast<std::size_t>(-point), '0');
+    plain += digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    plain += digits;
+    plain.append(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    plain.append(digits, 0, static_cast<std::size_t>(point));
+    plain += '.';
+    plain.append(digits, static_cast<std::size_t>(point));
+  }
+  if (digits == "0") plain = negative ? "-0" : "0";
+  return plain;
 }
 
 // One posting line, with the amounts in a column; `rest` (an assertion, a

@@ -266,6 +266,20 @@ TEST(Journal, CardTransactionIsInCents) {
   EXPECT_FALSE(CardTransaction(absurd, five_thousand, "2026-12-22"));
 }
 
+// The answers are kept as tags in the shortest plain decimals that read back
+// as their floats (0.478f is 0.477999985218048095703125; 1e30f is
+// 1000000015047466219876688855040, whose shortest digits are a 1 and zeros).
+TEST(Journal, TagsAreTheShortestPlainDecimals) {
+  CardFigures card = WorkedHouseShow();
+  card.type = 1, card.broadcast.PPV1 = 0.478f, card.five = 1e30f, card.bad = -2.5f;
+  card.dud = 1e-7f, card.change = -0.0f;
+  const std::string text = CardTransaction(card, Decimal(), "2026-12-22")->text;
+  for (const char* tag : {"PPV1:0.478", "five:1000000000000000000000000000000,", "bad:-2.5,",
+                          "dud:0.0000001,", "change:-0,", "attendance:1183,"}) {
+    EXPECT_NE(text.find(tag), std::string::npos) << tag << " in " << text;
+  }
+}
+
 // An earlier version's balance of 3567.300048828125 (the float 3567.3
 // exactly): the next card first posts the 0.000048828125 that brings it to
 // $3567.30, and the house show's -1432.70 leaves $2134.60.

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -60,10 +61,13 @@ HistoryStyle HistoryStyleHere() {
   HistoryStyle style;
   winsize size{};
   if (const char* columns = std::getenv("COLUMNS"); columns != nullptr && *columns != '\0') {
-    char* end = nullptr;
-    const long value = std::strtol(columns, &end, 10);
-    if (*end == '\0' && value > 0 && value < 10000) style.width = static_cast<std::size_t>(value);
-  } else if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+    const std::string_view text = columns;
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value > 0 && value < 10000) {
+      style.width = value;
+    }
+  } else if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&  // fails unless a terminal
              size.ws_col > 0) {
     style.width = size.ws_col;
   }
