@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -27,11 +28,23 @@ namespace {
 constexpr char kAfterSmallSeason[] = "    assets:cash                   $-1432.70 = $2567.30\n";
 constexpr char kReportDone[] = "Remember this number for the next time!!!!\n";
 
-// Runs under strace with every fsync held up for a second: a deterministic
-// window in which the card is being written.
-const std::vector<std::string> kSlowSync = {
-    "strace", "-f",          "-o", "/dev/null",
-    "-e",     "trace=fsync", "-e", "inject=fsync:delay_enter=1000000"};
+// In a child run under strace: the leak check of a sanitizer build cannot
+// work under ptrace (every other check still does).
+void NoLeakCheck() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
+
+// A run under strace that injects `fault` into every fsync (an strace
+// inject= rule), watching the output with `on_output`.
+Invocation UnderStrace(const std::string& fault,
+                       std::function<bool(const std::string&, int)> on_output = {}) {
+  return {.in_child = NoLeakCheck,
+          .wrapper = {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                      "inject=fsync:" + fault},
+          .on_output = std::move(on_output)};
+}
+
+// Every fsync held up for a second: a deterministic window in which the card
+// is being written.
+constexpr char kSlowSync[] = "delay_enter=1000000";
 
 // The calculator's process under a wrapper's `pid`.
 pid_t Calculator(int pid) {
@@ -200,10 +213,10 @@ TEST_F(Season, StatusZeroExactlyWhenTheCardIsRecorded) {
   if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
   WriteFile(journal_, kSmallSeason);
   // The reader goes away once the report is out, while the card is written.
-  ProcessResult run = Card(kHouseShowAfterTotal,
-                           {.wrapper = kSlowSync, .on_output = [](const std::string& output, int) {
-                              return !output.ends_with(kReportDone);
-                            }});
+  ProcessResult run =
+      Card(kHouseShowAfterTotal, UnderStrace(kSlowSync, [](const std::string& output, int) {
+             return !output.ends_with(kReportDone);
+           }));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "zalvo-rindel: this card is recorded in " + journal_ +
                             ", but the standard output could not take the line that says so: "
@@ -214,15 +227,15 @@ TEST_F(Season, StatusZeroExactlyWhenTheCardIsRecorded) {
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     WriteFile(journal_, kSmallSeason);
     bool sent = false;
-    run = Card(kHouseShowAfterTotal,
-               {.wrapper = kSlowSync, .on_output = [&](const std::string& output, int pid) {
-                  if (!sent && output.ends_with(kReportDone)) {
-                    usleep(200000);  // into the held-up fsync
-                    kill(Calculator(pid), signal_number);
-                    sent = true;
-                  }
-                  return true;
-                }});
+    run =
+        Card(kHouseShowAfterTotal, UnderStrace(kSlowSync, [&](const std::string& output, int pid) {
+               if (!sent && output.ends_with(kReportDone)) {
+                 usleep(200000);  // into the held-up fsync
+                 kill(Calculator(pid), signal_number);
+                 sent = true;
+               }
+               return true;
+             }));
     EXPECT_TRUE(sent);
     EXPECT_EQ(run.status, 0) << signal_number << run.errors;
     EXPECT_TRUE(run.output.ends_with(Recorded())) << signal_number;
@@ -235,9 +248,7 @@ TEST_F(Season, StatusZeroExactlyWhenTheCardIsRecorded) {
 TEST_F(Season, ADiskThatWillNotSync) {
   if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
   WriteFile(journal_, kSmallSeason);
-  const ProcessResult run =
-      Card(kHouseShowAfterTotal, {.wrapper = {"strace", "-f", "-o", "/dev/null", "-e",
-                                              "trace=fsync", "-e", "inject=fsync:error=EIO"}});
+  const ProcessResult run = Card(kHouseShowAfterTotal, UnderStrace("error=EIO"));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "zalvo-rindel: could not save the card in " + journal_ +
                             ": Input/output error; it was cut back to what it was, but that "

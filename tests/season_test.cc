@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -104,19 +104,31 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   EXPECT_NE(tv.output.find("television"), std::string::npos) << tv.output;
   EXPECT_EQ(tv.output.find("house show"), std::string::npos) << tv.output;
 
-  // Every amount the bookkeeper's tools show has two decimals.
-  const std::regex amount(R"(\$ ?-?[0-9,]+(\.[0-9]*)?)");
+  // Every amount the bookkeeper's tools show has two decimals: after each
+  // "$" (and a space or a minus sign), digits and commas, a point and two
+  // digits.
   for (const std::string& command : {"hledger -f '" + journal_ + "' balance",
                                      "hledger -f '" + journal_ + "' register assets:cash",
                                      "ledger -f '" + journal_ + "' balance",
                                      "ledger -f '" + journal_ + "' register assets:cash"}) {
     const Tool tool = RunTool(command);
     EXPECT_EQ(tool.status, 0) << command << tool.output;
+    const std::string& out = tool.output;
     int amounts = 0;
-    for (auto match = std::sregex_iterator(tool.output.begin(), tool.output.end(), amount);
-         match != std::sregex_iterator(); ++match, ++amounts) {
-      const std::string text = match->str();
-      EXPECT_TRUE(text.size() > 3 && text[text.size() - 3] == '.') << command << ": " << text;
+    for (std::size_t at = out.find('$'); at != std::string::npos; at = out.find('$', at + 1)) {
+      std::size_t end = at + 1;
+      while (end < out.size() && (out[end] == ' ' || out[end] == '-')) ++end;
+      while (end < out.size() &&
+             (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ','))
+        ++end;
+      const std::string fraction = out.substr(end, 3);
+      EXPECT_TRUE(
+          fraction.size() == 3 && fraction[0] == '.' &&
+          std::isdigit(static_cast<unsigned char>(fraction[1])) &&
+          std::isdigit(static_cast<unsigned char>(fraction[2])) &&
+          (end + 3 == out.size() || !std::isdigit(static_cast<unsigned char>(out[end + 3]))))
+          << command << ": " << out.substr(at, end + 6 - at);
+      ++amounts;
     }
     EXPECT_GT(amounts, 5) << command << tool.output;
   }
