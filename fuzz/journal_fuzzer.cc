@@ -10,23 +10,12 @@
 #include <string_view>
 
 #include "season/journal.h"
+#include "season/money.h"
 
 namespace {
 
 void Check(bool condition) {
   if (!condition) std::abort();
-}
-
-// Whether `amount` is a whole number of cents: its value rounded to the
-// cent is itself.
-bool WholeCents(const zr::season::Decimal& amount) {
-  std::string cents = amount.Cents();
-  const bool negative = cents.front() == '-';
-  if (negative) cents.erase(0, 1);
-  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-  cents.insert(cents.size() - 2, 1, '.');
-  const zr::season::Decimal rounded = *zr::season::Decimal::Parse(cents);
-  return (negative ? -rounded : rounded) == amount;
 }
 
 }  // namespace
@@ -56,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<zr::season::CardRecord> record =
       zr::season::CardTransaction(card, whole.cash, "9999-12-31");
   Check(record.has_value());
-  Check(WholeCents(record->after));
+  Check(zr::season::RoundToCents(record->after) == record->after);  // whole cents
   std::string journal = text;
   if (!journal.empty() && journal.back() != '\n') journal += '\n';
   const zr::season::JournalReading after = zr::season::ReadJournal(journal + "\n" + record->text);

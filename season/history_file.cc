@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "season/history.h"
+#include "season/journal_file.h"
 
 namespace zr::season {
 namespace {
@@ -55,10 +56,7 @@ class Reader {
       }
     }
     if (total != size) {
-      error = path_ + " holds " + std::to_string(total) + " bytes, not the " +
-              std::to_string(size) +
-              " its size says: it is no journal (a file of the system?) or changed while it "
-              "was read";
+      error = NotItsSize(path_, total, size);
       return false;
     }
     if (total == 0) {

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "season/money.h"
+
 namespace zr::season {
 namespace {
 
@@ -186,8 +188,10 @@ std::optional<Decimal> ParseAmount(std::string_view text, bool point_declared,
   };
   sign();
   if (text.empty() || text.front() != '$') {
+    const std::size_t after_number = text.find_first_not_of("0123456789.,");
     if (!text.empty() && (IsDigit(text.front()) || text.front() == '.') &&
-        Trim(text.substr(text.find_first_not_of("0123456789.,"))).starts_with('$')) {
+        after_number != std::string_view::npos &&
+        Trim(text.substr(after_number)).starts_with('$')) {
       problem = "write the $ before the amount, like $5";
     } else {
       problem = "only $ amounts are read, and " + Quoted(text) + " is none";
@@ -242,16 +246,10 @@ bool DatesThePosting(std::string_view comment) {
   return false;
 }
 
-// An amount of whole cents with its two decimals: "$-1432.70".
+// An amount rounded to the cent, with its two decimals: "$-1432.70".
 std::string Dollars(const Decimal& amount) {
-  std::string cents = amount.Cents();
-  const bool negative = cents.front() == '-';
-  if (negative) cents.erase(0, 1);
-  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-  std::string text = negative ? "$-" : "$";
-  text.append(cents, 0, cents.size() - 2);
-  text += '.';
-  text.append(cents, cents.size() - 2, 2);
+  std::string text = "$";
+  text += PlainCents(amount);
   return text;
 }
 
@@ -260,17 +258,6 @@ std::string ExactDollars(const Decimal& amount) {
   std::string text = "$";
   text += amount.ToString();
   return text;
-}
-
-// `amount` rounded to the cent (ties to even).
-Decimal ToCents(const Decimal& amount) {
-  std::string cents = amount.Cents();
-  const bool negative = cents.front() == '-';
-  if (negative) cents.erase(0, 1);
-  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-  cents.insert(cents.size() - 2, 1, '.');
-  const Decimal value = *Decimal::Parse(cents);
-  return negative ? -value : value;
 }
 
 // A float as a tag value: the shortest plain decimal that reads back as it
@@ -434,6 +421,9 @@ bool JournalParser::Directive(std::string_view word, std::string_view argument) 
 
 bool JournalParser::Format(std::string_view format) {
   const std::size_t digit = format.find_first_of("0123456789");
+  if (digit == std::string_view::npos) {
+    return Fail("a commodity's format needs a number, like $1,000.00");
+  }
   std::string_view symbol = Trim(format.substr(0, digit));
   if (!symbol.empty() && (symbol.front() == '-' || symbol.front() == '+')) {
     symbol = Trim(symbol.substr(1));
@@ -801,7 +791,7 @@ Decimal OpeningBalance(std::string_view typed, float value) {
   const std::size_t e = typed.find_first_of("eE");
   const std::string_view mantissa = typed.substr(0, e);
   if (mantissa.find_first_of("0123456789") == std::string_view::npos) {
-    return ToCents(Decimal::FromFloat(value));
+    return RoundToCents(Decimal::FromFloat(value));
   }
   long exponent = 0;
   if (e != std::string_view::npos) {
@@ -810,7 +800,7 @@ Decimal OpeningBalance(std::string_view typed, float value) {
     if (power.starts_with('-') || power.starts_with('+')) power.remove_prefix(1);
     const auto [end, error] = std::from_chars(power.data(), power.data() + power.size(), exponent);
     if (error != std::errc() || end != power.data() + power.size() || exponent > 100) {
-      return ToCents(Decimal::FromFloat(value));
+      return RoundToCents(Decimal::FromFloat(value));
     }
     if (down) exponent = -exponent;
   }
@@ -818,7 +808,8 @@ Decimal OpeningBalance(std::string_view typed, float value) {
   const std::size_t point = mantissa.find('.');
   std::string digits(mantissa.substr(0, point));
   std::string fraction(point == std::string_view::npos ? "" : mantissa.substr(point + 1));
-  if (digits.size() + fraction.size() > kLongestNumber) return ToCents(Decimal::FromFloat(value));
+  if (digits.size() + fraction.size() > kLongestNumber)
+    return RoundToCents(Decimal::FromFloat(value));
   for (; exponent > 0; --exponent) {
     digits += fraction.empty() ? '0' : fraction.front();
     if (!fraction.empty()) fraction.erase(0, 1);
@@ -829,8 +820,8 @@ Decimal OpeningBalance(std::string_view typed, float value) {
   }
   const std::optional<Decimal> exact =
       Decimal::Parse((digits.empty() ? "0" : digits) + (fraction.empty() ? "" : "." + fraction));
-  if (!exact || !std::isfinite(value)) return ToCents(Decimal::FromFloat(value));
-  return ToCents(negative ? -*exact : *exact);
+  if (!exact || !std::isfinite(value)) return RoundToCents(Decimal::FromFloat(value));
+  return RoundToCents(negative ? -*exact : *exact);
 }
 
 std::string OpeningTransaction(const Decimal& balance, std::string_view date) {
@@ -897,12 +888,12 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
 
   // Income is posted negative and costs positive; assets:cash takes the
   // opposite of their sum, so the transaction balances exactly.
-  const Decimal gate = ToCents(Decimal::FromFloat(card.gate));
-  const Decimal merchandise = ToCents(Decimal::FromFloat(card.merchandise));
-  const Decimal arena = ToCents(Decimal::FromFloat(card.capacity));
-  const Decimal advertising = ToCents(Decimal::FromFloat(card.advertisingcost));
-  const Decimal revenue = ToCents(Decimal::FromFloat(kind.revenue));
-  const Decimal rounding = ToCents(before) - before;
+  const Decimal gate = RoundToCents(Decimal::FromFloat(card.gate));
+  const Decimal merchandise = RoundToCents(Decimal::FromFloat(card.merchandise));
+  const Decimal arena = RoundToCents(Decimal::FromFloat(card.capacity));
+  const Decimal advertising = RoundToCents(Decimal::FromFloat(card.advertisingcost));
+  const Decimal revenue = RoundToCents(Decimal::FromFloat(kind.revenue));
+  const Decimal rounding = RoundToCents(before) - before;
   const Decimal change = gate + merchandise - arena - advertising + revenue + rounding;
   const Decimal after = before + change;
 

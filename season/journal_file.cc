@@ -42,6 +42,11 @@ bool ReadAt(int fd, off_t offset, std::size_t size, std::string& text) {
 
 }  // namespace
 
+std::string NotItsSize(const std::string& path, std::size_t held, std::size_t size) {
+  return path + " holds " + std::to_string(held) + " bytes, not the " + std::to_string(size) +
+         " its size says: it is no journal (a file of the system?) or changed while it was read";
+}
+
 bool NamesEmptyFile(const char* path, int fd) {
   struct stat named {
   }, opened{};
@@ -158,10 +163,7 @@ bool JournalFile::Check(std::string& error) {
   // A file of the system (in /proc or /sys) is "regular" but holds other than
   // its size says; a journal changed while it was read does too.
   if (read_so_far != size_) {
-    error = path_ + " holds " + std::to_string(read_so_far) + " bytes, not the " +
-            std::to_string(size_) +
-            " its size says: it is no journal (a file of the system?) or changed while it "
-            "was read";
+    error = NotItsSize(path_, read_so_far, size_);
     return false;
   }
   if (good) good = reader.Finish();

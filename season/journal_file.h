@@ -78,6 +78,10 @@ class JournalFile {
   std::string last_date_;
 };
 
+// What to say of a "regular" file that holds other than its size says (a
+// file of the system, in /proc or /sys, or one changed while it was read).
+std::string NotItsSize(const std::string& path, std::size_t held, std::size_t size);
+
 // Whether the path names the file open on `fd`, and that file is empty: the
 // only journal a run may remove. Safe in a signal handler.
 bool NamesEmptyFile(const char* path, int fd);

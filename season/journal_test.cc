@@ -154,6 +154,8 @@ TEST(Journal, RefusedFormsNameTheirLine) {
       {"12/01 x\n    assets:cash  $5\n    equity:o\n", 1, "no date"},
       {"2026-12-01 x\n    assets:cash  5000 EUR\n    equity:o\n", 2, "only $ amounts"},
       {"2026-12-01 x\n    assets:cash  5 $\n    equity:o\n", 2, "write the $ before"},
+      {"2026-12-01 x\n    assets:cash  5000\n    equity:o\n", 2, "only $ amounts"},
+      {"commodity $\n  format $\n", 2, "needs a number"},
       // hledger 1.25 reads $1,200 as $1.20, ledger as $1200.
       {"2026-12-01 x\n    assets:cash  $1,200\n    equity:o\n", 2, "write $1200.00 or $1200"},
       {"commodity $1,000.00\n2026-12-01 x\n    assets:cash  $1.200,00\n    equity:o\n", 3,

@@ -2,18 +2,32 @@
 
 namespace zr::season {
 
-std::string Money(const Decimal& amount) {
+std::string PlainCents(const Decimal& amount) {
   std::string cents = amount.Cents();
   const bool negative = cents.front() == '-';
   if (negative) cents.erase(0, 1);
   if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-  const std::string_view digits = cents;
+  cents.insert(cents.size() - 2, 1, '.');
+  if (negative) cents.insert(0, 1, '-');
+  return cents;
+}
+
+Decimal RoundToCents(const Decimal& amount) {
+  const std::string cents = PlainCents(amount);
+  // Decimal::Parse reads the sign and the point of PlainCents' form.
+  return *Decimal::Parse(cents);
+}
+
+std::string Money(const Decimal& amount) {
+  const std::string cents = PlainCents(amount);
+  const bool negative = cents.front() == '-';
+  const std::string_view digits = std::string_view(cents).substr(negative ? 1 : 0);
+  const std::size_t point = digits.size() - 3;
   // Built by appending: g++ 12 warns falsely (-Wrestrict) on a literal + a
   // temporary string.
   std::string text = negative ? "-$" : "$";
-  text += GroupThousands(digits.substr(0, digits.size() - 2));
-  text += '.';
-  text += digits.substr(digits.size() - 2);
+  text += GroupThousands(digits.substr(0, point));
+  text += digits.substr(point);
   return text;
 }
 

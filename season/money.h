@@ -14,6 +14,15 @@ namespace zr::season {
 //   1234567.125 -> "$1,234,567.12"; -1432.699951171875 -> "-$1,432.70"
 std::string Money(const Decimal& amount);
 
+// Rounded to whole cents (ties to even), with two decimals, no grouping:
+// the form the journal writes after its "$".
+//   -1432.699951171875 -> "-1432.70"; 0.004 -> "0.00"
+std::string PlainCents(const Decimal& amount);
+
+// The amount rounded to whole cents (ties to even).
+//   709.79998779296875 -> 709.8
+Decimal RoundToCents(const Decimal& amount);
+
 // Decimal digits with a comma before each group of three from the right.
 //   "1234567" -> "1,234,567"
 std::string GroupThousands(std::string_view digits);
