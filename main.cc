@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dialogue/card.h"
 #include "dialogue/console.h"
@@ -23,6 +24,9 @@ struct Options {
   bool version = false;
   const char* journal = nullptr;  // the season journal's path, if given
   bool history = false;
+  bool undo = false;
+  const char* date = nullptr;  // the card's date, if given
+  const char* name = nullptr;  // the card's description, if given
 };
 
 void Say(std::string_view text) {
@@ -54,12 +58,17 @@ constexpr char kHelp[] =
     "                        take the total from it and record the card in it\n"
     "      --history       with --journal: write the season's cards, its figures and\n"
     "                        a chart of the money, and ask nothing\n"
+    "      --date=YYYY-MM-DD  with --journal: the card's date (default today)\n"
+    "      --name=TEXT     with --journal: the card's description in the journal\n"
+    "                        (default its type)\n"
+    "      --undo          with --journal: record the reversal of the season's last\n"
+    "                        card not yet reversed, and ask nothing else\n"
     "  -h, --help          display this help and exit\n"
     "      --version       output version information and exit\n"
     "\n"
-    "Exit status: 0 when the card was read, reported (and recorded), 1 when an\n"
-    "answer could not be read, the report could not be written or the journal\n"
-    "could not be used, 2 for a wrong command line.\n"
+    "Exit status: 0 when the card was read and reported (with --journal: exactly\n"
+    "when it is recorded), 1 when an answer could not be read, the report could\n"
+    "not be written or the journal could not be used, 2 for a wrong command line.\n"
     "\n"
     "Full documentation: man zalvo-rindel\n";
 
@@ -76,6 +85,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
   static const option kLong[] = {
       {"journal", required_argument, nullptr, 'j'},
       {"history", no_argument, nullptr, 'H'},
+      {"date", required_argument, nullptr, 'D'},
+      {"name", required_argument, nullptr, 'N'},
+      {"undo", no_argument, nullptr, 'U'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -99,8 +111,21 @@ int ParseOptions(int argc, char** argv, Options& options) {
       case 'V':
         options.version = true;
         break;
-      case ':':
-        return UsageError("option '" + given + "' needs an argument (a FILE)");
+      case 'D':
+        options.date = optarg;
+        break;
+      case 'N':
+        options.name = optarg;
+        break;
+      case 'U':
+        options.undo = true;
+        break;
+      case ':': {
+        const char* what = given.starts_with("--date") ? "a date, YYYY-MM-DD"
+                           : given.starts_with("--name") ? "a TEXT"
+                                                          : "a FILE";
+        return UsageError("option '" + given + "' needs an argument (" + what + ")");
+      }
       default:
         if (given.starts_with("--")) {
           // getopt_long gives no sign of which long option went wrong; an
@@ -119,8 +144,30 @@ int ParseOptions(int argc, char** argv, Options& options) {
   if (optind < argc) {
     return UsageError(std::string("extra operand '") + argv[optind] + "'");
   }
-  if (options.history && options.journal == nullptr) {
-    return UsageError("option '--history' needs '--journal FILE'");
+  for (const auto& [given, name] : {std::pair{options.history, "--history"},
+                                     std::pair{options.undo, "--undo"},
+                                     std::pair{options.date != nullptr, "--date"},
+                                     std::pair{options.name != nullptr, "--name"}}) {
+    if (given && options.journal == nullptr) {
+      return UsageError(std::string("option '") + name + "' needs '--journal FILE'");
+    }
+  }
+  if (options.history && (options.undo || options.date != nullptr || options.name != nullptr)) {
+    return UsageError("option '--history' records nothing: it takes no '--undo', '--date' or "
+                      "'--name'");
+  }
+  if (options.undo && options.name != nullptr) {
+    return UsageError("option '--undo' takes no '--name': a reversal is named after its card");
+  }
+  if (options.date != nullptr) {
+    if (const std::string problem = zr::season::CheckCardDate(options.date); !problem.empty()) {
+      return UsageError("option '--date': " + problem);
+    }
+  }
+  if (options.name != nullptr) {
+    if (const std::string problem = zr::season::CheckCardName(options.name); !problem.empty()) {
+      return UsageError("option '--name': " + problem);
+    }
   }
   return 0;
 }
@@ -145,7 +192,13 @@ int main(int argc, char** argv) {
 
   zr::FdSource in(STDIN_FILENO);
   zr::FdSink out(STDOUT_FILENO);
-  if (options.journal != nullptr) return zr::season::RunSeasonCard(options.journal, in, out);
+  if (options.journal != nullptr) {
+    const zr::season::SeasonOptions season{.path = options.journal,
+                                           .date = options.date ? options.date : "",
+                                           .name = options.name ? options.name : ""};
+    if (options.undo) return zr::season::RunUndo(season, in, out);
+    return zr::season::RunSeasonCard(season, in, out);
+  }
 
   zr::Console console(in, out);
   zr::RunCard(console);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up of a long season: the time until the first question is on the
-# screen (the best of 30 runs, bench/first_prompt) with a journal of one card
+# screen (the best of 60 runs, bench/first_prompt) with a journal of one card
 # and with a journal of 100,000 cards, and their ratio. Every card run checks
 # the whole journal before the first answer is taken, a long one while the
 # first question shows, so the ratio should stay near 1.
@@ -25,16 +25,24 @@ trap 'rm -rf "$work"' EXIT
 # journal gives the total.
 tail -n +2 bench/house_show.txt >"$work/card.txt"
 
-first_prompt() {  # first_prompt CARDS: microseconds to the first question, season of CARDS
-  "$tools/make_season" "$1" >"$work/season.journal"
-  # The season reads and takes a card.
-  grep -q 'This card is recorded' <("$binary" --journal "$work/season.journal" <"$work/card.txt")
-  "$tools/first_prompt" 30 "$binary" --journal "$work/season.journal"
+"$tools/make_season" 1 >"$work/one.journal"
+"$tools/make_season" 100000 >"$work/long.journal"
+for season in one long; do  # each reads and takes a card
+  grep -q 'This card is recorded' \
+    <("$binary" --journal "$work/$season.journal" <"$work/card.txt")
+done
+# The long journal's pages reach the disk before the timing, and the two are
+# timed in turns, so that neither pays for what the machine does meanwhile.
+sync
+best() {  # best CURRENT NEW: the smaller of two microsecond counts
+  if [[ -z $1 || $2 -lt $1 ]]; then echo "$2"; else echo "$1"; fi
 }
-
-one=$(first_prompt 1)
-long=$(first_prompt 100000)
-size=$(stat -c %s "$work/season.journal")
+one="" long=""
+for _ in 1 2 3 4 5 6; do
+  one=$(best "$one" "$("$tools/first_prompt" 10 "$binary" --journal "$work/one.journal")")
+  long=$(best "$long" "$("$tools/first_prompt" 10 "$binary" --journal "$work/long.journal")")
+done
+size=$(stat -c %s "$work/long.journal")
 ratio=$(awk -v a="$long" -v b="$one" 'BEGIN { printf "%.3f", a / b }')
 echo "first question, one card:       $one us"
 echo "first question, 100,000 cards:  $long us (journal of $size bytes)"

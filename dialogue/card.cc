@@ -5,6 +5,7 @@
 #include "broadcast/internet.h"
 #include "broadcast/pay_per_view.h"
 #include "broadcast/television.h"
+#include "dialogue/number_format.h"
 #include "economics/live_event.h"
 #include "quantity/quantity.h"
 
@@ -38,7 +39,7 @@ void TVstats(Console& console, float advertising, float worldmatch, float title,
       {"What kind of channel was it on ?", "1 for a local UHF station i.e. TV63",
        "2 for a minor cable station i.e. ESPN2", "3 for a major cable station i.e. USA or TNT",
        "4 for a major network i.e. NBC"},
-      station);
+      station, Offered{1, 4});
   const float TVcost = television::Cost(station);
   const BroadcastCard card =
       BroadcastAnswers(advertising, /*gimmick=*/0, worldmatch, title, change, five, four, three,
@@ -61,7 +62,7 @@ void PPV(Console& console, float advertising, float gimmick, float world, float 
   console.AskNumber({"What kind of PPV was it ? 1 for minor i.e. IYH or Souled Out)",
                      "2 for major i.e.Summerslam, Halloween Havoc",
                      "3 for the BIG ONE!!! i.e. Wrestlemania or Starrcade"},
-                    PPVtype);
+                    PPVtype, Offered{1, 3});
   char celebs = 0;
   console.AskCharacter("Did any celebrities appear ? Answer Y or N", celebs);
   char celebswrestle = 0;
@@ -96,6 +97,7 @@ void Net(Console& console, float gimmick, float advertising, float world, float 
 }
 
 CardFigures RunCard(Console& console, const CardStart& start) {
+  constexpr Offered kCount{0};  // a count of matches or titles
   console.WriteLine("Welcome to the ZALVO RINDEL 1.0 (A really damn early version of it)");
   console.WriteLine(
       "If you are starting out try to pick a realistic dollar amount to build your league on.");
@@ -125,28 +127,28 @@ CardFigures RunCard(Console& console, const CardStart& start) {
     console.WriteLine(known_total_line);
     card.current = *known_total;
   } else {
-    console.AskNumber({kTotalQuestion}, card.current,
+    console.AskNumber({kTotalQuestion}, card.current, std::nullopt,
                       /*prompt_shown=*/static_cast<bool>(start.settle));
     card.current_typed = console.last_answer();
   }
   console.AskNumber(
       {"What type of card was this ? 1 for PPV", "2 for TV,3 for house, or 4 for Netbroadcast ?"},
-      card.type);
-  console.AskNumber({"How many matches did you have ?"}, card.matches);
-  console.AskNumber({"How many five star matches did you have ?"}, card.five);
-  console.AskNumber({"How many four star matches did you have ?"}, card.four);
-  console.AskNumber({"How many three star matches did you have ?"}, card.three);
-  console.AskNumber({"How many two star matches did you have ?"}, card.two);
-  console.AskNumber({"How many one star matches did you have ?"}, card.one);
-  console.AskNumber({"How many negative matches did you have ?"}, card.bad);
-  console.AskNumber({"How many DUD matches did you have ?"}, card.dud);
-  console.AskNumber({"How many Gimmick Matches did you have ?"}, card.gimmick);
-  console.AskNumber({"How many Title Matches did you have ?"}, card.title);
+      card.type, Offered{1, 4});
+  console.AskNumber({"How many matches did you have ?"}, card.matches, kCount);
+  console.AskNumber({"How many five star matches did you have ?"}, card.five, kCount);
+  console.AskNumber({"How many four star matches did you have ?"}, card.four, kCount);
+  console.AskNumber({"How many three star matches did you have ?"}, card.three, kCount);
+  console.AskNumber({"How many two star matches did you have ?"}, card.two, kCount);
+  console.AskNumber({"How many one star matches did you have ?"}, card.one, kCount);
+  console.AskNumber({"How many negative matches did you have ?"}, card.bad, kCount);
+  console.AskNumber({"How many DUD matches did you have ?"}, card.dud, kCount);
+  console.AskNumber({"How many Gimmick Matches did you have ?"}, card.gimmick, kCount);
+  console.AskNumber({"How many Title Matches did you have ?"}, card.title, kCount);
 
   console.AskCharacter("Was there a heavyweight title match (Answer Y or N) ?", card.world);
   card.worldmatch = card.world == 'Y' ? 1.0f : 0.0f;
 
-  console.AskNumber({"How many titles changed hands ?"}, card.change);
+  console.AskNumber({"How many titles changed hands ?"}, card.change, kCount);
 
   console.WriteLine("Now time to describe your arena!!!");
   console.AskNumber(
@@ -154,12 +156,12 @@ CardFigures RunCard(Console& console, const CardStart& start) {
        "4 for small local arena, 5 for small sports complex, 6 for normal sized sports "
        "complex",
        "7 for large sports complex, 8 for massive dome stadium, and 9 for WRESTLESTOCK"},
-      card.arenasize);
+      card.arenasize, Offered{1, 9});
   card.capacity = Capacity(card.arenasize);
 
   console.AskNumber({"How much advertising did you do for your event ? (0 for none, 1 for fliers",
                      "2 for newspaper,3 for radio, 4 for TV, 5 for all"},
-                    card.advertising);
+                    card.advertising, Offered{0, 5});
   card.advertisingcost = AdvertisingCost(card.advertising);
 
   // The matches, two-star and one-star answers are asked and weigh nothing.
@@ -215,6 +217,10 @@ std::string BrokenCardMessage(const ReadFailure& failure) {
       message = "zalvo-rindel: the answer to \"" + failure.question + "\" could not be read: \"" +
                 failure.found + "\" is not a number\n";
       break;
+    case ReadFailure::Kind::kNotOffered:
+      message = "zalvo-rindel: the answer to \"" + failure.question + "\" could not be taken: \"" +
+                failure.found + "\" is not one of its answers (" + failure.offered + ")\n";
+      break;
     case ReadFailure::Kind::kEnded:
       message = "zalvo-rindel: the input ended before the answer to \"" + failure.question + "\"\n";
       break;
@@ -223,6 +229,29 @@ std::string BrokenCardMessage(const ReadFailure& failure) {
       "zalvo-rindel: the answers after it were not read, so the total above is not a valid card; "
       "do not carry it to the next card\n";
   return message;
+}
+
+std::vector<std::string> Contradictions(const CardFigures& card) {
+  std::vector<std::string> found;
+  const auto more = [&found](float part, const char* what, float whole, const char* of) {
+    if (part > whole) {
+      found.push_back("more " + std::string(what) + " (" + FormatNumber(part) + ") than " + of +
+                      " (" + FormatNumber(whole) + ")");
+    }
+  };
+  const float stars = Store(static_cast<double>(card.five) + card.four + card.three + card.two +
+                            card.one);
+  more(stars, "five- to one-star matches", card.matches, "matches");
+  more(card.bad, "negative matches", card.matches, "matches");
+  more(card.dud, "DUD matches", card.matches, "matches");
+  more(card.gimmick, "Gimmick Matches", card.matches, "matches");
+  more(card.title, "Title Matches", card.matches, "matches");
+  // The heavyweight title match is a title match of its own beside the
+  // Title Matches counted.
+  more(card.change, "titles changed hands",
+       Store(static_cast<double>(card.title) + card.worldmatch),
+       "title matches, the heavyweight one included");
+  return found;
 }
 
 std::string WhatBroke(const Console& console, int output_error) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dialogue/console.h"
 
@@ -85,6 +86,14 @@ void Net(Console& console, float gimmick, float advertising, float world, float 
 //     "zalvo-rindel: the answer to \"What is your current total ?\" could not be read:
 //      \"$5000\" is not a number\n" + the line about the total
 std::string BrokenCardMessage(const ReadFailure& failure);
+
+// Answers of a complete card that contradict each other: more star-rated
+// (five to one), negative, DUD, Gimmick or Title Matches than matches, or
+// more titles changed hands than title matches (the Title Matches and the
+// heavyweight title match). Each is said in words;
+// empty when the card holds together.
+//   matches 2, five 1, four 2 -> {"more five- to one-star matches (3) than matches (2)"}
+std::vector<std::string> Contradictions(const CardFigures& card);
 
 // What went wrong with the card for the standard error: the output that
 // could not be written (with `output_error`, its errno), else

@@ -237,11 +237,24 @@ std::string Console::Found(bool word) const {
   return found;
 }
 
-void Console::Fail(Scan why) {
+void Console::Fail(Scan why, std::string_view offered) {
   failed_ = true;
-  failure_.kind = why == Scan::kEnded ? ReadFailure::Kind::kEnded : ReadFailure::Kind::kUnreadable;
   failure_.question = question_;
-  if (why == Scan::kNotANumber) failure_.found = Found(/*word=*/false);
+  switch (why) {
+    case Scan::kEnded:
+      failure_.kind = ReadFailure::Kind::kEnded;
+      break;
+    case Scan::kNotOffered:
+      failure_.kind = ReadFailure::Kind::kNotOffered;
+      failure_.found = Found(/*word=*/true);
+      failure_.offered = offered;
+      break;
+    case Scan::kNotANumber:
+    case Scan::kTaken:
+      failure_.kind = ReadFailure::Kind::kUnreadable;
+      failure_.found = Found(/*word=*/false);
+      break;
+  }
 }
 
 void Console::DropRestOfLine() {
@@ -274,28 +287,85 @@ void Console::ReadCharacter(char& field) {
   Take();
 }
 
-void Console::AskNumber(std::initializer_list<std::string_view> prompt, float& field,
-                        bool prompt_shown) {
+Console::Scan Console::ScanAnswer(float& field, const std::optional<Offered>& offered) {
+  float value = field;
+  // Asked again at a terminal, a number must be whole there too.
+  const Scan scan = ScanNumber(value, whole_ || hints_ != nullptr);
+  if (scan != Scan::kTaken) return scan;
+  if (strict_ && offered) {
+    const bool digits = !answer_cut_ && answer_.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || value < offered->low || value > offered->high) return Scan::kNotOffered;
+  }
+  field = value;
+  return Scan::kTaken;
+}
+
+Console::Scan Console::ScanYesNo(char& field) {
+  answer_.clear();
+  answer_cut_ = false;
+  for (int c = Peek(); c >= 0 && !IsWhiteSpace(c); c = Peek()) Keep(c);
+  std::string word = answer_;
+  for (char& c : word) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (answer_cut_) return Scan::kNotOffered;
+  if (word == "y" || word == "yes") {
+    field = 'Y';
+  } else if (word == "n" || word == "no") {
+    field = 'N';
+  } else {
+    return Scan::kNotOffered;
+  }
+  return Scan::kTaken;
+}
+
+void Console::Ask(std::initializer_list<std::string_view> prompt, bool prompt_shown,
+                  std::string_view offered, const std::function<Scan()>& scan) {
   question_.assign(prompt.size() == 0 ? std::string_view() : *prompt.begin());
   for (;; prompt_shown = false) {
     if (!prompt_shown) {
       for (const std::string_view line : prompt) WriteLine(line);
     }
-    if (hints_ == nullptr || failed_ || output_failed_ || !SkipWhiteSpace()) break;
-    if (ScanNumber(field, true) == Scan::kTaken) return;
+    if (!AnswerWaiting()) return;
+    const Scan result = scan();
+    if (result == Scan::kTaken) return;
+    if (hints_ == nullptr) {
+      Fail(result, offered);
+      return;
+    }
     // The whole mistyped word is shown, then the rest of its line dropped.
     for (int c = Peek(); c >= 0 && !IsWhiteSpace(c); c = Peek()) Keep(c);
     const std::string found = Found(/*word=*/true);
     DropRestOfLine();
-    hints_->Write("zalvo-rindel: \"" + found + "\" is not a number; type it plainly, like 5000\n");
+    if (result == Scan::kNotOffered) {
+      hints_->Write("zalvo-rindel: \"" + found + "\" is not one of the answers; type " +
+                    std::string(offered) + "\n");
+    } else {
+      hints_->Write("zalvo-rindel: \"" + found + "\" is not a number; type it plainly, like 5000\n");
+    }
   }
-  ReadNumber(field);
+}
+
+void Console::AskNumber(std::initializer_list<std::string_view> prompt, float& field,
+                        std::optional<Offered> offered, bool prompt_shown) {
+  const std::string words = offered ? Describe(*offered) : std::string();
+  Ask(prompt, prompt_shown, words, [&] { return ScanAnswer(field, offered); });
 }
 
 void Console::AskCharacter(std::string_view prompt, char& field) {
-  question_.assign(prompt);
-  WriteLine(prompt);
-  ReadCharacter(field);
+  if (!strict_) {
+    question_.assign(prompt);
+    WriteLine(prompt);
+    ReadCharacter(field);
+    return;
+  }
+  Ask({prompt}, false, "Y or N (or yes or no)", [&] { return ScanYesNo(field); });
+}
+
+std::string Describe(const Offered& offered) {
+  std::string text = "a whole number from " + FormatNumber(offered.low);
+  if (offered.high == std::numeric_limits<float>::infinity()) return text + " up";
+  return text + " to " + FormatNumber(offered.high);
 }
 
 }  // namespace zr

@@ -9,8 +9,11 @@
 #define ZR_DIALOGUE_CONSOLE_H_
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,16 +60,30 @@ class StringSink final : public OutputSink {
   std::string text_;
 };
 
+// The answers a counted or coded question offers once answers must fit
+// (Console::RequireOfferedAnswers): whole numbers written as digits, from
+// `low` to `high`.
+struct Offered {
+  float low = 0;
+  float high = std::numeric_limits<float>::infinity();  // no upper bound
+};
+
+// What `offered` takes, in words.
+//   {1, 9} -> "a whole number from 1 to 9"; {0} -> "a whole number from 0 up"
+std::string Describe(const Offered& offered);
+
 // Why the dialogue stopped taking answers, for telling the user afterwards.
 struct ReadFailure {
   enum class Kind {
     kNone,        // every read took its answer (or the output was lost first)
     kUnreadable,  // an answer was not a number
+    kNotOffered,  // an answer was not one its question offers
     kEnded,       // the input ended before an answer
   };
   Kind kind = Kind::kNone;
   std::string question;  // the first line of the question whose answer failed
   std::string found;     // what stood there, quoted printably, at most a short line
+  std::string offered;   // for kNotOffered: what the question takes, in words
 };
 
 class Console {
@@ -99,21 +116,30 @@ class Console {
   //   "\n yes" -> 'y', leaving "es"
   void ReadCharacter(char& field);
 
-  // Writes the prompt lines, then reads the answer with ReadNumber. In the
-  // asking-again mode, an answer that is not a number (or a number run into
-  // other characters, such as "5,000") costs nothing: the rest of its line is
-  // dropped, a hint goes to the hint sink, and the prompt is written again.
+  // Writes the prompt lines, then reads the answer with ReadNumber; once
+  // answers must fit, it must also be one of those `offered` (when given).
+  // In the asking-again mode, an answer that is not a number (or a number
+  // run into other characters, such as "5,000"), or not one offered, costs
+  // nothing: the rest of its line is dropped, a hint goes to the hint sink,
+  // and the prompt is written again. `prompt_shown` tells that the prompt is
+  // on the screen already, so that it is written only when asking again.
   //   prompt {"What is your current total ?"}, input "5000\n" -> field 5000
-  // `prompt_shown` tells that the prompt is on the screen already, so that
-  // it is written only when the question is asked again.
   void AskNumber(std::initializer_list<std::string_view> prompt, float& field,
-                 bool prompt_shown = false);
-  // Writes the prompt line, then reads the answer with ReadCharacter.
+                 std::optional<Offered> offered = std::nullopt, bool prompt_shown = false);
+  // Writes the prompt line, then reads the answer with ReadCharacter; once
+  // answers must fit, it reads a word instead, which must be Y, yes, N or
+  // no in any case, and stores 'Y' or 'N' (asked again like AskNumber).
+  //   strict, input "yes\n" -> 'Y'
   void AskCharacter(std::string_view prompt, char& field);
 
-  // From now on a number must end at white space or at the end of the
-  // input: "1x" or "1,5" is no answer (a failed read), not 1 and more.
-  void RequireWholeNumbers() { whole_ = true; }
+  // From now on the coded and counted answers must be those their questions
+  // offer, a yes/no answer a yes/no word, and every number must end at white
+  // space or at the end of the input ("1x" or "1,5" is no answer, not 1 and
+  // more): the rules of a card that is recorded.
+  void RequireOfferedAnswers() {
+    strict_ = true;
+    whole_ = true;
+  }
 
   // The characters the last answer read took, as typed; empty when they
   // were more than are kept.
@@ -143,14 +169,24 @@ class Console {
   // Skips to the next answer; false, in the failed state, when none can be
   // read (an earlier failure, a lost output, the end of the input).
   bool AnswerWaiting();
-  enum class Scan { kTaken, kNotANumber, kEnded };
+  enum class Scan { kTaken, kNotANumber, kNotOffered, kEnded };
+  // Writes the prompt, then takes the answer with `scan`, asking again in
+  // the asking-again mode after one that does not fit (`offered` says what
+  // fits, in words, for the hint).
+  void Ask(std::initializer_list<std::string_view> prompt, bool prompt_shown,
+           std::string_view offered, const std::function<Scan()>& scan);
+  // A number answer, checked against `offered` once answers must fit.
+  Scan ScanAnswer(float& field, const std::optional<Offered>& offered);
+  // A yes/no word: 'Y' or 'N' into `field`.
+  Scan ScanYesNo(char& field);
   // A number read that sets no state: `whole` asks that the number end at
   // white space or at the end of the input.
   Scan ScanNumber(float& field, bool whole);
   // Takes the character `c` as part of the answer being read.
   void Keep(int c);
-  // Enters the failed state and remembers why.
-  void Fail(Scan why);
+  // Enters the failed state and remembers why (`offered`: what the question
+  // takes, for an answer not offered).
+  void Fail(Scan why, std::string_view offered = {});
   // The answer being read as far as it went, with what is buffered after it
   // to the end of its line (or, for a `word`, to the next white space),
   // quoted printably.
@@ -170,6 +206,7 @@ class Console {
   std::string answer_;  // the characters the answer being read took (the first kKept)
   bool answer_cut_ = false;
   bool whole_ = false;
+  bool strict_ = false;
   std::string question_;  // the first line of the question being asked
   ReadFailure failure_;
   OutputSink* hints_ = nullptr;

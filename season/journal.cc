@@ -38,9 +38,10 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-// Whether `line` is UTF-8 text without control characters other than tabs
-// (hledger refuses bytes that are not UTF-8).
-bool IsText(std::string_view line) {
+}  // namespace
+
+// hledger refuses bytes that are not UTF-8.
+bool IsJournalText(std::string_view line) {
   for (std::size_t i = 0; i < line.size();) {
     const auto byte = static_cast<unsigned char>(line[i]);
     if (byte < 0x80) {
@@ -73,9 +74,7 @@ bool IsText(std::string_view line) {
   return true;
 }
 
-// A date as the accounting tools write it (YYYY-MM-DD, YYYY/MM/DD or
-// YYYY.MM.DD, one- or two-digit month and day), as YYYY-MM-DD.
-std::optional<std::string> ParseDate(std::string_view text) {
+std::optional<std::string> ReadDate(std::string_view text) {
   if (text.size() < 8 || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2]) ||
       !IsDigit(text[3])) {
     return std::nullopt;
@@ -108,6 +107,8 @@ std::optional<std::string> ParseDate(std::string_view text) {
   normal += static_cast<char>('0' + day % 10);
   return normal;
 }
+
+namespace {
 
 // The digits of a $ amount: "1200", "1200.50", ".5", "1,200.00" and, where
 // a point is the declared decimal mark or there are two commas or more,
@@ -260,6 +261,11 @@ std::string ExactDollars(const Decimal& amount) {
   return text;
 }
 
+// An amount with two decimals when it is whole cents, else every decimal.
+std::string CentsOrExact(const Decimal& amount) {
+  return RoundToCents(amount) == amount ? Dollars(amount) : ExactDollars(amount);
+}
+
 // A float as a tag value: the shortest plain decimal that reads back as it
 // (the fewest significant digits, correctly rounded, then written without
 // an exponent).
@@ -324,7 +330,7 @@ bool JournalParser::Fail(std::string message) {
 bool JournalParser::Line(std::string_view line) {
   ++line_;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (!IsText(line)) {
+  if (!IsJournalText(line)) {
     return Fail("the line is not UTF-8 text (or holds a control character)");
   }
   if (block_ == Block::kComment) {
@@ -446,8 +452,8 @@ bool JournalParser::Header(std::string_view line) {
   std::string_view date_text = line.substr(0, end);
   // A secondary date (DATE=DATE2) changes nothing hledger's balance reads.
   const std::size_t equals = date_text.find('=');
-  const std::optional<std::string> date = ParseDate(date_text.substr(0, equals));
-  if (!date || (equals != std::string_view::npos && !ParseDate(date_text.substr(equals + 1)))) {
+  const std::optional<std::string> date = ReadDate(date_text.substr(0, equals));
+  if (!date || (equals != std::string_view::npos && !ReadDate(date_text.substr(equals + 1)))) {
     return Fail(Quoted(date_text) + " is no date that can be read (write YYYY-MM-DD)");
   }
   std::string_view rest = end == std::string_view::npos ? std::string_view() : line.substr(end);
@@ -772,6 +778,30 @@ JournalReading ReadJournal(std::string_view text) {
   return reading;
 }
 
+std::optional<std::string_view> TagValue(std::string_view comment, std::string_view name) {
+  for (std::size_t at = 0; (at = comment.find(name, at)) != std::string_view::npos; ++at) {
+    const bool starts = at == 0 || IsBlank(comment[at - 1]) || comment[at - 1] == ',' ||
+                        comment[at - 1] == '\n';
+    const std::size_t colon = at + name.size();
+    if (!starts || colon >= comment.size() || comment[colon] != ':') continue;
+    const std::size_t end = comment.find_first_of(",\n", colon + 1);
+    return Trim(comment.substr(colon + 1, end == std::string_view::npos ? end : end - colon - 1));
+  }
+  return std::nullopt;
+}
+
+bool IsReversal(const Transaction& transaction) {
+  return TagValue(transaction.comment, "reverses").has_value();
+}
+
+bool IsCard(const Transaction& transaction) {
+  if (!TagValue(transaction.comment, "type") || IsReversal(transaction)) return false;
+  for (const Posting& posting : transaction.postings) {
+    if (posting.account == "income:gate") return true;
+  }
+  return false;
+}
+
 std::string Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -831,7 +861,7 @@ std::string OpeningTransaction(const Decimal& balance, std::string_view date) {
 }
 
 std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal& before,
-                                          std::string_view date) {
+                                          std::string_view date, std::string_view name) {
   for (const float figure :
        {card.gate, card.merchandise, card.capacity, card.advertisingcost, card.housegate,
         card.TVRevenue, card.PPVRevenue, card.NetRevenue, card.newtotal, card.attendance}) {
@@ -850,11 +880,12 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
   if (card.type == 3) kind = {"house show", "house", nullptr, 0};
   if (card.type == 4) kind = {"internet broadcast", "internet", "income:internet", card.NetRevenue};
   if (kind.tag != std::string_view("other")) description = kind.description;
+  if (!name.empty()) description = name;
 
   std::string tags = std::string("type:") + kind.tag;
-  const auto tag = [&tags](const char* name, float value) {
+  const auto tag = [&tags](const char* tag_name, float value) {
     tags += ", ";
-    tags += name;
+    tags += tag_name;
     tags += ':';
     tags += TagNumber(value);
   };
@@ -913,6 +944,26 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
                         "  ; rounding:the balance of an earlier version, to whole cents");
     text += PostingText(kCash, ExactDollars(change), " = " + Dollars(after));
   }
+  return CardRecord{.text = std::move(text), .after = after};
+}
+
+CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,
+                               std::string_view date) {
+  std::string text = std::string(date) + " reversal of " + card.description + " of " + card.date +
+                     "\n    ; reverses:" + card.date + " " + card.description + "\n";
+  Decimal change;
+  for (const Posting& posting : card.postings) {
+    if (posting.account == kCash) {
+      change = change + *posting.amount;
+      continue;
+    }
+    std::string account = posting.account;
+    if (posting.kind == Posting::Kind::kBalanced) account = "[" + account + "]";
+    if (posting.kind == Posting::Kind::kUnbalanced) account = "(" + account + ")";
+    text += PostingText(account, CentsOrExact(-*posting.amount));
+  }
+  const Decimal after = before - change;
+  text += PostingText(kCash, CentsOrExact(-change), " = " + CentsOrExact(after));
   return CardRecord{.text = std::move(text), .after = after};
 }
 

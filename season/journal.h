@@ -173,6 +173,28 @@ struct JournalReading {
 //   "2026-12-01 x\n    assets:cash  $5\n    income:y\n" -> good, cash 5
 JournalReading ReadJournal(std::string_view text);
 
+// The value of the tag `name` in a transaction's comment text ("name:value",
+// the value running to the next comma or line end, without its blanks);
+// nullopt when there is no such tag.
+//   ("type:house, matches:5", "matches") -> "5"
+std::optional<std::string_view> TagValue(std::string_view comment, std::string_view name);
+
+// Whether `transaction` is a card the program recorded (a type: tag and an
+// income:gate posting), and not a reversal.
+bool IsCard(const Transaction& transaction);
+// Whether `transaction` reverses a card (a reverses: tag).
+bool IsReversal(const Transaction& transaction);
+
+// A date as the accounting tools write it (YYYY-MM-DD, YYYY/MM/DD or
+// YYYY.MM.DD, one- or two-digit month and day), as YYYY-MM-DD; nullopt when
+// it is no day of the calendar.
+//   "2026/2/3" -> "2026-02-03"; "2026-02-29" -> nullopt
+std::optional<std::string> ReadDate(std::string_view text);
+
+// Whether `text` is UTF-8 text without control characters other than tabs,
+// as a journal line must be.
+bool IsJournalText(std::string_view text);
+
 // Today's local date, YYYY-MM-DD.
 std::string Today();
 
@@ -202,8 +224,20 @@ struct CardRecord {
 // such. nullopt when a figure is not finite.
 //   (the worked house show, 5000, d) -> postings $-2957.50 $-709.80 $5000.00 $100.00,
 //                                       assets:cash $-1432.70 = $3567.30
+// `name`, when given, is the transaction's description in place of the
+// card's type.
 std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal& before,
-                                          std::string_view date);
+                                          std::string_view date, std::string_view name = {});
+
+// The transaction that reverses `card` (posted, its amounts filled in),
+// recorded after `before`: every posting negated, tagged with the card's date
+// and description, and asserting `before` less the card's change to
+// assets:cash.
+//   (the house show of 2026-12-22 above, 3567.30, "2026-12-23") ->
+//     "2026-12-23 reversal of house show of 2026-12-22\n    ; reverses:2026-12-22 house show\n"
+//     "    income:gate  $2957.50\n" ... "    assets:cash  $1432.70 = $5000.00\n"
+CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,
+                               std::string_view date);
 
 }  // namespace zr::season
 

@@ -141,7 +141,15 @@ std::optional<JournalFile> JournalFile::Open(const std::string& path, std::strin
 }
 
 bool JournalFile::Check(std::string& error) {
-  JournalReader reader;
+  unreversed_.clear();
+  JournalReader reader([this](const Transaction& transaction, const Decimal&) {
+    if (IsReversal(transaction)) {
+      if (!unreversed_.empty()) unreversed_.pop_back();
+    } else if (IsCard(transaction)) {
+      unreversed_.push_back(transaction.line);
+    }
+    return true;
+  });
   const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
   std::size_t read_so_far = 0;
   bool good = true;
@@ -176,6 +184,36 @@ bool JournalFile::Check(std::string& error) {
   balance_ = reader.cash();
   last_date_ = reader.last_date();
   return true;
+}
+
+std::optional<Transaction> JournalFile::LastUnreversedCard(std::string& error) const {
+  if (unreversed_.empty()) return std::nullopt;
+  const std::size_t line = unreversed_.back();
+  std::optional<Transaction> card;
+  JournalReader reader([&](const Transaction& transaction, const Decimal&) {
+    if (transaction.line == line) card = transaction;
+    return !card;
+  });
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  for (std::size_t offset = 0; !card;) {
+    const ssize_t n = pread(fd_, piece.get(), kPiece, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read " + path_ + ": " + Reason(errno);
+      return std::nullopt;
+    }
+    if (n == 0) {
+      if (reader.Finish() && !card) error = "cannot find the card of line " + std::to_string(line);
+      break;
+    }
+    offset += static_cast<std::size_t>(n);
+    if (!reader.Feed(std::string_view(piece.get(), static_cast<std::size_t>(n))) && !card) {
+      error = path_ + ", line " + std::to_string(reader.error().line) + ": " +
+              reader.error().message;
+      return std::nullopt;
+    }
+  }
+  return card;
 }
 
 std::string JournalFile::Changed() const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "season/journal.h"
 
@@ -44,6 +45,12 @@ class JournalFile {
   const Decimal& balance() const { return balance_; }
   const std::string& last_date() const { return last_date_; }
 
+  // After Check: the season's last card not yet reversed (each reversal
+  // reverses the last card before it that no reversal has), read again from
+  // the file with its amounts filled in; nullopt when there is none or it
+  // cannot be read again (`error` then says why).
+  std::optional<Transaction> LastUnreversedCard(std::string& error) const;
+
   // Appends `text` whole with one write under the lock and syncs it to disk
   // (and the folder, when FILE was created), ending the file's last line
   // first if it lacks its line feed. Refuses, writing nothing, when the path
@@ -76,6 +83,7 @@ class JournalFile {
   bool has_balance_ = false;
   Decimal balance_;
   std::string last_date_;
+  std::vector<std::size_t> unreversed_;  // the lines of the cards not reversed, in order
 };
 
 // What to say of a "regular" file that holds other than its size says (a

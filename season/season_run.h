@@ -9,11 +9,33 @@
 
 namespace zr::season {
 
-// One card against the season kept in `path`: the journal is checked whole,
-// the total comes from it (or, for a new season, is typed as its opening
-// balance), and the card is recorded after the report. The exit status: 0
-// exactly when the card is in the journal, 1 otherwise.
-int RunSeasonCard(const std::string& path, FdSource& in, FdSink& out);
+// What the command line says of a season run.
+struct SeasonOptions {
+  std::string path;  // the journal
+  std::string date;  // the card's date, YYYY-MM-DD (checked); today when empty
+  std::string name;  // the card's description (checked); its type when empty
+};
+
+// Why `date` cannot be a card's date (not a day of the calendar, or after
+// today); empty when it can.
+//   "2026-02-29" -> "'2026-02-29' is no day of the calendar"
+std::string CheckCardDate(const std::string& date);
+// Why `name` cannot be a card's description in the journal (hledger would
+// read more than a description in it); empty when it can.
+//   "Brawl; x" -> "a ';' would start a comment"
+std::string CheckCardName(const std::string& name);
+
+// One card against the season: the journal is checked whole, the total comes
+// from it (or, for a new season, is typed as its opening balance), and the
+// card is recorded after the report (at a terminal, once the booker confirms
+// it). The exit status: 0 exactly when the card is in the journal, 1
+// otherwise.
+int RunSeasonCard(const SeasonOptions& options, FdSource& in, FdSink& out);
+
+// Reverses the season's last card not yet reversed: records a transaction
+// of its postings negated, asking nothing but the confirmation at a
+// terminal. 0 exactly when the reversal is in the journal.
+int RunUndo(const SeasonOptions& options, FdSource& in, FdSink& out);
 
 // The history of the season in `path` on the standard output, as wide as
 // COLUMNS or the terminal says. 0 when it was written, 1 otherwise.

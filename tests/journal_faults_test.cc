@@ -219,7 +219,8 @@ TEST_F(Season, StatusZeroExactlyWhenTheCardIsRecorded) {
            }));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "zalvo-rindel: this card is recorded in " + journal_ +
-                            ", but the standard output could not take the line that says so: "
+                            "; the total is now $2,567.30, but the standard output could not "
+                            "take the line that says so: "
                             "Broken pipe\n");
   EXPECT_TRUE(ReadFile(journal_).ends_with(std::string(kAfterSmallSeason) + "\n"));
 
@@ -238,7 +239,7 @@ TEST_F(Season, StatusZeroExactlyWhenTheCardIsRecorded) {
              }));
     EXPECT_TRUE(sent);
     EXPECT_EQ(run.status, 0) << signal_number << run.errors;
-    EXPECT_TRUE(run.output.ends_with(Recorded())) << signal_number;
+    EXPECT_TRUE(run.output.ends_with(Recorded("$2,567.30"))) << signal_number;
     EXPECT_TRUE(ReadFile(journal_).ends_with(std::string(kAfterSmallSeason) + "\n"));
   }
 }

@@ -333,10 +333,26 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
                         "2 for TV,3 for house, or 4 for Netbroadcast ?\r\n",
                         from))
         << session.screen();
-    session.Type("3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+    // An arena size that is no size is asked again, naming what it takes.
+    session.Type("3 5 1 1 1 1 1 0 0 1 1 N 0 22\n");
+    ASSERT_TRUE(session.WaitFor("zalvo-rindel: \"22\" is not one of the answers; type a whole "
+                                "number from 1 to 9\r\nWhat was the size ?",
+                                from))
+        << session.screen();
+    session.Type("4 1\n");
+    const std::string confirm = "Record this card in " + journal + "? (Answer Y or N)\r\n";
+    ASSERT_TRUE(session.WaitFor(kHouseShowTotal)) << session.screen();
+    ASSERT_TRUE(session.WaitFor(confirm)) << session.screen();
+    from = session.screen().size();
+    session.Type("maybe\n");
+    ASSERT_TRUE(session.WaitFor("zalvo-rindel: \"maybe\" is not one of the answers; type Y or N "
+                                "(or yes or no)\r\n" + confirm,
+                                from))
+        << session.screen();
+    session.Type("yes\n");
     EXPECT_EQ(session.Finish(), 0);
-    EXPECT_NE(session.screen().find(kHouseShowTotal), std::string::npos) << session.screen();
-    EXPECT_NE(session.screen().find("This card is recorded in " + journal + "\r\n"),
+    EXPECT_NE(session.screen().find("This card is recorded in " + journal +
+                                    "; the total is now $3,567.30\r\n"),
               std::string::npos)
         << session.screen();
   }
@@ -375,12 +391,40 @@ TEST(Terminal, InterruptedJournalRunLeavesTheJournalAsItWas) {
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
     session.Type("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+    ASSERT_TRUE(session.WaitFor("(Answer Y or N)\r\n")) << session.screen();
+    session.Type("y\n");
     ASSERT_EQ(session.Finish(), 0);
   }
   const std::string season = temp.Read();
   ASSERT_NE(season.find("= $3567.30\n"), std::string::npos) << season;
   interrupt_second_question();
   EXPECT_EQ(temp.Read(), season);
+}
+
+// At a terminal the booker confirms the card: No, or the end of the input,
+// records nothing (status 1); answers that contradict each other are shown
+// before the question.
+TEST(Terminal, JournalModeRecordsOnlyAConfirmedCard) {
+  const TempJournal temp;
+  ASSERT_TRUE(temp.made());
+  for (const char* answer : {"N\n", "no\n", "\x04"}) {
+    TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+    // Two five-star, one four-star and one three-star match of three.
+    session.Type("5000 3 3 2 1 1 0 0 0 0 0 0 N 0 4 1\n");
+    ASSERT_TRUE(session.WaitFor("zalvo-rindel: this card has more five- to one-star matches (4) "
+                                "than matches (3)\r\nRecord this card in " +
+                                temp.path() + "? (Answer Y or N)\r\n"))
+        << session.screen();
+    session.Type(answer);
+    EXPECT_EQ(session.Finish(), 1) << answer;
+    EXPECT_NE(session.screen().find("nothing was recorded in " + temp.path() +
+                                    ": the card was not confirmed"),
+              std::string::npos)
+        << session.screen();
+    EXPECT_FALSE(temp.exists()) << "a new journal was left behind";
+  }
 }
 
 }  // namespace

@@ -90,7 +90,10 @@ class Season : public ::testing::Test {
     return text;
   }
 
-  std::string Recorded() const { return "This card is recorded in " + journal_ + "\n"; }
+  // The line after a recorded card, with the journal's new balance.
+  std::string Recorded(const std::string& total) const {
+    return "This card is recorded in " + journal_ + "; the total is now " + total + "\n";
+  }
 
   // hledger's balance of assets:cash at the end, as plain `hledger balance`
   // shows it.

@@ -42,7 +42,7 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   ProcessResult run = Card(kHouseShow);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.output, kQuestionnaire + kHouseShowReport + Recorded());
+  EXPECT_EQ(run.output, kQuestionnaire + kHouseShowReport + Recorded("$3,567.30"));
   ExpectToolsAccept();
   // 2957.50 + 709.80 (the float 709.79998779296875 to the cent) - 5000 - 100.
   EXPECT_EQ(HledgerCash(), "$3567.30");
@@ -56,7 +56,7 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, QuestionnaireFromJournal("$10,000.00") + kTelevisionQuestions +
                             "Your TV rating was 4.4\nYour TV Revenue was $15200\n" +
-                            Report("8000", "5280", "5280", "30480") + Recorded());
+                            Report("8000", "5280", "5280", "30480") + Recorded("$30,480.00"));
   ExpectToolsAccept();
   EXPECT_EQ(HledgerCash(), "$30480.00");  // 20000 + 5280 - 15000 - 5000 + 15200
 
@@ -68,14 +68,14 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, QuestionnaireFromJournal("$20,000.00") + kPayPerViewQuestions +
                             "Your PPV buyrate was 0.478\nYour PPV Revenue is $-10220\n" +
-                            Report("27766", "17492.6", "45907.6", "55687.6") + Recorded());
+                            Report("27766", "17492.6", "45907.6", "55687.6") + Recorded("$55,687.58"));
   ExpectToolsAccept();
   // 69415 + 17492.58 (the float 17492.580078125 to the cent) - 35000 - 6000
   // - 10220. The report's total is the float 55687.578125, which is also the
   // float nearest $55,687.58, where the next card starts.
   EXPECT_EQ(HledgerCash(), "$55687.58");
 
-  // An internet card and a card of no listed type (5) follow without a
+  // An internet card and a house show in a bingo hall follow without a
   // total typed; each asserts the total its report shows.
   run = Card("4 5 1 1 1 0 0 1 0 2 1 N 0 3 2\n");
   EXPECT_EQ(run.status, 0) << run.errors;
@@ -83,13 +83,13 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   EXPECT_TRUE(
       run.output.ends_with("Your current total is $53562.6\n"
                            "Remember this number for the next time!!!!\n" +
-                           Recorded()))
+                           Recorded("$53,562.58")))
       << run.output;
-  run = Card("5 0 0 0 0 0 0 0 0 0 0 N 0 1 0\n");
+  run = Card("3 0 0 0 0 0 0 0 0 0 0 N 0 1 0\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   ExpectToolsAccept();
   // The internet card: 437.50 + 105.00 - 500 - 300 - 1867.50 = -2125.00,
-  // leaving 53562.58; the type-5 card in a bingo hall: 2 come, 5.00 + 1.20
+  // leaving 53562.58; the house show in a bingo hall: 2 come, 5.00 + 1.20
   // (the float 1.2000000476837158 to the cent) - 50 = -43.80. The reports
   // work from the float nearest 53562.58, 53562.578125, as the plain runs
   // do: 53562.578125 - 43.799999237060546875 is stored as 53518.77734375.
@@ -98,7 +98,7 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   EXPECT_TRUE(
       run.output.ends_with("Your current total is $53518.8\n"
                            "Remember this number for the next time!!!!\n" +
-                           Recorded()))
+                           Recorded("$53,518.78")))
       << run.output;
   const Tool tv = RunTool("hledger -f '" + journal_ + "' print tag:type=tv");
   EXPECT_NE(tv.output.find("television"), std::string::npos) << tv.output;
@@ -142,7 +142,7 @@ TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
   struct Case {
     const char* name;
     std::string text;
-    const char* message_part;
+    std::string message_part;
   };
   const Case kCases[] = {
       {"an early card edited out of balance", Edited(good, "$-709.80", "$-709.90"),
@@ -164,7 +164,7 @@ TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
       {"dates out of order", good + "\n2025-12-31 x\n    a  $0\n",
        ", line 17: dated 2025-12-31, before the transaction above it"},
       {"dated after today", good + "\n9999-12-31 x\n    assets:cash  $1\n    e\n",
-       " ends with a transaction dated 9999-12-31, after today"},
+       " ends with a transaction dated 9999-12-31, after " + Today() + ", this card's date"},
       {"a comment block never ended", good + "comment\n", ", line 16: the comment block"},
   };
   for (const Case& c : kCases) {
@@ -248,7 +248,7 @@ TEST_F(Season, AnEarlierVersionsJournalReads) {
   ProcessResult run = Card(kHouseShowAfterTotal);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, QuestionnaireFromJournal("$3,567.30") +
-                            Report("1183", "709.8", "-1432.7", "2134.6") + Recorded());
+                            Report("1183", "709.8", "-1432.7", "2134.6") + Recorded("$2,134.60"));
   std::string journal = ReadFile(journal_);
   EXPECT_TRUE(journal.starts_with(earlier));
   EXPECT_TRUE(journal.ends_with(
@@ -306,12 +306,97 @@ TEST_F(Season, BrokenCardsAreNotRecorded) {
   run = Card("3 5 1 1 1 1\n");  // the input ends early
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(ReadFile(journal_), before);
-  // Absurd answers: infinite attendance, so nothing finite to record.
-  run = Card("3 0 1e38 0 0 0 0 0 0 0 0 Y 1 9 5\n");
+  // Absurd answers that fit their questions: 10^39 matches, all five-star,
+  // are read as the largest float, and the attendance is infinite.
+  const std::string huge = "1" + std::string(39, '0');
+  run = Card("3 " + huge + " " + huge + " 0 0 0 0 0 0 0 0 Y 0 9 5\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "zalvo-rindel: nothing was recorded in " + journal_ +
                             ": the card's figures are not finite numbers (absurd answers)\n");
   EXPECT_EQ(ReadFile(journal_), before);
+}
+
+// In journal mode each answer must be one its question offers, written as
+// digits; piped, any other stops the card, which is not recorded.
+TEST_F(Season, AnswersThatCouldNotHaveHappenedAreNotRecorded) {
+  WriteFile(journal_, kSmallSeason);
+  struct Case {
+    const char* answers;  // after the total, which the journal gives
+    const char* question;
+    const char* found;
+    const char* offered;
+  };
+  const char* const kType = "What type of card was this ? 1 for PPV";
+  const char* const kArena =
+      "What was the size ? 1 for bingo hall, 2 for High School Gym,3 for Small Auditorium";
+  const char* const kYesNo = "Y or N (or yes or no)";
+  const Case kCases[] = {
+      {"7 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "7", "a whole number from 1 to 4"},
+      {"0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "0", "a whole number from 1 to 4"},
+      {"3.0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "3.0", "a whole number from 1 to 4"},
+      {"+3 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "+3", "a whole number from 1 to 4"},
+      {"3e0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "3e0", "a whole number from 1 to 4"},
+      {"3 -5 1 1 1 1 1 0 0 1 1 N 0 4 1", "How many matches did you have ?", "-5",
+       "a whole number from 0 up"},
+      {"3 5 1 1 1 1 1 0 0 1 1 N 0 22 1", kArena, "22", "a whole number from 1 to 9"},
+      {"3 5 1 1 1 1 1 0 0 1 1 N 0 4 6",
+       "How much advertising did you do for your event ? (0 for none, 1 for fliers", "6",
+       "a whole number from 0 to 5"},
+      {"3 5 1 1 1 1 1 0 0 1 1 maybe 0 4 1",
+       "Was there a heavyweight title match (Answer Y or N) ?", "maybe", kYesNo},
+      {"2 5 1 1 1 1 1 0 0 1 1 N 0 4 1 5", "What kind of channel was it on ?", "5",
+       "a whole number from 1 to 4"},
+      {"1 5 1 1 1 1 1 0 0 1 1 N 0 4 1 4 Y N", "What kind of PPV was it ? 1 for minor i.e. IYH or "
+       "Souled Out)", "4", "a whole number from 1 to 3"},
+  };
+  for (const Case& c : kCases) {
+    const ProcessResult run = Card(std::string(c.answers) + "\n");
+    EXPECT_EQ(run.status, 1) << c.answers;
+    EXPECT_TRUE(EndsWithReport(run.output)) << c.answers;
+    EXPECT_TRUE(run.errors.starts_with("zalvo-rindel: the answer to \"" + std::string(c.question) +
+                                       "\" could not be taken: \"" + c.found +
+                                       "\" is not one of its answers (" + c.offered + ")\n"))
+        << c.answers << ": " << run.errors;
+    EXPECT_EQ(ReadFile(journal_), kSmallSeason) << c.answers;
+  }
+  // "yes" is yes, as one word: nothing of it spills into the next question,
+  // and the card is that of a plain run answering "Y" (4000 - 1432.70 with
+  // a heavyweight title match: 5000/20 more come).
+  const ProcessResult yes = Card("3 5 1 1 1 1 1 0 0 1 1 yes 0 4 1\n");
+  EXPECT_EQ(yes.status, 0) << yes.errors;
+  const ProcessResult plain = RunPiped("4000 3 5 1 1 1 1 1 0 0 1 1 Y 0 4 1\n");
+  const std::string report = plain.output.substr(plain.output.find("Your attendance"));
+  EXPECT_NE(yes.output.find(report), std::string::npos) << yes.output;
+}
+
+// Answers that fit their questions but contradict each other are checked
+// once the card is complete; from a pipe the card is not recorded.
+TEST_F(Season, ContradictoryAnswersAreNotRecorded) {
+  WriteFile(journal_, kSmallSeason);
+  struct Case {
+    const char* answers;
+    const char* rule;
+  };
+  const Case kCases[] = {
+      {"3 2 1 1 1 0 0 0 0 0 0 N 0 4 1", "more five- to one-star matches (3) than matches (2)"},
+      {"3 2 0 0 0 0 0 3 0 0 0 N 0 4 1", "more negative matches (3) than matches (2)"},
+      {"3 2 0 0 0 0 0 0 3 0 0 N 0 4 1", "more DUD matches (3) than matches (2)"},
+      {"3 2 0 0 0 0 0 0 0 3 0 N 0 4 1", "more Gimmick Matches (3) than matches (2)"},
+      {"3 2 0 0 0 0 0 0 0 0 3 N 0 4 1", "more Title Matches (3) than matches (2)"},
+      {"3 2 0 0 0 0 0 0 0 0 1 N 2 4 1",
+       "more titles changed hands (2) than title matches, the heavyweight one included (1)"},
+      {"3 2 0 0 0 0 0 0 0 0 0 Y 2 4 1",
+       "more titles changed hands (2) than title matches, the heavyweight one included (1)"},
+  };
+  for (const Case& c : kCases) {
+    const ProcessResult run = Card(std::string(c.answers) + "\n");
+    EXPECT_EQ(run.status, 1) << c.answers;
+    EXPECT_EQ(run.errors, "zalvo-rindel: this card has " + std::string(c.rule) +
+                              "\nzalvo-rindel: nothing was recorded in " + journal_ +
+                              ": its answers contradict each other\n")
+        << c.answers;
+    EXPECT_EQ(ReadFile(journal_), kSmallSeason) << c.answers;
+  }
 }
 
 // A write that fails part-way (here the file-size limit, whose signal must
