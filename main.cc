@@ -83,14 +83,10 @@ constexpr char kVersion[] =
 // status of a usage error (already told).
 int ParseOptions(int argc, char** argv, Options& options) {
   static const option kLong[] = {
-      {"journal", required_argument, nullptr, 'j'},
-      {"history", no_argument, nullptr, 'H'},
-      {"date", required_argument, nullptr, 'D'},
-      {"name", required_argument, nullptr, 'N'},
-      {"undo", no_argument, nullptr, 'U'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0},
+      {"journal", required_argument, nullptr, 'j'}, {"history", no_argument, nullptr, 'H'},
+      {"date", required_argument, nullptr, 'D'},    {"name", required_argument, nullptr, 'N'},
+      {"undo", no_argument, nullptr, 'U'},          {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
   };
   opterr = 0;  // the messages are the program's own, in its own form
   for (;;) {
@@ -121,9 +117,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
         options.undo = true;
         break;
       case ':': {
-        const char* what = given.starts_with("--date") ? "a date, YYYY-MM-DD"
+        const char* what = given.starts_with("--date")   ? "a date, YYYY-MM-DD"
                            : given.starts_with("--name") ? "a TEXT"
-                                                          : "a FILE";
+                                                         : "a FILE";
         return UsageError("option '" + given + "' needs an argument (" + what + ")");
       }
       default:
@@ -144,17 +140,18 @@ int ParseOptions(int argc, char** argv, Options& options) {
   if (optind < argc) {
     return UsageError(std::string("extra operand '") + argv[optind] + "'");
   }
-  for (const auto& [given, name] : {std::pair{options.history, "--history"},
-                                     std::pair{options.undo, "--undo"},
-                                     std::pair{options.date != nullptr, "--date"},
-                                     std::pair{options.name != nullptr, "--name"}}) {
+  for (const auto& [given, name] :
+       {std::pair{options.history, "--history"}, std::pair{options.undo, "--undo"},
+        std::pair{options.date != nullptr, "--date"},
+        std::pair{options.name != nullptr, "--name"}}) {
     if (given && options.journal == nullptr) {
       return UsageError(std::string("option '") + name + "' needs '--journal FILE'");
     }
   }
   if (options.history && (options.undo || options.date != nullptr || options.name != nullptr)) {
-    return UsageError("option '--history' records nothing: it takes no '--undo', '--date' or "
-                      "'--name'");
+    return UsageError(
+        "option '--history' records nothing: it takes no '--undo', '--date' or "
+        "'--name'");
   }
   if (options.undo && options.name != nullptr) {
     return UsageError("option '--undo' takes no '--name': a reversal is named after its card");

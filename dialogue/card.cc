@@ -239,8 +239,8 @@ std::vector<std::string> Contradictions(const CardFigures& card) {
                       " (" + FormatNumber(whole) + ")");
     }
   };
-  const float stars = Store(static_cast<double>(card.five) + card.four + card.three + card.two +
-                            card.one);
+  const float stars =
+      Store(static_cast<double>(card.five) + card.four + card.three + card.two + card.one);
   more(stars, "five- to one-star matches", card.matches, "matches");
   more(card.bad, "negative matches", card.matches, "matches");
   more(card.dud, "DUD matches", card.matches, "matches");

@@ -293,7 +293,8 @@ Console::Scan Console::ScanAnswer(float& field, const std::optional<Offered>& of
   const Scan scan = ScanNumber(value, whole_ || hints_ != nullptr);
   if (scan != Scan::kTaken) return scan;
   if (strict_ && offered) {
-    const bool digits = !answer_cut_ && answer_.find_first_not_of("0123456789") == std::string::npos;
+    const bool digits =
+        !answer_cut_ && answer_.find_first_not_of("0123456789") == std::string::npos;
     if (!digits || value < offered->low || value > offered->high) return Scan::kNotOffered;
   }
   field = value;
@@ -341,7 +342,8 @@ void Console::Ask(std::initializer_list<std::string_view> prompt, bool prompt_sh
       hints_->Write("zalvo-rindel: \"" + found + "\" is not one of the answers; type " +
                     std::string(offered) + "\n");
     } else {
-      hints_->Write("zalvo-rindel: \"" + found + "\" is not a number; type it plainly, like 5000\n");
+      hints_->Write("zalvo-rindel: \"" + found +
+                    "\" is not a number; type it plainly, like 5000\n");
     }
   }
 }

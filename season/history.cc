@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "season/money.h"
 
@@ -22,9 +24,7 @@ long Nearest(double x) {
 constexpr std::size_t kChartRows = 8;
 
 // The widths of the table's columns; one space between them.
-constexpr std::size_t kDate = 10, kCard = 5, kAttendance = 10, kMoney = 11, kTotal = 13;
-// A row of the booker's own spans the card's columns with its description.
-constexpr std::size_t kDescription = kCard + 1 + kAttendance + 1 + kMoney + 1 + kMoney;
+constexpr std::size_t kDate = 10, kCard = 5, kAttendance = 10, kMoney = 11, kWideTotal = 13;
 
 // Characters shown on screen: a UTF-8 sequence counts once.
 std::size_t Shown(std::string_view text) {
@@ -62,27 +62,6 @@ std::string Description(std::string_view text, std::size_t width) {
   return cut + "...";
 }
 
-// The card's type and attendance from the tags of a transaction's comment
-// ("name:value, ..."), in one pass over it.
-struct CardTags {
-  std::optional<std::string> type, attendance;
-};
-CardTags Tags(std::string_view comment) {
-  CardTags tags;
-  std::size_t from = 0;
-  while (from < comment.size()) {
-    std::size_t end = from;
-    while (end < comment.size() && comment[end] != ',' && comment[end] != '\n') ++end;
-    std::string_view item = comment.substr(from, end - from);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    if (item.starts_with("type:")) tags.type = std::string(item.substr(5));
-    if (item.starts_with("attendance:")) tags.attendance = std::string(item.substr(11));
-    from = end + 1;
-  }
-  return tags;
-}
-
 // Whole numbers get thousands separators; anything else is shown as written.
 std::string Count(const std::string& text) {
   const bool negative = text.starts_with('-');
@@ -98,6 +77,30 @@ std::string TypeLabel(const std::string& type) {
   if (type == "tv") return "TV";
   if (type == "internet") return "net";
   return type;  // house, other
+}
+
+// An amount in at most `width` characters: as Money when it fits, else
+// shortened to thousands, millions, billions or trillions ("$12.3M"), or to
+// powers of ten beyond those.
+std::string Fitted(const Decimal& amount, std::size_t width) {
+  std::string text = Money(amount);
+  if (text.size() <= width) return text;
+  const double value = amount.ToFloat();
+  const double magnitude = value < 0 ? -value : value;
+  const char* sign = value < 0 ? "-$" : "$";
+  char shortened[48];
+  static constexpr struct {
+    double unit;
+    char suffix;
+  } kUnits[] = {{1e12, 'T'}, {1e9, 'B'}, {1e6, 'M'}, {1e3, 'K'}};
+  for (const auto& [unit, suffix] : kUnits) {
+    if (magnitude >= unit && magnitude < unit * 1000) {
+      std::snprintf(shortened, sizeof shortened, "%s%.1f%c", sign, magnitude / unit, suffix);
+      return shortened;
+    }
+  }
+  std::snprintf(shortened, sizeof shortened, "%s%.1e", sign, magnitude);
+  return shortened;
 }
 
 // How many cards the chart has room for at `width`, given the widest label.
@@ -172,20 +175,44 @@ std::vector<std::string> Chart(const std::vector<Decimal>& totals, std::size_t c
   return lines;
 }
 
+HistoryLayout HistoryLayout::For(std::size_t width) {
+  // The full table is 77 columns; narrower, the attendance, the broadcast
+  // revenue and the house gate go in turn, then the total narrows.
+  HistoryLayout layout;
+  const auto length = [&layout] {
+    return kDate + (kCard + 1) + (layout.attendance ? kAttendance + 1 : 0) +
+           (layout.house ? kMoney + 1 : 0) + (layout.broadcast ? kMoney + 1 : 0) + (kMoney + 1) +
+           (layout.total + 1);
+  };
+  if (length() > width) layout.attendance = false;
+  if (length() > width) layout.broadcast = false;
+  if (length() > width) layout.house = false;
+  if (length() > width) layout.total = kMoney;
+  return layout;
+}
+
+std::size_t HistoryLayout::description() const {
+  return kCard + (attendance ? kAttendance + 1 : 0) + (house ? kMoney + 1 : 0) +
+         (broadcast ? kMoney + 1 : 0);
+}
+
+History::History(const HistoryStyle& style)
+    : style_(style), layout_(HistoryLayout::For(style.width)) {}
+
 std::string History::Heading() const {
-  return Left("Date", kDate) + " " + Left("Card", kCard) + " " + Right("Attendance", kAttendance) +
-         " " + Right("House gate", kMoney) + " " + Right("Broadcast", kMoney) + " " +
-         Right("Change", kMoney) + " " + Right("Total", kTotal) + "\n";
+  std::string line = Left("Date", kDate) + " " + Left("Card", kCard);
+  if (layout_.attendance) line += " " + Right("Attendance", kAttendance);
+  if (layout_.house) line += " " + Right("House gate", kMoney);
+  if (layout_.broadcast) line += " " + Right("Broadcast", kMoney);
+  return line + " " + Right("Change", kMoney) + " " + Right("Total", layout_.total) + "\n";
 }
 
 std::string History::Row(const Transaction& transaction, const Decimal& total) {
   Decimal change, house, broadcast;
-  bool gate = false;
   for (const Posting& posting : transaction.postings) {
     const std::string& account = posting.account;
     const Decimal& amount = *posting.amount;
     if (account == kCash) change = change + amount;
-    if (account == "income:gate") gate = true;
     if (account == "income:gate" || account == "income:merchandise" ||
         account == "expenses:arena" || account == "expenses:advertising") {
       house = house - amount;
@@ -197,47 +224,88 @@ std::string History::Row(const Transaction& transaction, const Decimal& total) {
   }
   const Decimal before = total - change;
   last_total_ = total;
-  const CardTags tags = Tags(transaction.comment);
-  const std::optional<std::string>& type = tags.type;
-  if (!type || !gate) {
+  const std::string ending = " " + Right(Fitted(change, kMoney), kMoney) + " " +
+                             Right(Fitted(total, layout_.total), layout_.total) + "\n";
+  if (!IsCard(transaction)) {
+    ++entries_;
+    // A reversal takes the last card not yet reversed back out of the cards.
+    if (IsReversal(transaction) && !cards_.empty()) {
+      cards_.pop_back();
+      ++entries_;
+      if (!recent_.empty()) recent_.pop_back();
+      if (!recent_changes_.empty()) recent_changes_.pop_back();
+    }
+    const std::size_t width = layout_.description();
     return Left(transaction.date, kDate) + " " +
-           Left(Description(transaction.description, kDescription), kDescription) + " " +
-           Right(Money(change), kMoney) + " " + Right(Money(total), kTotal) + "\n";
+           Left(Description(transaction.description, width), width) + ending;
   }
 
   // A recorded card.
   if (!start_) start_ = before;
-  ++cards_;
-  const std::string label = TypeLabel(*type);
-  // The best and the worst card by the change their row shows.
-  if (!best_ || Compare(change, best_->change) > 0) best_ = Card{transaction.date, label, change};
-  if (!worst_ || Compare(change, worst_->change) < 0) {
-    worst_ = Card{transaction.date, label, change};
-  }
+  const std::string label = TypeLabel(std::string(TagValue(transaction.comment, "type").value()));
+  cards_.push_back(Card{transaction.date, label, change});
   recent_.push_back(total);
+  recent_changes_.push_back(change);
   if (recent_.size() > style_.width) recent_.pop_front();
-  const std::optional<std::string>& attendance = tags.attendance;
-  return Left(transaction.date, kDate) + " " + Left(label, kCard) + " " +
-         Right(attendance ? Count(*attendance) : "", kAttendance) + " " +
-         Right(Money(house), kMoney) + " " + Right(Money(broadcast), kMoney) + " " +
-         Right(Money(change), kMoney) + " " + Right(Money(total), kTotal) + "\n";
+  if (recent_changes_.size() > style_.width) recent_changes_.pop_front();
+  std::string line = Left(transaction.date, kDate) + " " + Left(label, kCard);
+  if (layout_.attendance) {
+    const std::optional<std::string_view> attendance = TagValue(transaction.comment, "attendance");
+    line += " " + Right(attendance ? Count(std::string(*attendance)) : "", kAttendance);
+  }
+  if (layout_.house) line += " " + Right(Fitted(house, kMoney), kMoney);
+  if (layout_.broadcast) line += " " + Right(Fitted(broadcast, kMoney), kMoney);
+  return line + ending;
 }
 
 std::string History::Ending() const {
   std::string text = "\n";
-  if (cards_ == 0) return text + "No cards recorded yet.\n";
-  text += "Season: " + std::to_string(cards_) + (cards_ == 1 ? " card" : " cards") + ", change " +
-          Money(last_total_ - *start_) + "\n";
-  text += "Best card: " + best_->date + " " + best_->type + ", " + Money(best_->change) + "\n";
-  text += "Worst card: " + worst_->date + " " + worst_->type + ", " + Money(worst_->change) +
-          "\n\nMoney after each card:\n";
+  if (cards_.empty()) return text + "No cards recorded yet.\n";
+  const std::size_t cards = cards_.size();
+  std::string season = "Season: " + std::to_string(cards) + (cards == 1 ? " card" : " cards");
+  if (entries_ > 0) {
+    season +=
+        " and " + std::to_string(entries_) + (entries_ == 1 ? " other entry" : " other entries");
+  }
+  // Each line within the width: the change on a line of its own when it
+  // does not fit beside the counts, and amounts shortened when need be.
+  const Decimal change = last_total_ - *start_;
+  const std::string beside = season + ", change " + Money(change);
+  if (beside.size() <= style_.width) {
+    text += beside + "\n";
+  } else {
+    const std::string label = "Change: ";
+    text += season + "\n" + label +
+            Fitted(change, style_.width > label.size() ? style_.width - label.size() : 0) + "\n";
+  }
+  // The best and the worst card by the change their row shows.
+  const Card* best = &cards_.front();
+  const Card* worst = &cards_.front();
+  for (const Card& card : cards_) {
+    if (Compare(card.change, best->change) > 0) best = &card;
+    if (Compare(card.change, worst->change) < 0) worst = &card;
+  }
+  for (const auto& [what, card] :
+       {std::pair{"Best card: ", best}, std::pair{"Worst card: ", worst}}) {
+    const std::string label = what + card->date + " " + card->type + ", ";
+    text += label +
+            Fitted(card->change, style_.width > label.size() ? style_.width - label.size() : 0) +
+            "\n";
+  }
+  text += "\nMoney after each card:\n" + Charted(recent_, cards);
+  text += "\nChange of each card:\n" + Charted(recent_changes_, cards);
+  return text;
+}
+
+std::string History::Charted(const std::deque<Decimal>& values, std::size_t cards) const {
   // As many of the last cards as fit beside the labels of all those kept.
-  std::vector<Decimal> shown(recent_.begin(), recent_.end());
+  std::vector<Decimal> shown(values.begin(), values.end());
   std::size_t label = Money(Decimal()).size();
-  for (const Decimal& total : shown) label = std::max(label, Money(total).size());
+  for (const Decimal& value : shown) label = std::max(label, Money(value).size());
   const std::size_t columns = ChartColumns(style_.width, label);
   if (shown.size() > columns) shown.erase(shown.begin(), shown.end() - static_cast<long>(columns));
-  for (const std::string& line : Chart(shown, cards_, style_)) text += line + "\n";
+  std::string text;
+  for (const std::string& line : Chart(shown, cards, style_)) text += line + "\n";
   return text;
 }
 

@@ -34,19 +34,35 @@ struct HistoryStyle {
 std::vector<std::string> Chart(const std::vector<Decimal>& totals, std::size_t cards,
                                const HistoryStyle& style);
 
+// Which columns of the table fit a width: all of them in 77 columns and
+// more; narrower, the attendance, the broadcast revenue and the house gate
+// are left out in turn, then the total narrows, so that every row fits down
+// to 40 columns.
+struct HistoryLayout {
+  bool attendance = true, house = true, broadcast = true;
+  std::size_t total = 13;  // the width of the total
+  static HistoryLayout For(std::size_t width);
+  // The width a row of the booker's own has for its description: that of
+  // the card's columns shown.
+  std::size_t description() const;
+};
+
 // Builds the history from transactions handed in one at a time, oldest
-// first, writing the table's rows as they come and keeping only what the
-// season figures and the chart need.
+// first, writing the table's rows as they come and keeping what the season
+// figures and the charts need: each card not reversed, in a few dozen bytes,
+// and the totals the charts show.
 class History {
  public:
-  explicit History(const HistoryStyle& style) : style_(style) {}
+  explicit History(const HistoryStyle& style);
 
   // The table's heading lines.
   std::string Heading() const;
   // One transaction, whose postings to assets:cash leave the promotion's
-  // money at `total`: the table's row for it.
+  // money at `total`: the table's row for it. A reversal takes the last card
+  // not yet reversed out of the cards: both are entries.
   std::string Row(const Transaction& transaction, const Decimal& total);
-  // The line of season figures, then the chart.
+  // The line of season figures, the chart of the money after each card and
+  // the chart of each card's change.
   std::string Ending() const;
 
  private:
@@ -54,13 +70,17 @@ class History {
     std::string date, type;
     Decimal change;  // of assets:cash
   };
+  // The chart of the last of `values` that fit the width.
+  std::string Charted(const std::deque<Decimal>& values, std::size_t cards) const;
 
   HistoryStyle style_;
-  std::size_t cards_ = 0;
-  std::optional<Card> best_, worst_;
+  HistoryLayout layout_;
+  std::vector<Card> cards_;       // the cards not reversed, oldest first
+  std::size_t entries_ = 0;       // every other transaction, and the cards reversed
   std::optional<Decimal> start_;  // the money before the first card
   Decimal last_total_;
-  std::deque<Decimal> recent_;  // the totals after the last cards, as many as the chart shows
+  std::deque<Decimal> recent_;          // the totals after the last cards, as many as shown
+  std::deque<Decimal> recent_changes_;  // the changes of the last cards, as many as shown
 };
 
 // Reads the journal at `path` from the start, one line at a time, and writes

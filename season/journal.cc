@@ -780,8 +780,8 @@ JournalReading ReadJournal(std::string_view text) {
 
 std::optional<std::string_view> TagValue(std::string_view comment, std::string_view name) {
   for (std::size_t at = 0; (at = comment.find(name, at)) != std::string_view::npos; ++at) {
-    const bool starts = at == 0 || IsBlank(comment[at - 1]) || comment[at - 1] == ',' ||
-                        comment[at - 1] == '\n';
+    const bool starts =
+        at == 0 || IsBlank(comment[at - 1]) || comment[at - 1] == ',' || comment[at - 1] == '\n';
     const std::size_t colon = at + name.size();
     if (!starts || colon >= comment.size() || comment[colon] != ':') continue;
     const std::size_t end = comment.find_first_of(",\n", colon + 1);

@@ -208,8 +208,8 @@ std::optional<Transaction> JournalFile::LastUnreversedCard(std::string& error) c
     }
     offset += static_cast<std::size_t>(n);
     if (!reader.Feed(std::string_view(piece.get(), static_cast<std::size_t>(n))) && !card) {
-      error = path_ + ", line " + std::to_string(reader.error().line) + ": " +
-              reader.error().message;
+      error =
+          path_ + ", line " + std::to_string(reader.error().line) + ": " + reader.error().message;
       return std::nullopt;
     }
   }

@@ -5,11 +5,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -82,9 +82,8 @@ HistoryStyle HistoryStyleHere() {
 }  // namespace
 
 std::string CheckCardDate(const std::string& date) {
-  const std::optional<std::string> day = date.size() == 10 && date[4] == '-' && date[7] == '-'
-                                             ? ReadDate(date)
-                                             : std::nullopt;
+  const std::optional<std::string> day =
+      date.size() == 10 && date[4] == '-' && date[7] == '-' ? ReadDate(date) : std::nullopt;
   if (!day || *day != date) return "'" + date + "' is no day of the calendar (write YYYY-MM-DD)";
   if (date > Today()) return "'" + date + "' is after today; a card is recorded once it happened";
   return {};
@@ -92,7 +91,9 @@ std::string CheckCardDate(const std::string& date) {
 
 std::string CheckCardName(const std::string& name) {
   if (name.empty()) return "the name is empty";
-  if (!IsJournalText(name)) return "the name holds a control character or is not UTF-8 text";
+  if (!IsJournalText(name) || name.find('\t') != std::string::npos) {
+    return "the name holds a control character or is not UTF-8 text";
+  }
   if (name.find(';') != std::string::npos) return "a ';' would start a comment in the journal";
   if (name.front() == '*' || name.front() == '!' || name.front() == '(') {
     return "a name must not start with '*', '!' or '(' (hledger reads a status or a code)";
@@ -133,8 +134,8 @@ class SeasonRun {
   // Reads the whole journal; false (told) when any of it does not hold.
   // `asked` says whether the first question was already written.
   bool Check(bool asked) {
-    const std::string nothing = asked ? ". Nothing was recorded\n"
-                                      : ". Nothing was asked or recorded\n";
+    const std::string nothing =
+        asked ? ". Nothing was recorded\n" : ". Nothing was asked or recorded\n";
     std::string error;
     if (!journal_->Check(error)) {
       Say("zalvo-rindel: " + error + nothing);
@@ -269,11 +270,9 @@ int RunSeasonCard(const SeasonOptions& options, FdSource& in, FdSink& out) {
     Say(run.Nothing() + ": its answers contradict each other\n");
     return 1;
   }
-  const Decimal before = journal.has_balance()
-                             ? journal.balance()
-                             : OpeningBalance(card.current_typed, card.current);
-  const std::optional<CardRecord> record =
-      CardTransaction(card, before, run.date(), options.name);
+  const Decimal before =
+      journal.has_balance() ? journal.balance() : OpeningBalance(card.current_typed, card.current);
+  const std::optional<CardRecord> record = CardTransaction(card, before, run.date(), options.name);
   if (!record) {
     Say(run.Nothing() + ": the card's figures are not finite numbers (absurd answers)\n");
     return 1;
@@ -299,8 +298,7 @@ int RunUndo(const SeasonOptions& options, FdSource& in, FdSink& out) {
         "\n");
     return 1;
   }
-  const CardRecord reversal =
-      ReversalTransaction(*card, run.journal().balance(), run.date());
+  const CardRecord reversal = ReversalTransaction(*card, run.journal().balance(), run.date());
   run.AskAgainAtATerminal();
   run.console().WriteLine("The last card not yet reversed: " + card->date + " " +
                           card->description);

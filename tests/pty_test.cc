@@ -335,9 +335,10 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
         << session.screen();
     // An arena size that is no size is asked again, naming what it takes.
     session.Type("3 5 1 1 1 1 1 0 0 1 1 N 0 22\n");
-    ASSERT_TRUE(session.WaitFor("zalvo-rindel: \"22\" is not one of the answers; type a whole "
-                                "number from 1 to 9\r\nWhat was the size ?",
-                                from))
+    ASSERT_TRUE(
+        session.WaitFor("zalvo-rindel: \"22\" is not one of the answers; type a whole "
+                        "number from 1 to 9\r\nWhat was the size ?",
+                        from))
         << session.screen();
     session.Type("4 1\n");
     const std::string confirm = "Record this card in " + journal + "? (Answer Y or N)\r\n";
@@ -345,9 +346,11 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
     ASSERT_TRUE(session.WaitFor(confirm)) << session.screen();
     from = session.screen().size();
     session.Type("maybe\n");
-    ASSERT_TRUE(session.WaitFor("zalvo-rindel: \"maybe\" is not one of the answers; type Y or N "
-                                "(or yes or no)\r\n" + confirm,
-                                from))
+    ASSERT_TRUE(
+        session.WaitFor("zalvo-rindel: \"maybe\" is not one of the answers; type Y or N "
+                        "(or yes or no)\r\n" +
+                            confirm,
+                        from))
         << session.screen();
     session.Type("yes\n");
     EXPECT_EQ(session.Finish(), 0);
@@ -413,9 +416,10 @@ TEST(Terminal, JournalModeRecordsOnlyAConfirmedCard) {
     ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
     // Two five-star, one four-star and one three-star match of three.
     session.Type("5000 3 3 2 1 1 0 0 0 0 0 0 N 0 4 1\n");
-    ASSERT_TRUE(session.WaitFor("zalvo-rindel: this card has more five- to one-star matches (4) "
-                                "than matches (3)\r\nRecord this card in " +
-                                temp.path() + "? (Answer Y or N)\r\n"))
+    ASSERT_TRUE(
+        session.WaitFor("zalvo-rindel: this card has more five- to one-star matches (4) "
+                        "than matches (3)\r\nRecord this card in " +
+                        temp.path() + "? (Answer Y or N)\r\n"))
         << session.screen();
     session.Type(answer);
     EXPECT_EQ(session.Finish(), 1) << answer;

@@ -68,7 +68,8 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, QuestionnaireFromJournal("$20,000.00") + kPayPerViewQuestions +
                             "Your PPV buyrate was 0.478\nYour PPV Revenue is $-10220\n" +
-                            Report("27766", "17492.6", "45907.6", "55687.6") + Recorded("$55,687.58"));
+                            Report("27766", "17492.6", "45907.6", "55687.6") +
+                            Recorded("$55,687.58"));
   ExpectToolsAccept();
   // 69415 + 17492.58 (the float 17492.580078125 to the cent) - 35000 - 6000
   // - 10220. The report's total is the float 55687.578125, which is also the
@@ -342,12 +343,14 @@ TEST_F(Season, AnswersThatCouldNotHaveHappenedAreNotRecorded) {
       {"3 5 1 1 1 1 1 0 0 1 1 N 0 4 6",
        "How much advertising did you do for your event ? (0 for none, 1 for fliers", "6",
        "a whole number from 0 to 5"},
-      {"3 5 1 1 1 1 1 0 0 1 1 maybe 0 4 1",
-       "Was there a heavyweight title match (Answer Y or N) ?", "maybe", kYesNo},
+      {"3 5 1 1 1 1 1 0 0 1 1 maybe 0 4 1", "Was there a heavyweight title match (Answer Y or N) ?",
+       "maybe", kYesNo},
       {"2 5 1 1 1 1 1 0 0 1 1 N 0 4 1 5", "What kind of channel was it on ?", "5",
        "a whole number from 1 to 4"},
-      {"1 5 1 1 1 1 1 0 0 1 1 N 0 4 1 4 Y N", "What kind of PPV was it ? 1 for minor i.e. IYH or "
-       "Souled Out)", "4", "a whole number from 1 to 3"},
+      {"1 5 1 1 1 1 1 0 0 1 1 N 0 4 1 4 Y N",
+       "What kind of PPV was it ? 1 for minor i.e. IYH or "
+       "Souled Out)",
+       "4", "a whole number from 1 to 3"},
   };
   for (const Case& c : kCases) {
     const ProcessResult run = Card(std::string(c.answers) + "\n");
@@ -501,7 +504,7 @@ std::string ExpectedTable(const std::string& d) {
          " PPV       27,766  $45,907.58 -$10,220.00  $35,687.58    $55,687.58\n" + d +
          " net          175    -$257.50  -$1,867.50  -$2,125.00    $53,562.58\n"
          "\n"
-         "Season: 4 cards, change $48,562.58\n"  // 53562.578125 - 5000
+         "Season: 4 cards and 3 other entries, change $48,562.58\n"  // 53562.58 - 5000
          "Best card: " +
          d + " PPV, $35,687.58\n" + "Worst card: " + d +
          " net, -$2,125.00\n"
@@ -509,8 +512,11 @@ std::string ExpectedTable(const std::string& d) {
          "Money after each card:\n";
 }
 
-// The chart of those totals in 60 columns: of 55687.578125, the bars are
-// 4, 35, 64 and 62 eighths of eight rows.
+// The charts of those totals and changes in 80 columns. Of 55687.58, the
+// totals' bars are 4, 35, 64 and 62 eighths of eight rows. The changes run
+// from -2125.00 to 35687.58, a span of 37812.58: zero is nearest the bottom
+// row boundary, the losses are too small to reach a row, and 20480.00 and
+// 35687.58 are 35 and 60 eighths.
 TEST_F(Season, HistoryOfARecordedSeason) {
   const std::string today = Today();
   RecordSeason([this](std::string_view answers) { return Card(answers); }, journal_, today);
@@ -521,7 +527,7 @@ TEST_F(Season, HistoryOfARecordedSeason) {
       setenv("LC_ALL", locale, 1);
     };
   };
-  ProcessResult run = RunPiped("", {.args = history, .in_child = in("60", "C")});
+  ProcessResult run = RunPiped("", {.args = history, .in_child = in("80", "C")});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.output, ExpectedTable(today) +
@@ -532,22 +538,57 @@ TEST_F(Season, HistoryOfARecordedSeason) {
                             "           | ###\n"
                             "           | ###\n"
                             "           | ###\n"
-                            "     $0.00 |####\n");
-  run = RunPiped("", {.args = history, .in_child = in("60", "C.UTF-8")});
-  EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.output, ExpectedTable(today) +
-                            "$55,687.58 |  █▆\n"
-                            "           |  ██\n"
-                            "           |  ██\n"
-                            "           | ▃██\n"
-                            "           | ███\n"
-                            "           | ███\n"
-                            "           | ███\n"
-                            "     $0.00 |▄███\n");
+                            "     $0.00 |####\n"
+                            "\n"
+                            "Change of each card:\n"
+                            "$35,687.58 |  #\n"
+                            "           |  #\n"
+                            "           |  #\n"
+                            "           | .#\n"
+                            "           | ##\n"
+                            "           | ##\n"
+                            "           | ##\n"
+                            "-$2,125.00 | ##\n");
+  const ProcessResult utf8 = RunPiped("", {.args = history, .in_child = in("80", "C.UTF-8")});
+  EXPECT_EQ(utf8.status, 0) << utf8.errors;
+  EXPECT_EQ(utf8.output, ExpectedTable(today) +
+                             "$55,687.58 |  █▆\n"
+                             "           |  ██\n"
+                             "           |  ██\n"
+                             "           | ▃██\n"
+                             "           | ███\n"
+                             "           | ███\n"
+                             "           | ███\n"
+                             "     $0.00 |▄███\n"
+                             "\n"
+                             "Change of each card:\n"
+                             "$35,687.58 |  ▄\n"
+                             "           |  █\n"
+                             "           |  █\n"
+                             "           | ▃█\n"
+                             "           | ██\n"
+                             "           | ██\n"
+                             "           | ██\n"
+                             "-$2,125.00 | ██\n");
   // 14 columns leave room for two cards beside the labels.
-  run = RunPiped("", {.args = history, .in_child = in("14", "C")});
-  EXPECT_TRUE(run.output.ends_with("     $0.00 |##\n            the last 2 of 4 cards\n"))
-      << run.output;
+  const ProcessResult narrow = RunPiped("", {.args = history, .in_child = in("14", "C")});
+  EXPECT_NE(narrow.output.find("     $0.00 |##\n            the last 2 of 4 cards\n"),
+            std::string::npos)
+      << narrow.output;
+  // At 60 and 40 columns every line fits: the table keeps the date, the
+  // card, the change and the total (at 60 the house gate too).
+  for (const char* columns : {"60", "40"}) {
+    const ProcessResult fitted = RunPiped("", {.args = history, .in_child = in(columns, "C")});
+    EXPECT_EQ(fitted.status, 0);
+    std::istringstream lines(fitted.output);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), static_cast<std::size_t>(std::atoi(columns))) << line;
+    }
+    const std::string ppv = std::string(columns) == "60"
+                                ? today + " PPV    $45,907.58  $35,687.58    $55,687.58\n"
+                                : today + " PPV    $35,687.58  $55,687.58\n";
+    EXPECT_NE(fitted.output.find(ppv), std::string::npos) << fitted.output;
+  }
 
   // The table's totals are hledger's running balance of assets:cash.
   if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
@@ -594,6 +635,103 @@ TEST_F(Season, HistoryOfNoSeason) {
   EXPECT_EQ(alone.errors,
             "zalvo-rindel: option '--history' needs '--journal FILE'\n"
             "Try 'zalvo-rindel --help' for more information.\n");
+}
+
+// --date and --name: the card as it happened, and what is no date or name.
+TEST_F(Season, TheCardsDateAndName) {
+  WriteFile(journal_, kSmallSeason);
+  ProcessResult run =
+      Card(kHouseShowAfterTotal,
+           {.args = {"--date", "2026-12-20", "--name", "Winter Brawl at the Armory"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string journal = ReadFile(journal_);
+  EXPECT_NE(journal.find("\n2026-12-20 Winter Brawl at the Armory\n    ; type:house, matches:5,"),
+            std::string::npos)
+      << journal;
+
+  struct Usage {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  const Usage kUsage[] = {
+      {{"--date", "2026-02-29"},
+       "option '--date': '2026-02-29' is no day of the calendar (write YYYY-MM-DD)"},
+      {{"--date", "2026/12/20"},
+       "option '--date': '2026/12/20' is no day of the calendar (write YYYY-MM-DD)"},
+      {{"--date", "2999-01-01"},
+       "option '--date': '2999-01-01' is after today; a card is recorded once it happened"},
+      {{"--name", "Brawl; tag:x"}, "option '--name': a ';' would start a comment in the journal"},
+      {{"--name", "* Brawl"},
+       "option '--name': a name must not start with '*', '!' or '(' (hledger reads a status or "
+       "a code)"},
+      {{"--name", "(1) Brawl"},
+       "option '--name': a name must not start with '*', '!' or '(' (hledger reads a status or "
+       "a code)"},
+      {{"--name", "Brawl\tTwo"},
+       "option '--name': the name holds a control character or is not UTF-8 text"},
+      {{"--name", "Br\xe9wl"},
+       "option '--name': the name holds a control character or is not UTF-8 text"},
+      {{"--name", ""}, "option '--name': the name is empty"},
+      {{"--undo", "--name", "x"},
+       "option '--undo' takes no '--name': a reversal is named after its card"},
+      {{"--history", "--undo"},
+       "option '--history' records nothing: it takes no '--undo', '--date' or '--name'"},
+  };
+  for (const Usage& usage : kUsage) {
+    run = Card(kHouseShowAfterTotal, {.args = usage.args});
+    EXPECT_EQ(run.status, 2) << usage.problem;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "zalvo-rindel: " + usage.problem +
+                              "\nTry 'zalvo-rindel --help' for more information.\n");
+  }
+  const ProcessResult alone = RunPiped("", {.args = {"--undo"}});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_TRUE(alone.errors.starts_with("zalvo-rindel: option '--undo' needs '--journal FILE'\n"));
+
+  // A date before the journal's last entry: refused before the first
+  // question, since the journal must stay in date order.
+  const std::string before = ReadFile(journal_);
+  run = Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-02"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "zalvo-rindel: " + journal_ +
+                            " ends with a transaction dated 2026-12-20, after 2026-01-02, this "
+                            "card's date; the journal must stay in date order. Nothing was asked "
+                            "or recorded\n");
+  EXPECT_EQ(ReadFile(journal_), before);
+}
+
+// --undo reverses the last card not yet reversed, then the one before; the
+// totals by hand: 4000 - 1432.70 = 2567.30, back to 4000.00, then 4000 +
+// 1432.70 for kSmallSeason's own house show.
+TEST_F(Season, UndoReversesTheLastCardsInTurn) {
+  WriteFile(journal_, kSmallSeason);
+  ASSERT_EQ(Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-04"}}).status, 0);
+  ProcessResult run = Card("", {.args = {"--undo", "--date", "2026-01-05"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "The last card not yet reversed: 2026-01-04 house show\n"
+            "The reversal of 2026-01-04 house show is recorded in " +
+                journal_ + "; the total is now $4,000.00\n");
+  run = Card("", {.args = {"--undo", "--date", "2026-01-05"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(
+      ReadFile(journal_).ends_with("2026-01-05 reversal of house show of 2026-01-02\n"
+                                   "    ; reverses:2026-01-02 house show\n"
+                                   "    income:gate                   $2957.50\n"
+                                   "    income:merchandise            $709.80\n"
+                                   "    expenses:arena                $-5000.00\n"
+                                   "    expenses:advertising          $-100.00\n"
+                                   "    assets:cash                   $1432.70 = $5432.70\n\n"))
+      << ReadFile(journal_);
+  const std::string journal = ReadFile(journal_);
+  run = Card("", {.args = {"--undo"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: " + journal_ + " holds no card to reverse\n");
+  EXPECT_EQ(ReadFile(journal_), journal);
+  if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
+  ExpectToolsAccept();
+  EXPECT_EQ(HledgerCash(), "$5432.70");
 }
 
 }  // namespace
