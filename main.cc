@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -170,6 +171,19 @@ int ParseOptions(int argc, char** argv, Options& options) {
 }
 
 }  // namespace
+
+// What std::terminate does when an exception escapes: the C++ runtime's own
+// handler would name the exception with its demangler, whose tables alone
+// are half the relocations the loader makes at every start. The program
+// throws nothing of its own; this says so plainly and aborts, as the
+// runtime's handler does after its message.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+  constexpr char kMessage[] = "zalvo-rindel: internal error: an exception was not caught\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  std::abort();
+}
+}  // namespace __gnu_cxx
 
 int main(int argc, char** argv) {
   // No file this run opens may land on a closed standard stream, where the

@@ -320,8 +320,9 @@ Console::Scan Console::ScanYesNo(char& field) {
   return Scan::kTaken;
 }
 
+template <typename Words, typename Scanner>
 void Console::Ask(std::initializer_list<std::string_view> prompt, bool prompt_shown,
-                  std::string_view offered, const std::function<Scan()>& scan) {
+                  const Words& offered, const Scanner& scan) {
   question_.assign(prompt.size() == 0 ? std::string_view() : *prompt.begin());
   for (;; prompt_shown = false) {
     if (!prompt_shown) {
@@ -331,7 +332,7 @@ void Console::Ask(std::initializer_list<std::string_view> prompt, bool prompt_sh
     const Scan result = scan();
     if (result == Scan::kTaken) return;
     if (hints_ == nullptr) {
-      Fail(result, offered);
+      Fail(result, result == Scan::kNotOffered ? offered() : std::string());
       return;
     }
     // The whole mistyped word is shown, then the rest of its line dropped.
@@ -339,8 +340,8 @@ void Console::Ask(std::initializer_list<std::string_view> prompt, bool prompt_sh
     const std::string found = Found(/*word=*/true);
     DropRestOfLine();
     if (result == Scan::kNotOffered) {
-      hints_->Write("zalvo-rindel: \"" + found + "\" is not one of the answers; type " +
-                    std::string(offered) + "\n");
+      hints_->Write("zalvo-rindel: \"" + found + "\" is not one of the answers; type " + offered() +
+                    "\n");
     } else {
       hints_->Write("zalvo-rindel: \"" + found +
                     "\" is not a number; type it plainly, like 5000\n");
@@ -350,8 +351,10 @@ void Console::Ask(std::initializer_list<std::string_view> prompt, bool prompt_sh
 
 void Console::AskNumber(std::initializer_list<std::string_view> prompt, float& field,
                         std::optional<Offered> offered, bool prompt_shown) {
-  const std::string words = offered ? Describe(*offered) : std::string();
-  Ask(prompt, prompt_shown, words, [&] { return ScanAnswer(field, offered); });
+  // Said only when an answer does not fit: a plain run never pays for it.
+  Ask(
+      prompt, prompt_shown, [&] { return offered ? Describe(*offered) : std::string(); },
+      [&] { return ScanAnswer(field, offered); });
 }
 
 void Console::AskCharacter(std::string_view prompt, char& field) {
@@ -361,7 +364,9 @@ void Console::AskCharacter(std::string_view prompt, char& field) {
     ReadCharacter(field);
     return;
   }
-  Ask({prompt}, false, "Y or N (or yes or no)", [&] { return ScanYesNo(field); });
+  Ask(
+      {prompt}, false, [] { return std::string("Y or N (or yes or no)"); },
+      [&] { return ScanYesNo(field); });
 }
 
 std::string Describe(const Offered& offered) {

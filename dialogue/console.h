@@ -9,7 +9,6 @@
 #define ZR_DIALOGUE_CONSOLE_H_
 
 #include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -172,9 +171,12 @@ class Console {
   enum class Scan { kTaken, kNotANumber, kNotOffered, kEnded };
   // Writes the prompt, then takes the answer with `scan`, asking again in
   // the asking-again mode after one that does not fit (`offered` says what
-  // fits, in words, for the hint).
-  void Ask(std::initializer_list<std::string_view> prompt, bool prompt_shown,
-           std::string_view offered, const std::function<Scan()>& scan);
+  // fits, in words, for the hint and the failure).
+  // (A template on the callables, used only in console.cc: no std::function
+  // to allocate on every question of a plain run.)
+  template <typename Words, typename Scanner>
+  void Ask(std::initializer_list<std::string_view> prompt, bool prompt_shown, const Words& offered,
+           const Scanner& scan);
   // A number answer, checked against `offered` once answers must fit.
   Scan ScanAnswer(float& field, const std::optional<Offered>& offered);
   // A yes/no word: 'Y' or 'N' into `field`.

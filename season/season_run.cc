@@ -5,7 +5,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <charconv>
 #include <clocale>
 #include <csignal>
@@ -186,7 +185,8 @@ class SeasonRun {
     const std::string line =
         "is recorded in " + options_.path + "; the total is now " + Money(after);
     std::string said = what;
-    said.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(said.front())));
+    if (said.front() >= 'a' && said.front() <= 'z')
+      said.front() = static_cast<char>(said.front() - 'a' + 'A');
     console_.WriteLine(said + " " + line);
     if (console_.output_failed()) {
       Say("zalvo-rindel: " + what + " " + line +
