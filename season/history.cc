@@ -24,7 +24,7 @@ long Nearest(double x) {
 constexpr std::size_t kChartRows = 8;
 
 // The widths of the table's columns; one space between them.
-constexpr std::size_t kDate = 10, kCard = 5, kAttendance = 10, kMoney = 11, kWideTotal = 13;
+constexpr std::size_t kDate = 10, kCard = 5, kAttendance = 10, kMoney = 11;
 
 // Characters shown on screen: a UTF-8 sequence counts once.
 std::size_t Shown(std::string_view text) {
