@@ -829,6 +829,8 @@ Decimal OpeningBalance(std::string_view typed, float value) {
     const bool down = power.starts_with('-');
     if (power.starts_with('-') || power.starts_with('+')) power.remove_prefix(1);
     const auto [end, error] = std::from_chars(power.data(), power.data() + power.size(), exponent);
+    // Beyond a hundred either way the total is no money as typed (and the
+    // digits would be moved that many places).
     if (error != std::errc() || end != power.data() + power.size() || exponent > 100) {
       return RoundToCents(Decimal::FromFloat(value));
     }

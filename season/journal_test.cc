@@ -325,6 +325,7 @@ TEST(Journal, OpeningBalanceIsTheTypedTotal) {
       {"5000.005000001", 5000.005f, "5000.01"},
       {"", 3567.3f, "3567.3"},  // not kept: the float's value, 3567.300048828125
       {"1e999", FLT_MAX, "340282346638528859811704183484516925440"},  // FLT_MAX exactly
+      {"5e-100000", 0, "0"},  // far below a cent, and no digits moved that far
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(OpeningBalance(c.typed, c.value).ToString(), c.balance) << c.typed;

@@ -431,5 +431,39 @@ TEST(Terminal, JournalModeRecordsOnlyAConfirmedCard) {
   }
 }
 
+// --undo at a terminal asks nothing but its confirmation.
+TEST(Terminal, UndoIsConfirmed) {
+  const TempJournal temp;
+  ASSERT_TRUE(temp.made());
+  {
+    TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+    session.Type("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+    ASSERT_TRUE(session.WaitFor("(Answer Y or N)\r\n")) << session.screen();
+    session.Type("y\n");
+    ASSERT_EQ(session.Finish(), 0);
+  }
+  const std::string season = temp.Read();
+  for (const char* answer : {"n\n", "Y\n"}) {
+    TerminalSession session(0, {BinaryPath(), "--journal", temp.path(), "--undo"});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor(" house show\r\nRecord its reversal in " + temp.path() +
+                                "? (Answer Y or N)\r\n"))
+        << session.screen();
+    session.Type(answer);
+    if (answer[0] == 'n') {
+      EXPECT_EQ(session.Finish(), 1);
+      EXPECT_EQ(temp.Read(), season);
+    } else {
+      EXPECT_EQ(session.Finish(), 0);
+      EXPECT_NE(session.screen().find("is recorded in " + temp.path() +
+                                      "; the total is now $5,000.00\r\n"),
+                std::string::npos)
+          << session.screen();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zr::testing

@@ -713,6 +713,19 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
             "The last card not yet reversed: 2026-01-04 house show\n"
             "The reversal of 2026-01-04 house show is recorded in " +
                 journal_ + "; the total is now $4,000.00\n");
+  // The history shows the reversal as its own row; the reversed card and its
+  // reversal are entries: the opening, the sponsor and those two. From 5000
+  // before the first card to 4000.00 now.
+  const ProcessResult history = RunPiped(
+      "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "80", 1); }});
+  EXPECT_NE(history.output.find("2026-01-05 reversal of house show of 2026-01-04       $1,432.70"
+                                "     $4,000.00\n"),
+            std::string::npos)
+      << history.output;
+  EXPECT_NE(history.output.find("Season: 1 card and 4 other entries, change -$1,000.00\n"
+                                "Best card: 2026-01-02 house, -$1,432.70\n"),
+            std::string::npos)
+      << history.output;
   run = Card("", {.args = {"--undo", "--date", "2026-01-05"}});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(
