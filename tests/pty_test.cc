@@ -363,6 +363,18 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
   EXPECT_NE(recorded.find("= $3567.30\n"), std::string::npos) << recorded;
 }
 
+// Records the worked house show from 5000 as the first card of a season at
+// the terminal, confirmed with "y".
+void RecordHouseShow(const std::string& journal) {
+  TerminalSession session(0, {BinaryPath(), "--journal", journal});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+  session.Type("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+  ASSERT_TRUE(session.WaitFor("(Answer Y or N)\r\n")) << session.screen();
+  session.Type("y\n");
+  ASSERT_EQ(session.Finish(), 0);
+}
+
 // Ctrl-C during the first card of a new season leaves no journal behind; a
 // journal that held a season before is left as it was.
 TEST(Terminal, InterruptedJournalRunLeavesTheJournalAsItWas) {
@@ -389,15 +401,7 @@ TEST(Terminal, InterruptedJournalRunLeavesTheJournalAsItWas) {
   EXPECT_FALSE(temp.exists()) << "an empty journal was left behind";
 
   // A season of one card, then a second card interrupted: the same bytes.
-  {
-    TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
-    ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
-    session.Type("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
-    ASSERT_TRUE(session.WaitFor("(Answer Y or N)\r\n")) << session.screen();
-    session.Type("y\n");
-    ASSERT_EQ(session.Finish(), 0);
-  }
+  RecordHouseShow(temp.path());
   const std::string season = temp.Read();
   ASSERT_NE(season.find("= $3567.30\n"), std::string::npos) << season;
   interrupt_second_question();
@@ -435,15 +439,7 @@ TEST(Terminal, JournalModeRecordsOnlyAConfirmedCard) {
 TEST(Terminal, UndoIsConfirmed) {
   const TempJournal temp;
   ASSERT_TRUE(temp.made());
-  {
-    TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
-    ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
-    session.Type("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
-    ASSERT_TRUE(session.WaitFor("(Answer Y or N)\r\n")) << session.screen();
-    session.Type("y\n");
-    ASSERT_EQ(session.Finish(), 0);
-  }
+  RecordHouseShow(temp.path());
   const std::string season = temp.Read();
   for (const char* answer : {"n\n", "Y\n"}) {
     TerminalSession session(0, {BinaryPath(), "--journal", temp.path(), "--undo"});
