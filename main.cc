@@ -2,18 +2,16 @@
 // the new total, on the standard input and output. The options add to that
 // run and never change what it writes on the standard output.
 #include <getopt.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "dialogue/card.h"
 #include "dialogue/console.h"
-#include "dialogue/fd_stream.h"
+#include "platform/process.h"
+#include "platform/streams.h"
 #include "season/season_run.h"
 
 namespace {
@@ -31,17 +29,17 @@ struct Options {
 };
 
 void Say(std::string_view text) {
-  zr::FdSink err(STDERR_FILENO);
+  zr::StandardOutput err(zr::Stream::kError);
   err.Write(text);
 }
 
 // Writes `text` to the standard output; false (and the reason on the
 // standard error) if it could not be written.
 bool Print(std::string_view text) {
-  zr::FdSink out(STDOUT_FILENO);
+  zr::StandardOutput out;
   if (out.Write(text)) return true;
   Say(std::string("zalvo-rindel: could not write to the standard output: ") +
-      std::strerror(out.error()) + "\n");
+      zr::ErrorText(out.error()) + "\n");
   return false;
 }
 
@@ -180,8 +178,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
 // runtime's handler does after its message.
 namespace __gnu_cxx {
 void __verbose_terminate_handler() {
-  constexpr char kMessage[] = "zalvo-rindel: internal error: an exception was not caught\n";
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  constexpr std::string_view kMessage =
+      "zalvo-rindel: internal error: an exception was not caught\n";
+  zr::StandardOutput(zr::Stream::kError).Write(kMessage);
   std::abort();
 }
 }  // namespace __gnu_cxx
@@ -198,12 +197,12 @@ int main(int argc, char** argv) {
   // A reader that closes the pipe early makes the report unwritable: the
   // write fails with EPIPE and the run ends with status 1, as for any other
   // output that cannot be written, instead of dying of the signal.
-  signal(SIGPIPE, SIG_IGN);
+  zr::KeepWritesFromKillingTheRun();
 
   if (options.history) return zr::season::RunHistory(options.journal);
 
-  zr::FdSource in(STDIN_FILENO);
-  zr::FdSink out(STDOUT_FILENO);
+  zr::StandardInput in;
+  zr::StandardOutput out;
   if (options.journal != nullptr) {
     const zr::season::SeasonOptions season{.path = options.journal,
                                            .date = options.date ? options.date : "",

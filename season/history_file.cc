@@ -1,12 +1,7 @@
 // The history read from the journal file, a piece at a time.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
+#include "platform/file.h"
 #include "season/history.h"
 #include "season/journal_file.h"
 
@@ -18,8 +13,8 @@ constexpr std::size_t kFlush = 64 * 1024;  // bytes of table written at a time
 
 class Reader {
  public:
-  Reader(int fd, const std::string& path, const HistoryStyle& style, OutputSink& out)
-      : fd_(fd),
+  Reader(ReadingFile& file, const std::string& path, const HistoryStyle& style, OutputSink& out)
+      : file_(file),
         path_(path),
         history_(style),
         out_(out),
@@ -29,23 +24,19 @@ class Reader {
         }) {}
 
   bool Run(std::string& error) {
-    struct stat status {};
-    if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!file_.regular()) {
       error = path_ + " is not a regular file, so no journal";
       return false;
     }
-    // The descriptor was opened without waiting (a FIFO would have waited
-    // for a writer); a regular file reads as it always does.
-    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    const auto size = static_cast<std::size_t>(status.st_size);
+    const std::size_t size = file_.size();
     pending_ = history_.Heading();
     const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
     std::size_t total = 0;
     for (;;) {
-      const ssize_t n = read(fd_, piece.get(), kPiece);
-      if (n < 0 && errno == EINTR) continue;
+      std::string reason;
+      const long n = file_.Read(piece.get(), kPiece, reason);
       if (n < 0) {
-        error = "cannot read " + path_ + ": " + std::strerror(errno);
+        error = "cannot read " + path_ + ": " + reason;
         return false;
       }
       if (n == 0) break;
@@ -89,7 +80,7 @@ class Reader {
     return true;
   }
 
-  int fd_;
+  ReadingFile& file_;
   const std::string& path_;
   History history_;
   OutputSink& out_;
@@ -102,16 +93,14 @@ class Reader {
 
 bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink& out,
                   std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    error = errno == ENOENT ? path + " does not exist: no season to show yet"
-                            : "cannot open " + path + ": " + std::strerror(errno);
+  bool missing = false;
+  std::optional<ReadingFile> file = ReadingFile::Open(path, missing, error);
+  if (!file) {
+    if (missing) error = path + " does not exist: no season to show yet";
     return false;
   }
-  Reader reader(fd, path, style, out);
-  const bool good = reader.Run(error);
-  close(fd);
-  return good;
+  Reader reader(*file, path, style, out);
+  return reader.Run(error);
 }
 
 }  // namespace zr::season

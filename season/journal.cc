@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <initializer_list>
 
 #include "season/money.h"
@@ -800,15 +799,6 @@ bool IsCard(const Transaction& transaction) {
     if (posting.account == "income:gate") return true;
   }
   return false;
-}
-
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char date[16];
-  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-  return date;
 }
 
 Decimal OpeningBalance(std::string_view typed, float value) {

@@ -195,9 +195,6 @@ std::optional<std::string> ReadDate(std::string_view text);
 // as a journal line must be.
 bool IsJournalText(std::string_view text);
 
-// Today's local date, YYYY-MM-DD.
-std::string Today();
-
 // The opening balance of a new season: the total as it was typed, to the
 // cent (ties to even), whatever float it was read as; `value`, that float's
 // exact value to the cent, when the typed text is no plain number.

@@ -3,14 +3,13 @@
 #ifndef ZR_SEASON_JOURNAL_FILE_H_
 #define ZR_SEASON_JOURNAL_FILE_H_
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
 #include "season/journal.h"
 
 namespace zr::season {
@@ -24,16 +23,13 @@ class JournalFile {
   // the lock is held. Nothing is read yet.
   static std::optional<JournalFile> Open(const std::string& path, std::string& error);
 
-  JournalFile(JournalFile&& other) noexcept;
-  JournalFile& operator=(JournalFile&&) = delete;
-  // Releases the lock; removes FILE again if this run created it, recorded
-  // nothing in it, and the path still names that empty file.
-  ~JournalFile();
+  // Closing it releases the lock and removes FILE again if this run created
+  // it, recorded nothing in it, and the path still names that empty file.
 
   // Whether this run made the file (it did not exist before).
-  bool created() const { return created_; }
+  bool created() const { return file_.created(); }
   // The file's size when it was opened.
-  std::size_t size() const { return size_; }
+  std::size_t size() const { return file_.size(); }
 
   // Reads the whole journal and checks every line of it, as the history
   // does; false, with the line named in the error, when any of it cannot be
@@ -60,24 +56,19 @@ class JournalFile {
   // reason, when the card is not in the journal.
   bool Append(std::string_view text, std::string& error);
 
-  // What a signal handler needs to remove a new, still empty journal: the
-  // descriptor and the path (which lives as long as this object).
-  int descriptor() const { return fd_; }
-  const char* path() const { return path_.c_str(); }
+  // For a signal handler: removes a new journal that is still this run's
+  // and empty.
+  void RemoveIfNew() const {
+    if (file_.created()) file_.RemoveIfThisEmptyFile();
+  }
 
  private:
-  JournalFile(int fd, std::string path, bool created)
-      : fd_(fd), path_(std::move(path)), created_(created) {}
+  JournalFile(LockedFile file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
   // Why the file at the path is not the one read, unchanged; empty if it is.
   std::string Changed() const;
 
-  int fd_ = -1;
+  LockedFile file_;
   std::string path_;
-  bool created_ = false;
-  bool appended_ = false;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
-  std::size_t size_ = 0;
   std::string tail_;  // the last bytes read, to see that they are still there
   bool ends_with_line_feed_ = true;
   bool has_balance_ = false;
@@ -89,10 +80,6 @@ class JournalFile {
 // What to say of a "regular" file that holds other than its size says (a
 // file of the system, in /proc or /sys, or one changed while it was read).
 std::string NotItsSize(const std::string& path, std::size_t held, std::size_t size);
-
-// Whether the path names the file open on `fd`, and that file is empty: the
-// only journal a run may remove. Safe in a signal handler.
-bool NamesEmptyFile(const char* path, int fd);
 
 }  // namespace zr::season
 

@@ -1,21 +1,15 @@
 #include "season/season_run.h"
 
-#include <langinfo.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <charconv>
-#include <clocale>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "dialogue/card.h"
 #include "dialogue/console.h"
+#include "platform/process.h"
+#include "platform/streams.h"
 #include "season/history.h"
 #include "season/journal.h"
 #include "season/journal_file.h"
@@ -30,37 +24,24 @@ namespace {
 constexpr std::size_t kCheckedFirst = 1 << 20;
 
 void Say(std::string_view text) {
-  FdSink err(STDERR_FILENO);
+  StandardOutput err(Stream::kError);
   err.Write(text);
 }
-
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // A journal this run created and has not recorded a card in yet, to be
 // removed again if a signal (Ctrl-C, a hang-up) ends the run first, so that an
 // interrupted first card leaves no empty journal behind; but only while the
 // path still names that empty file.
-const char* g_unrecorded_path = nullptr;
-volatile sig_atomic_t g_unrecorded_fd = -1;
+const JournalFile* volatile g_new_journal = nullptr;
 
-extern "C" void RemoveUnrecordedJournal(int signal_number) {
-  const int fd = g_unrecorded_fd;
-  if (fd >= 0 && NamesEmptyFile(g_unrecorded_path, fd)) unlink(g_unrecorded_path);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
-void RemoveJournalOnSignals(const JournalFile& journal) {
-  g_unrecorded_path = journal.path();
-  g_unrecorded_fd = journal.descriptor();
-  for (const int signal_number : kFatalSignals) std::signal(signal_number, RemoveUnrecordedJournal);
+void RemoveNewJournal() {
+  if (const JournalFile* journal = g_new_journal; journal != nullptr) journal->RemoveIfNew();
 }
 
 // How the history is drawn: as wide as COLUMNS says, or the terminal is, or
-// 80 columns; with block characters when the locale's characters are UTF-8.
+// 80 columns; with block characters when the terminal shows UTF-8.
 HistoryStyle HistoryStyleHere() {
   HistoryStyle style;
-  winsize size{};
   if (const char* columns = std::getenv("COLUMNS"); columns != nullptr && *columns != '\0') {
     const std::string_view text = columns;
     std::size_t value = 0;
@@ -68,13 +49,10 @@ HistoryStyle HistoryStyleHere() {
     if (error == std::errc() && end == text.data() + text.size() && value > 0 && value < 10000) {
       style.width = value;
     }
-  } else if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&  // fails unless a terminal
-             size.ws_col > 0) {
-    style.width = size.ws_col;
+  } else if (const std::size_t width = TerminalWidth(); width > 0) {
+    style.width = width;
   }
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    style.utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-  }
+  style.utf8 = TerminalIsUtf8();
   return style;
 }
 
@@ -109,12 +87,12 @@ namespace {
 // what a card and a reversal share.
 class SeasonRun {
  public:
-  SeasonRun(const SeasonOptions& options, FdSource& in, FdSink& out)
+  SeasonRun(const SeasonOptions& options, StandardInput& in, StandardOutput& out)
       : options_(options),
         date_(options.date.empty() ? Today() : options.date),
         in_(in),
         out_(out),
-        hints_(STDERR_FILENO),
+        hints_(Stream::kError),
         console_(in, out) {}
 
   // Opens the journal; false (told) when it cannot be used.
@@ -126,7 +104,10 @@ class SeasonRun {
       return false;
     }
     journal_.emplace(std::move(*opened));
-    if (journal_->created()) RemoveJournalOnSignals(*journal_);
+    if (journal_->created()) {
+      g_new_journal = &*journal_;
+      OnEndingSignals(RemoveNewJournal);
+    }
     return true;
   }
 
@@ -172,16 +153,13 @@ class SeasonRun {
     // has recorded says so and ends with status 0 before a signal that came
     // meanwhile could end it otherwise (blocked signals still pending at the
     // exit are dropped).
-    sigset_t fatal;
-    sigemptyset(&fatal);
-    for (const int signal_number : kFatalSignals) sigaddset(&fatal, signal_number);
-    sigprocmask(SIG_BLOCK, &fatal, nullptr);
+    HoldEndingSignals();
     std::string error;
     if (!journal_->Append(text, error)) {
       Say("zalvo-rindel: " + error + "\n" + Nothing() + "\n");
       return 1;
     }
-    g_unrecorded_fd = -1;
+    g_new_journal = nullptr;
     const std::string line =
         "is recorded in " + options_.path + "; the total is now " + Money(after);
     std::string said = what;
@@ -191,7 +169,7 @@ class SeasonRun {
     if (console_.output_failed()) {
       Say("zalvo-rindel: " + what + " " + line +
           ", but the standard output could not take the line that says so: " +
-          std::strerror(out_.error()) + "\n");
+          ErrorText(out_.error()) + "\n");
     }
     return 0;
   }
@@ -209,14 +187,14 @@ class SeasonRun {
   // Lets the signal handler go of the journal before it is closed (declared
   // after it, so destroyed first).
   struct Forget {
-    ~Forget() { g_unrecorded_fd = -1; }
+    ~Forget() { g_new_journal = nullptr; }
   };
 
   const SeasonOptions& options_;
   const std::string date_;
-  FdSource& in_;
-  FdSink& out_;
-  FdSink hints_;
+  StandardInput& in_;
+  StandardOutput& out_;
+  StandardOutput hints_;
   Console console_;
   std::optional<JournalFile> journal_;
   Forget forget_;
@@ -224,10 +202,7 @@ class SeasonRun {
 
 }  // namespace
 
-int RunSeasonCard(const SeasonOptions& options, FdSource& in, FdSink& out) {
-  // A file-size limit must fail the append (and so undo it), not kill the
-  // run in the middle of writing.
-  signal(SIGXFSZ, SIG_IGN);
+int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutput& out) {
   SeasonRun run(options, in, out);
   if (!run.Open()) return 1;
   JournalFile& journal = run.journal();
@@ -286,8 +261,7 @@ int RunSeasonCard(const SeasonOptions& options, FdSource& in, FdSink& out) {
   return run.Record(opening + record->text + "\n", record->after, "this card");
 }
 
-int RunUndo(const SeasonOptions& options, FdSource& in, FdSink& out) {
-  signal(SIGXFSZ, SIG_IGN);
+int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out) {
   SeasonRun run(options, in, out);
   if (!run.Open()) return 1;
   if (!run.Check(/*asked=*/false)) return 1;
@@ -311,10 +285,10 @@ int RunUndo(const SeasonOptions& options, FdSource& in, FdSink& out) {
 }
 
 int RunHistory(const std::string& path) {
-  FdSink out(STDOUT_FILENO);
+  StandardOutput out;
   std::string error;
   if (WriteHistory(path, HistoryStyleHere(), out, error)) return 0;
-  if (out.error() != 0) error += std::string(": ") + std::strerror(out.error());
+  if (out.error() != 0) error += ": " + ErrorText(out.error());
   Say("zalvo-rindel: " + error + "\n");
   return 1;
 }

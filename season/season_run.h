@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "dialogue/fd_stream.h"
+#include "platform/streams.h"
 
 namespace zr::season {
 
@@ -30,12 +30,12 @@ std::string CheckCardName(const std::string& name);
 // card is recorded after the report (at a terminal, once the booker confirms
 // it). The exit status: 0 exactly when the card is in the journal, 1
 // otherwise.
-int RunSeasonCard(const SeasonOptions& options, FdSource& in, FdSink& out);
+int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutput& out);
 
 // Reverses the season's last card not yet reversed: records a transaction
 // of its postings negated, asking nothing but the confirmation at a
 // terminal. 0 exactly when the reversal is in the journal.
-int RunUndo(const SeasonOptions& options, FdSource& in, FdSink& out);
+int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out);
 
 // The history of the season in `path` on the standard output, as wide as
 // COLUMNS or the terminal says. 0 when it was written, 1 otherwise.

@@ -1,11 +1,12 @@
-#include "dialogue/fd_stream.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "platform/streams.h"
 
 namespace zr {
 namespace {
@@ -22,9 +23,9 @@ bool WaitFor(int fd, short events) {
 
 }  // namespace
 
-FdSource::FdSource(int fd) : fd_(fd) {
+StandardInput::StandardInput() {
   termios mode{};
-  terminal_ = tcgetattr(fd, &mode) == 0;  // what isatty asks
+  terminal_ = tcgetattr(STDIN_FILENO, &mode) == 0;  // what isatty asks
   if (terminal_ && (mode.c_lflag & ICANON) != 0) {
     canonical_terminal_ = true;
     if (mode.c_cc[VEOL] != _POSIX_VDISABLE) eol_ = mode.c_cc[VEOL];
@@ -32,18 +33,18 @@ FdSource::FdSource(int fd) : fd_(fd) {
   }
 }
 
-bool FdSource::EndsLine(char c) const {
+bool StandardInput::EndsLine(char c) const {
   const int byte = static_cast<unsigned char>(c);
   return byte == '\n' || byte == eol_ || byte == eol2_;
 }
 
-std::size_t FdSource::Fetch(char* buffer, std::size_t capacity, bool& last) {
+std::size_t StandardInput::Fetch(char* buffer, std::size_t capacity, bool& last) {
   ssize_t n;
   for (;;) {
-    n = read(fd_, buffer, capacity);
+    n = read(STDIN_FILENO, buffer, capacity);
     if (n >= 0) break;
     if (errno == EINTR) continue;
-    if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(fd_, POLLIN)) break;
+    if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(STDIN_FILENO, POLLIN)) break;
   }
   if (n <= 0) return 0;  // the end of the input, or an input that broke (a hung-up terminal)
   const auto size = static_cast<std::size_t>(n);
@@ -51,24 +52,29 @@ std::size_t FdSource::Fetch(char* buffer, std::size_t capacity, bool& last) {
   return size;
 }
 
-void FdSource::DiscardTypedAhead() {
-  if (terminal_) tcflush(fd_, TCIFLUSH);
+void StandardInput::DiscardTypedAhead() {
+  if (terminal_) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-bool FdSink::Write(std::string_view text) {
+StandardOutput::StandardOutput(Stream stream) : stream_(stream) {}
+
+bool StandardOutput::Write(std::string_view text) {
+  const int fd = stream_ == Stream::kError ? STDERR_FILENO : STDOUT_FILENO;
   while (!text.empty()) {
-    const ssize_t n = write(fd_, text.data(), text.size());
+    const ssize_t n = write(fd, text.data(), text.size());
     if (n > 0) {
       text.remove_prefix(static_cast<std::size_t>(n));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd_, POLLOUT)) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLOUT)) continue;
     error_ = n < 0 ? errno : EIO;
     return false;
   }
   return true;
 }
+
+std::string ErrorText(int error) { return std::strerror(error); }
 
 void OpenStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {

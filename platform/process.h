@@ -1,0 +1,37 @@
+// The process and its surroundings: the signals (console events on
+// Windows) that end a run, today's date, and the terminal the output goes
+// to. One header for every system; the build picks process-posix.cc or
+// process-win32.cc.
+#ifndef ZR_PLATFORM_PROCESS_H_
+#define ZR_PLATFORM_PROCESS_H_
+
+#include <cstddef>
+#include <string>
+
+namespace zr {
+
+// A reader that closes the pipe early, or a file-size limit, must make a
+// write fail (and so be told, or undone), not kill the run.
+void KeepWritesFromKillingTheRun();
+
+// When Ctrl-C, a hang-up, SIGTERM or SIGQUIT (closing the console window on
+// Windows) ends the run, `clean_up` is called first, then the run ends as by
+// that signal. `clean_up` must be safe in a signal handler.
+void OnEndingSignals(void (*clean_up)());
+// From now on those signals wait: the run finishes what it does and ends
+// normally, and a signal that came meanwhile is dropped at the exit.
+void HoldEndingSignals();
+
+// Today's local date, YYYY-MM-DD.
+std::string Today();
+
+// The width of the terminal the standard output goes to; 0 when it is no
+// terminal or its width is not known.
+std::size_t TerminalWidth();
+// Whether the terminal shows UTF-8 (the locale's character set, or the
+// console's output code page on Windows).
+bool TerminalIsUtf8();
+
+}  // namespace zr
+
+#endif  // ZR_PLATFORM_PROCESS_H_
