@@ -199,12 +199,26 @@ std::size_t HistoryLayout::description() const {
 History::History(const HistoryStyle& style)
     : style_(style), layout_(HistoryLayout::For(style.width)) {}
 
+namespace {
+
+// `line` with a space and then `column`. (Appended in place: g++ 12 warns
+// falsely, -Wrestrict, on a literal + a temporary string.)
+void AddColumn(std::string& line, const std::string& column) {
+  line += ' ';
+  line += column;
+}
+
+}  // namespace
+
 std::string History::Heading() const {
-  std::string line = Left("Date", kDate) + " " + Left("Card", kCard);
-  if (layout_.attendance) line += " " + Right("Attendance", kAttendance);
-  if (layout_.house) line += " " + Right("House gate", kMoney);
-  if (layout_.broadcast) line += " " + Right("Broadcast", kMoney);
-  return line + " " + Right("Change", kMoney) + " " + Right("Total", layout_.total) + "\n";
+  std::string line = Left("Date", kDate);
+  AddColumn(line, Left("Card", kCard));
+  if (layout_.attendance) AddColumn(line, Right("Attendance", kAttendance));
+  if (layout_.house) AddColumn(line, Right("House gate", kMoney));
+  if (layout_.broadcast) AddColumn(line, Right("Broadcast", kMoney));
+  AddColumn(line, Right("Change", kMoney));
+  AddColumn(line, Right("Total", layout_.total));
+  return line + "\n";
 }
 
 std::string History::Row(const Transaction& transaction, const Decimal& total) {
@@ -224,8 +238,10 @@ std::string History::Row(const Transaction& transaction, const Decimal& total) {
   }
   const Decimal before = total - change;
   last_total_ = total;
-  const std::string ending = " " + Right(Fitted(change, kMoney), kMoney) + " " +
-                             Right(Fitted(total, layout_.total), layout_.total) + "\n";
+  std::string ending;
+  AddColumn(ending, Right(Fitted(change, kMoney), kMoney));
+  AddColumn(ending, Right(Fitted(total, layout_.total), layout_.total));
+  ending += '\n';
   if (!IsCard(transaction)) {
     ++entries_;
     // A reversal takes the last card not yet reversed back out of the cards.
@@ -248,13 +264,14 @@ std::string History::Row(const Transaction& transaction, const Decimal& total) {
   recent_changes_.push_back(change);
   if (recent_.size() > style_.width) recent_.pop_front();
   if (recent_changes_.size() > style_.width) recent_changes_.pop_front();
-  std::string line = Left(transaction.date, kDate) + " " + Left(label, kCard);
+  std::string line = Left(transaction.date, kDate);
+  AddColumn(line, Left(label, kCard));
   if (layout_.attendance) {
     const std::optional<std::string_view> attendance = TagValue(transaction.comment, "attendance");
-    line += " " + Right(attendance ? Count(std::string(*attendance)) : "", kAttendance);
+    AddColumn(line, Right(attendance ? Count(std::string(*attendance)) : "", kAttendance));
   }
-  if (layout_.house) line += " " + Right(Fitted(house, kMoney), kMoney);
-  if (layout_.broadcast) line += " " + Right(Fitted(broadcast, kMoney), kMoney);
+  if (layout_.house) AddColumn(line, Right(Fitted(house, kMoney), kMoney));
+  if (layout_.broadcast) AddColumn(line, Right(Fitted(broadcast, kMoney), kMoney));
   return line + ending;
 }
 
