@@ -75,7 +75,7 @@ class History {
 
   HistoryStyle style_;
   HistoryLayout layout_;
-  std::vector<Card> cards_;       // the cards not reversed, oldest first
+  std::deque<Card> cards_;        // the cards not reversed, oldest first
   std::size_t entries_ = 0;       // every other transaction, and the cards reversed
   std::optional<Decimal> start_;  // the money before the first card
   Decimal last_total_;
