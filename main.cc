@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "dialogue/card.h"
 #include "dialogue/console.h"
@@ -117,6 +118,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
         options.undo = true;
         break;
       case ':': {
+        // The BSD getopt_long (mingw-w64's) reports an argument given to an
+        // option that takes none ("--version=2") as a missing one: an option
+        // that takes an argument and was given one never comes here.
+        if (given.starts_with("--") && given.find('=') != std::string::npos) {
+          return UsageError("option '" + given + "' takes no argument");
+        }
         const char* what = given.starts_with("--date")   ? "a date, YYYY-MM-DD"
                            : given.starts_with("--name") ? "a TEXT"
                                                          : "a FILE";
@@ -189,8 +196,16 @@ int main(int argc, char** argv) {
   // No file this run opens may land on a closed standard stream, where the
   // dialogue would be written into it.
   zr::OpenStandardStreams();
+  // The arguments in UTF-8, as getopt_long takes them.
+  std::vector<std::string> arguments = zr::Arguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
   Options options;
-  if (const int status = ParseOptions(argc, argv, options); status != 0) return status;
+  if (const int status = ParseOptions(static_cast<int>(arguments.size()), pointers.data(), options);
+      status != 0) {
+    return status;
+  }
   if (options.help) return Print(kHelp) ? 0 : 1;
   if (options.version) return Print(kVersion) ? 0 : 1;
 

@@ -25,6 +25,8 @@ extern "C" void CleanUpAndEnd(int signal_number) {
 
 }  // namespace
 
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
 void KeepWritesFromKillingTheRun() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

@@ -7,8 +7,13 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace zr {
+
+// The command line's arguments in UTF-8 (on Windows from the wide command
+// line, whatever the code page), the program's name first.
+std::vector<std::string> Arguments(int argc, char** argv);
 
 // A reader that closes the pipe early, or a file-size limit, must make a
 // write fail (and so be told, or undone), not kill the run.

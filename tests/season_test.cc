@@ -4,12 +4,12 @@
 // the user is told.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -427,7 +427,7 @@ TEST_F(Season, ASecondRunAtOnceStopsAndSaysSo) {
   ASSERT_EQ(Card(kHouseShow).status, 0);
   std::mutex mutex;
   std::condition_variable changed;
-  bool second_done = false;
+  bool second_done = false, first_asking = false;
   ProcessResult first;
   std::thread first_run([&] {
     int step = 0;
@@ -442,18 +442,23 @@ TEST_F(Season, ASecondRunAtOnceStopsAndSaysSo) {
           put("1 0 0 1 1 N 0 4 1\n");
           return false;
         },
-        {.args = {"--journal", journal_}});
+        {.args = {"--journal", journal_},
+         // The first run holds the journal's lock before its questions.
+         .on_output = [&](const std::string& output, int) {
+           if (output.find("What type of card") != std::string::npos) {
+             std::lock_guard lock(mutex);
+             first_asking = true;
+             changed.notify_all();
+           }
+           return true;
+         }});
   });
-  // The first run holds the journal once its greeting is out; wait for the
-  // lock to be taken by trying it.
-  bool held = false;
-  for (int i = 0; i < 2000 && !held; ++i) {  // up to 20 s, for a slow sanitizer build
-    const int fd = open(journal_.c_str(), O_RDONLY);
-    held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-    close(fd);
-    if (!held) usleep(10000);
+  {
+    std::unique_lock lock(mutex);
+    // Up to 20 s, for a slow sanitizer build or the Windows program.
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return first_asking; }))
+        << "the first run never asked its questions";
   }
-  EXPECT_TRUE(held) << "the first run never took the journal's lock";
   const std::string before = ReadFile(journal_);
   const ProcessResult second = Card(kHouseShow);
   {

@@ -16,7 +16,12 @@
 
 namespace zr::testing {
 
-const char* BinaryPath() { return ZR_BINARY_PATH; }
+const char* BinaryPath() {
+  // ZR_TEST_BINARY runs the tests against another build of the program (the
+  // Windows one, under ZR_TEST_WRAPPER=wine).
+  const char* other = std::getenv("ZR_TEST_BINARY");
+  return other != nullptr && *other != '\0' ? other : ZR_BINARY_PATH;
+}
 
 namespace {
 
@@ -82,6 +87,11 @@ ProcessResult RunFed(const Feed& feed, const Invocation& invocation) {
     throw std::runtime_error("pipe failed");
   }
   std::vector<char*> argv;
+  static std::string system_wrapper = [] {
+    const char* wrapper = std::getenv("ZR_TEST_WRAPPER");
+    return std::string(wrapper != nullptr ? wrapper : "");
+  }();
+  if (!system_wrapper.empty()) argv.push_back(system_wrapper.data());
   for (const std::string& arg : invocation.wrapper) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(const_cast<char*>(BinaryPath()));
   for (const std::string& arg : invocation.args) argv.push_back(const_cast<char*>(arg.c_str()));

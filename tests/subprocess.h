@@ -9,7 +9,9 @@
 
 namespace zr::testing {
 
-// The calculator under test, built beside the tests.
+// The calculator under test, built beside the tests, or the one that
+// ZR_TEST_BINARY names (run under the command ZR_TEST_WRAPPER names, if set:
+// the Windows program under wine).
 const char* BinaryPath();
 
 struct ProcessResult {
