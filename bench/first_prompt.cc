@@ -1,9 +1,13 @@
 // Times how long a run takes to put its first question on the screen: starts
 // the calculator with its input held open (nothing typed) and its output a
 // pipe, waits for "What is your current total ?", then ends the run. Prints
-// the best of RUNS tries, in microseconds.
+// the best of RUNS tries, in microseconds. With two processors or more, the
+// timer and the run each keep one of their own, so that a run that goes on
+// working after its question (a long season's check) does not delay the
+// timer's wake-up and so its reading of the time.
 //
 //   first_prompt RUNS BINARY [ARGUMENT]...
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +22,9 @@ namespace {
 
 constexpr std::string_view kQuestion = "What is your current total ?\n";
 
+// The processor each run is kept on, when there are two or more; -1 if not.
+int g_run_cpu = -1;
+
 // One run's time to the first question in microseconds; -1 if it never came.
 long Once(char** argv) {
   int in[2], out[2];
@@ -26,6 +33,12 @@ long Once(char** argv) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    if (g_run_cpu >= 0) {
+      cpu_set_t own;
+      CPU_ZERO(&own);
+      CPU_SET(g_run_cpu, &own);
+      sched_setaffinity(0, sizeof own, &own);
+    }
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     close(in[0]), close(in[1]), close(out[0]), close(out[1]);
@@ -61,6 +74,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   const long runs = std::strtol(argv[1], nullptr, 10);
+  // The timer keeps the first processor it may use; each run gets the second.
+  if (cpu_set_t cpus; sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) >= 2) {
+    int timer_cpu = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE && g_run_cpu < 0; ++cpu) {
+      if (!CPU_ISSET(cpu, &cpus)) continue;
+      if (timer_cpu < 0) {
+        timer_cpu = cpu;
+      } else {
+        g_run_cpu = cpu;
+      }
+    }
+    cpu_set_t own;
+    CPU_ZERO(&own);
+    CPU_SET(timer_cpu, &own);
+    sched_setaffinity(0, sizeof own, &own);
+  }
   long best = -1;
   for (long i = 0; i < runs; ++i) {
     const long micros = Once(argv + 2);
