@@ -30,14 +30,6 @@ std::string Folder(const std::string& path) {
 
 }  // namespace
 
-LockedFile::LockedFile(LockedFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      path_(std::move(other.path_)),
-      created_(other.created_),
-      appended_(other.appended_),
-      size_(other.size_),
-      id_(other.id_) {}
-
 LockedFile::~LockedFile() {
   if (handle_ < 0) return;
   // Still under the lock; another program may have put a file of its own at
@@ -208,9 +200,6 @@ std::optional<ReadingFile> ReadingFile::Open(const std::string& path, bool& miss
   }
   return file;
 }
-
-ReadingFile::ReadingFile(ReadingFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), regular_(other.regular_), size_(other.size_) {}
 
 ReadingFile::~ReadingFile() {
   if (handle_ >= 0) close(Fd(handle_));

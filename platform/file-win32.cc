@@ -53,14 +53,6 @@ constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 }  // namespace
 
-LockedFile::LockedFile(LockedFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      path_(std::move(other.path_)),
-      created_(other.created_),
-      appended_(other.appended_),
-      size_(other.size_),
-      id_(other.id_) {}
-
 LockedFile::~LockedFile() {
   if (handle_ == -1) return;
   if (created_ && !appended_) RemoveIfThisEmptyFile();
@@ -228,9 +220,6 @@ std::optional<ReadingFile> ReadingFile::Open(const std::string& path, bool& miss
   }
   return file;
 }
-
-ReadingFile::ReadingFile(ReadingFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), regular_(other.regular_), size_(other.size_) {}
 
 ReadingFile::~ReadingFile() {
   if (handle_ != -1) CloseHandle(Handle(handle_));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zr {
 
@@ -31,7 +32,13 @@ class LockedFile {
   // when it cannot be opened; the path is then left as it was.
   static std::optional<LockedFile> Open(const std::string& path, std::string& error, bool& in_use);
 
-  LockedFile(LockedFile&& other) noexcept;
+  LockedFile(LockedFile&& other) noexcept
+      : handle_(std::exchange(other.handle_, -1)),
+        path_(std::move(other.path_)),
+        created_(other.created_),
+        appended_(other.appended_),
+        size_(other.size_),
+        id_(other.id_) {}
   LockedFile& operator=(LockedFile&&) = delete;
   // Releases the lock; removes the file again when this run created it, has
   // appended nothing and the path still names it, empty.
@@ -82,7 +89,8 @@ class ReadingFile {
   // nullopt, with `missing` or the reason, when it cannot be opened.
   static std::optional<ReadingFile> Open(const std::string& path, bool& missing,
                                          std::string& error);
-  ReadingFile(ReadingFile&& other) noexcept;
+  ReadingFile(ReadingFile&& other) noexcept
+      : handle_(std::exchange(other.handle_, -1)), regular_(other.regular_), size_(other.size_) {}
   ReadingFile& operator=(ReadingFile&&) = delete;
   ~ReadingFile();
 
