@@ -49,7 +49,7 @@ struct HistoryLayout {
 
 // Builds the history from transactions handed in one at a time, oldest
 // first, writing the table's rows as they come and keeping what the season
-// figures and the charts need: each card not reversed, in a few dozen bytes,
+// figures and the charts need: each card not reversed, in about a hundred bytes,
 // and the totals the charts show.
 class History {
  public:
