@@ -346,7 +346,12 @@ bool JournalParser::Line(std::string_view line) {
   const std::string_view rest = Trim(line);
   switch (block_) {
     case Block::kTransaction:
-      if (rest.front() == ';' || rest.front() == '#') return Comment(rest.substr(1));
+      if (rest.front() == ';') return Comment(rest.substr(1));
+      if (rest.front() == '#') {
+        return Fail(
+            "hledger reads an indented # line as a posting; begin a comment in a "
+            "transaction with ;");
+      }
       return PostingLine(rest);
     case Block::kCommodity:
       if (rest.front() == ';') return true;

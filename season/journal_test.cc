@@ -181,6 +181,8 @@ TEST(Journal, RefusedFormsNameTheirLine) {
        "date of its own"},
       {"2026-12-01 x\n    assets:cash  $5  ; [2026-12-09]\n    e\n", 2, "date of its own"},
       {"2026-12-01 x\n    a  $1\n    b\n    c\n", 1, "only one amount blank"},
+      // hledger: a posting to the account "# a note".
+      {"2026-12-01 x\n    # a note\n    a  $1\n    b  $-1\n", 2, "indented # line"},
       {"2026-12-01 x\n    a  $1\n    b  $-0.99\n", 1, "the amounts add up to $0.01"},
       {"2026-12-01 x\n    [a]  $1\n    b  $0\n", 1, "bracketed postings does not balance"},
       {"; a\n2026-12-02 x\n    a  $0\n2026-12-01 y\n", 4, "before the transaction above it"},
