@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/card.h"
-#include "dialogue/console.h"
+#include "io/message.h"
 #include "platform/process.h"
 #include "platform/streams.h"
-#include "season/season_run.h"
+#include "runs/runs.h"
+#include "runs/say.h"
 
 namespace {
 
@@ -29,23 +29,21 @@ struct Options {
   const char* name = nullptr;  // the card's description, if given
 };
 
-void Say(std::string_view text) {
-  zr::StandardOutput err(zr::Stream::kError);
-  err.Write(text);
-}
+using zr::runs::Say;
+using zr::runs::Tell;
 
 // Writes `text` to the standard output; false (and the reason on the
 // standard error) if it could not be written.
 bool Print(std::string_view text) {
   zr::StandardOutput out;
   if (out.Write(text)) return true;
-  Say(std::string("zalvo-rindel: could not write to the standard output: ") +
-      zr::ErrorText(out.error()) + "\n");
+  Tell(std::string("could not write to the standard output: ") + zr::ErrorText(out.error()));
   return false;
 }
 
 int UsageError(const std::string& problem) {
-  Say("zalvo-rindel: " + problem + "\nTry 'zalvo-rindel --help' for more information.\n");
+  Tell(problem);
+  Say("Try 'zalvo-rindel --help' for more information.\n");
   return kUsageError;
 }
 
@@ -164,12 +162,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
     return UsageError("option '--undo' takes no '--name': a reversal is named after its card");
   }
   if (options.date != nullptr) {
-    if (const std::string problem = zr::season::CheckCardDate(options.date); !problem.empty()) {
+    if (const std::string problem = zr::runs::CheckCardDate(options.date); !problem.empty()) {
       return UsageError("option '--date': " + problem);
     }
   }
   if (options.name != nullptr) {
-    if (const std::string problem = zr::season::CheckCardName(options.name); !problem.empty()) {
+    if (const std::string problem = zr::runs::CheckCardName(options.name); !problem.empty()) {
       return UsageError("option '--name': " + problem);
     }
   }
@@ -177,20 +175,6 @@ int ParseOptions(int argc, char** argv, Options& options) {
 }
 
 }  // namespace
-
-// What std::terminate does when an exception escapes: the C++ runtime's own
-// handler would name the exception with its demangler, whose tables alone
-// are half the relocations the loader makes at every start. The program
-// throws nothing of its own; this says so plainly and aborts, as the
-// runtime's handler does after its message.
-namespace __gnu_cxx {
-void __verbose_terminate_handler() {
-  constexpr std::string_view kMessage =
-      "zalvo-rindel: internal error: an exception was not caught\n";
-  zr::StandardOutput(zr::Stream::kError).Write(kMessage);
-  std::abort();
-}
-}  // namespace __gnu_cxx
 
 int main(int argc, char** argv) {
   // No file this run opens may land on a closed standard stream, where the
@@ -214,21 +198,16 @@ int main(int argc, char** argv) {
   // output that cannot be written, instead of dying of the signal.
   zr::KeepWritesFromKillingTheRun();
 
-  if (options.history) return zr::season::RunHistory(options.journal);
+  if (options.history) return zr::runs::RunHistory(options.journal);
 
   zr::StandardInput in;
   zr::StandardOutput out;
   if (options.journal != nullptr) {
-    const zr::season::SeasonOptions season{.path = options.journal,
-                                           .date = options.date ? options.date : "",
-                                           .name = options.name ? options.name : ""};
-    if (options.undo) return zr::season::RunUndo(season, in, out);
-    return zr::season::RunSeasonCard(season, in, out);
+    const zr::runs::SeasonOptions season{.path = options.journal,
+                                         .date = options.date ? options.date : "",
+                                         .name = options.name ? options.name : ""};
+    if (options.undo) return zr::runs::RunUndo(season, in, out);
+    return zr::runs::RunSeasonCard(season, in, out);
   }
-
-  zr::Console console(in, out);
-  zr::RunCard(console);
-  Say(zr::WhatBroke(console, out.error()));
-  if (console.failed()) in.DiscardTypedAhead();
-  return zr::ExitStatus(console);
+  return zr::runs::RunPlainCard(in, out);
 }

@@ -7,6 +7,7 @@
 #include "broadcast/television.h"
 #include "dialogue/number_format.h"
 #include "economics/live_event.h"
+#include "io/message.h"
 #include "quantity/quantity.h"
 
 namespace zr {
@@ -214,20 +215,20 @@ std::string BrokenCardMessage(const ReadFailure& failure) {
     case ReadFailure::Kind::kNone:
       return message;
     case ReadFailure::Kind::kUnreadable:
-      message = "zalvo-rindel: the answer to \"" + failure.question + "\" could not be read: \"" +
-                failure.found + "\" is not a number\n";
+      message = Message("the answer to \"" + failure.question + "\" could not be read: \"" +
+                        failure.found + "\" is not a number");
       break;
     case ReadFailure::Kind::kNotOffered:
-      message = "zalvo-rindel: the answer to \"" + failure.question + "\" could not be taken: \"" +
-                failure.found + "\" is not one of its answers (" + failure.offered + ")\n";
+      message = Message("the answer to \"" + failure.question + "\" could not be taken: \"" +
+                        failure.found + "\" is not one of its answers (" + failure.offered + ")");
       break;
     case ReadFailure::Kind::kEnded:
-      message = "zalvo-rindel: the input ended before the answer to \"" + failure.question + "\"\n";
+      message = Message("the input ended before the answer to \"" + failure.question + "\"");
       break;
   }
-  message +=
-      "zalvo-rindel: the answers after it were not read, so the total above is not a valid card; "
-      "do not carry it to the next card\n";
+  message += Message(
+      "the answers after it were not read, so the total above is not a valid card; do not carry "
+      "it to the next card");
   return message;
 }
 
@@ -256,8 +257,7 @@ std::vector<std::string> Contradictions(const CardFigures& card) {
 
 std::string WhatBroke(const Console& console, int output_error) {
   if (console.output_failed()) {
-    return std::string("zalvo-rindel: could not write the report: ") + std::strerror(output_error) +
-           "\n";
+    return Message(std::string("could not write the report: ") + std::strerror(output_error));
   }
   return BrokenCardMessage(console.failure());
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "dialogue/number_format.h"
+#include "io/message.h"
 
 namespace zr {
 namespace {
@@ -340,11 +341,9 @@ void Console::Ask(std::initializer_list<std::string_view> prompt, bool prompt_sh
     const std::string found = Found(/*word=*/true);
     DropRestOfLine();
     if (result == Scan::kNotOffered) {
-      hints_->Write("zalvo-rindel: \"" + found + "\" is not one of the answers; type " + offered() +
-                    "\n");
+      hints_->Write(Message("\"" + found + "\" is not one of the answers; type " + offered()));
     } else {
-      hints_->Write("zalvo-rindel: \"" + found +
-                    "\" is not a number; type it plainly, like 5000\n");
+      hints_->Write(Message("\"" + found + "\" is not a number; type it plainly, like 5000"));
     }
   }
 }

@@ -16,26 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "io/stream.h"
+
 namespace zr {
-
-// Where the answers come from.
-class InputSource {
- public:
-  virtual ~InputSource() = default;
-  // Copies the next piece of input into `buffer` (at most `capacity` > 0
-  // bytes) and returns its size; 0 means the input has ended. Sets `last` when
-  // the input is known to end right after the returned bytes, so that nothing
-  // is asked of the source again.
-  virtual std::size_t Fetch(char* buffer, std::size_t capacity, bool& last) = 0;
-};
-
-// Where the lines go.
-class OutputSink {
- public:
-  virtual ~OutputSink() = default;
-  // Writes `text` out completely and flushes it; false if it could not.
-  virtual bool Write(std::string_view text) = 0;
-};
 
 // Input held in memory, handed out `piece` bytes at a time (as a pipe might
 // deliver it).

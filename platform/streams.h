@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dialogue/console.h"
+#include "io/stream.h"
 
 namespace zr {
 

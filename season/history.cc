@@ -72,11 +72,10 @@ std::string Count(const std::string& text) {
   return grouped;
 }
 
+// The card's short label, by its type: tag (an unknown one as it stands).
 std::string TypeLabel(const std::string& type) {
-  if (type == "ppv") return "PPV";
-  if (type == "tv") return "TV";
-  if (type == "internet") return "net";
-  return type;  // house, other
+  const CardKind* kind = CardKindOfTag(type);
+  return kind != nullptr ? std::string(kind->label) : type;
 }
 
 // An amount in at most `width` characters: as Money when it fits, else
@@ -231,8 +230,7 @@ std::string History::Row(const Transaction& transaction, const Decimal& total) {
         account == "expenses:arena" || account == "expenses:advertising") {
       house = house - amount;
     }
-    if (account == "income:pay-per-view" || account == "income:television" ||
-        account == "income:internet") {
+    if (IsBroadcastAccount(account)) {
       broadcast = broadcast - amount;
     }
   }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/console.h"
+#include "io/stream.h"
 #include "season/decimal.h"
 #include "season/journal.h"
 

@@ -65,8 +65,7 @@ class Reader {
     if (write_failed_) {
       error = "could not write the history";
     } else {
-      error =
-          path_ + ", line " + std::to_string(reader_.error().line) + ": " + reader_.error().message;
+      error = WhereInJournal(path_, reader_.error());
     }
     return false;
   }

@@ -73,7 +73,7 @@ bool JournalFile::Check(std::string& error) {
   }
   if (good) good = reader.Finish();
   if (!good) {
-    error = path_ + ", line " + std::to_string(reader.error().line) + ": " + reader.error().message;
+    error = WhereInJournal(path_, reader.error());
     return false;
   }
   ends_with_line_feed_ = reader.ends_with_line_feed();
@@ -101,8 +101,7 @@ std::optional<Transaction> JournalFile::LastUnreversedCard(std::string& error) c
     }
     offset += static_cast<std::size_t>(n);
     if (!reader.Feed(std::string_view(piece.get(), static_cast<std::size_t>(n))) && !card) {
-      error =
-          path_ + ", line " + std::to_string(reader.error().line) + ": " + reader.error().message;
+      error = WhereInJournal(path_, reader.error());
       return std::nullopt;
     }
   }

@@ -40,4 +40,20 @@ std::string GroupThousands(std::string_view digits) {
   return grouped;
 }
 
+std::string Dollars(const Decimal& amount) {
+  std::string text = "$";
+  text += PlainCents(amount);
+  return text;
+}
+
+std::string ExactDollars(const Decimal& amount) {
+  std::string text = "$";
+  text += amount.ToString();
+  return text;
+}
+
+std::string CentsOrExact(const Decimal& amount) {
+  return RoundToCents(amount) == amount ? Dollars(amount) : ExactDollars(amount);
+}
+
 }  // namespace zr::season

@@ -23,6 +23,17 @@ std::string PlainCents(const Decimal& amount);
 //   709.79998779296875 -> 709.8
 Decimal RoundToCents(const Decimal& amount);
 
+// The journal's forms of an amount, with no grouping:
+// rounded to the cent with its two decimals;
+//   -1432.699951171875 -> "$-1432.70"
+std::string Dollars(const Decimal& amount);
+// every decimal as it is (for messages);
+//   0.0005859375 -> "$0.0005859375"
+std::string ExactDollars(const Decimal& amount);
+// two decimals when it is whole cents, else every decimal.
+//   5 -> "$5.00"; 0.0005859375 -> "$0.0005859375"
+std::string CentsOrExact(const Decimal& amount);
+
 // Decimal digits with a comma before each group of three from the right.
 //   "1234567" -> "1,234,567"
 std::string GroupThousands(std::string_view digits);

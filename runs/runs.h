@@ -1,13 +1,20 @@
-// The runs of the season options: one card recorded in the journal, and the
-// history of the season.
-#ifndef ZR_SEASON_SEASON_RUN_H_
-#define ZR_SEASON_SEASON_RUN_H_
+// The runs of the program, one for each thing it can be asked to do: the
+// card of a plain run, a card recorded in the season journal, the reversal of
+// the last card, the season's history. main picks one by the command line
+// and exits with the status it gives.
+#ifndef ZR_RUNS_RUNS_H_
+#define ZR_RUNS_RUNS_H_
 
 #include <string>
 
 #include "platform/streams.h"
 
-namespace zr::season {
+namespace zr::runs {
+
+// One card on the standard streams, as without options: the whole dialogue,
+// then what went wrong (if anything) on the standard error. The exit status:
+// 0 when every answer was read and the report written, 1 otherwise.
+int RunPlainCard(StandardInput& in, StandardOutput& out);
 
 // What the command line says of a season run.
 struct SeasonOptions {
@@ -41,6 +48,6 @@ int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out
 // COLUMNS or the terminal says. 0 when it was written, 1 otherwise.
 int RunHistory(const std::string& path);
 
-}  // namespace zr::season
+}  // namespace zr::runs
 
-#endif  // ZR_SEASON_SEASON_RUN_H_
+#endif  // ZR_RUNS_RUNS_H_

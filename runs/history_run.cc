@@ -1,0 +1,47 @@
+#include <charconv>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/process.h"
+#include "platform/streams.h"
+#include "runs/runs.h"
+#include "runs/say.h"
+#include "season/history.h"
+
+namespace zr::runs {
+namespace {
+
+using season::HistoryStyle;
+using season::WriteHistory;
+
+// How the history is drawn: as wide as COLUMNS says, or the terminal is, or
+// 80 columns; with block characters when the terminal shows UTF-8.
+HistoryStyle HistoryStyleHere() {
+  HistoryStyle style;
+  if (const char* columns = std::getenv("COLUMNS"); columns != nullptr && *columns != '\0') {
+    const std::string_view text = columns;
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value > 0 && value < 10000) {
+      style.width = value;
+    }
+  } else if (const std::size_t width = TerminalWidth(); width > 0) {
+    style.width = width;
+  }
+  style.utf8 = TerminalIsUtf8();
+  return style;
+}
+
+}  // namespace
+
+int RunHistory(const std::string& path) {
+  StandardOutput out;
+  std::string error;
+  if (WriteHistory(path, HistoryStyleHere(), out, error)) return 0;
+  if (out.error() != 0) error += ": " + ErrorText(out.error());
+  Tell(error);
+  return 1;
+}
+
+}  // namespace zr::runs

@@ -1,0 +1,88 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogue/card.h"
+#include "runs/runs.h"
+#include "runs/say.h"
+#include "runs/season_run.h"
+#include "season/card_record.h"
+#include "season/money.h"
+
+namespace zr::runs {
+namespace {
+
+using season::CardRecord;
+using season::Decimal;
+using season::JournalFile;
+using season::Money;
+using season::OpeningBalance;
+using season::OpeningTransaction;
+
+// Journals of up to this size are checked whole before the first question
+// (a few milliseconds, and a season of hundreds of cards); a longer one is
+// checked while the first question is on the screen.
+constexpr std::size_t kCheckedFirst = 1 << 20;
+
+}  // namespace
+
+int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutput& out) {
+  SeasonRun run(options, in, out);
+  if (!run.Open()) return 1;
+  JournalFile& journal = run.journal();
+  const bool checked_first = journal.size() <= kCheckedFirst;
+  if (checked_first && !run.Check(/*asked=*/false)) return 1;
+
+  bool refused = false;
+  CardStart start;
+  start.settle = [&](std::optional<float>& known_total, std::string& known_total_line) {
+    if (!checked_first && !run.Check(/*asked=*/true)) {
+      refused = true;
+      return false;
+    }
+    if (journal.has_balance()) {
+      known_total = journal.balance().ToFloat();
+      known_total_line =
+          Money(journal.balance()) + " (the balance of assets:cash in " + run.path() + ")";
+    }
+    return true;
+  };
+  run.AskAgainAtATerminal();
+  Console& console = run.console();
+  const CardFigures card = RunCard(console, start);
+  if (refused) return 1;
+
+  if (console.failed() || console.output_failed()) {
+    Say(WhatBroke(console, out.error()));
+    if (console.failed()) in.DiscardTypedAhead();
+    Tell(run.Nothing());
+    return 1;
+  }
+  // Answers that contradict each other: shown before the confirmation at a
+  // terminal, where the booker may answer N and work the card again; never
+  // recorded from a pipe.
+  const std::vector<std::string> contradictions = Contradictions(card);
+  for (const std::string& contradiction : contradictions) {
+    Tell("this card has " + contradiction);
+  }
+  if (!contradictions.empty() && !run.at_terminal()) {
+    Tell(run.Nothing() + ": its answers contradict each other");
+    return 1;
+  }
+  const Decimal before =
+      journal.has_balance() ? journal.balance() : OpeningBalance(card.current_typed, card.current);
+  const std::optional<CardRecord> record = CardTransaction(card, before, run.date(), options.name);
+  if (!record) {
+    Tell(run.Nothing() + ": the card's figures are not finite numbers (absurd answers)");
+    return 1;
+  }
+  if (!run.Confirmed("Record this card in " + run.path() + "? (Answer Y or N)")) {
+    Tell(run.Nothing() + ": the card was not confirmed");
+    return 1;
+  }
+  const std::string opening =
+      journal.has_balance() ? "" : OpeningTransaction(before, run.date()) + "\n";
+  return run.Record(opening + record->text + "\n", record->after, "this card");
+}
+
+}  // namespace zr::runs

@@ -1,0 +1,131 @@
+#include "runs/season_run.h"
+
+#include "platform/process.h"
+#include "runs/say.h"
+#include "season/journal.h"
+#include "season/money.h"
+
+namespace zr::runs {
+namespace {
+
+using season::Decimal;
+using season::JournalFile;
+
+// A journal this run created and has not recorded a card in yet, to be
+// removed again if a signal (Ctrl-C, a hang-up) ends the run first, so that an
+// interrupted first card leaves no empty journal behind; but only while the
+// path still names that empty file.
+const JournalFile* volatile g_new_journal = nullptr;
+
+void RemoveNewJournal() {
+  if (const JournalFile* journal = g_new_journal; journal != nullptr) journal->RemoveIfNew();
+}
+
+}  // namespace
+
+std::string CheckCardDate(const std::string& date) {
+  const std::optional<std::string> day =
+      date.size() == 10 && date[4] == '-' && date[7] == '-' ? season::ReadDate(date) : std::nullopt;
+  if (!day || *day != date) return "'" + date + "' is no day of the calendar (write YYYY-MM-DD)";
+  if (date > Today()) return "'" + date + "' is after today; a card is recorded once it happened";
+  return {};
+}
+
+std::string CheckCardName(const std::string& name) {
+  if (name.empty()) return "the name is empty";
+  if (!season::IsJournalText(name) || name.find('\t') != std::string::npos) {
+    return "the name holds a control character or is not UTF-8 text";
+  }
+  if (name.find(';') != std::string::npos) return "a ';' would start a comment in the journal";
+  if (name.front() == '*' || name.front() == '!' || name.front() == '(') {
+    return "a name must not start with '*', '!' or '(' (hledger reads a status or a code)";
+  }
+  if (name.front() == ' ' || name.front() == '\t' || name.back() == ' ' || name.back() == '\t') {
+    return "the name starts or ends with a blank";
+  }
+  return {};
+}
+
+SeasonRun::SeasonRun(const SeasonOptions& options, StandardInput& in, StandardOutput& out)
+    : options_(options),
+      date_(options.date.empty() ? Today() : options.date),
+      in_(in),
+      out_(out),
+      hints_(Stream::kError),
+      console_(in, out) {}
+
+bool SeasonRun::Open() {
+  std::string error;
+  std::optional<JournalFile> opened = JournalFile::Open(options_.path, error);
+  if (!opened) {
+    Tell(error);
+    return false;
+  }
+  journal_.emplace(std::move(*opened));
+  if (journal_->created()) {
+    g_new_journal = &*journal_;
+    OnEndingSignals(RemoveNewJournal);
+  }
+  return true;
+}
+
+bool SeasonRun::Check(bool asked) {
+  const std::string nothing = asked ? ". Nothing was recorded" : ". Nothing was asked or recorded";
+  std::string error;
+  if (!journal_->Check(error)) {
+    Tell(error + nothing);
+    return false;
+  }
+  if (journal_->last_date() > date_) {
+    Tell(options_.path + " ends with a transaction dated " + journal_->last_date() + ", after " +
+         date_ + ", this card's date; the journal must stay in date order" + nothing);
+    return false;
+  }
+  return true;
+}
+
+bool SeasonRun::Confirmed(const std::string& question) {
+  if (!in_.is_terminal()) return true;
+  char answer = 0;
+  console_.AskCharacter(question, answer);
+  return answer == 'Y';
+}
+
+int SeasonRun::Record(const std::string& text, const Decimal& after, const std::string& what) {
+  // The signals stay away from here on: the journal then holds the record
+  // whole, or (after a failed write, cut back) as it was, and a run that
+  // has recorded says so and ends with status 0 before a signal that came
+  // meanwhile could end it otherwise (blocked signals still pending at the
+  // exit are dropped).
+  HoldEndingSignals();
+  std::string error;
+  if (!journal_->Append(text, error)) {
+    Tell(error);
+    Tell(Nothing());
+    return 1;
+  }
+  g_new_journal = nullptr;
+  const std::string line =
+      "is recorded in " + options_.path + "; the total is now " + season::Money(after);
+  std::string said = what;
+  if (said.front() >= 'a' && said.front() <= 'z') {
+    said.front() = static_cast<char>(said.front() - 'a' + 'A');
+  }
+  console_.WriteLine(said + " " + line);
+  if (console_.output_failed()) {
+    Tell(what + " " + line + ", but the standard output could not take the line that says so: " +
+         ErrorText(out_.error()));
+  }
+  return 0;
+}
+
+std::string SeasonRun::Nothing() const { return "nothing was recorded in " + options_.path; }
+
+void SeasonRun::AskAgainAtATerminal() {
+  console_.RequireOfferedAnswers();
+  if (in_.is_terminal()) console_.AskAgainOnBadAnswers(hints_);
+}
+
+SeasonRun::Forget::~Forget() { g_new_journal = nullptr; }
+
+}  // namespace zr::runs

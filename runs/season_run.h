@@ -1,0 +1,70 @@
+// What the runs that record in the season journal share: the journal opened
+// under its lock and checked, the card's date, the console, the confirmation
+// at a terminal and the safe recording of a transaction.
+#ifndef ZR_RUNS_SEASON_RUN_H_
+#define ZR_RUNS_SEASON_RUN_H_
+
+#include <optional>
+#include <string>
+
+#include "dialogue/console.h"
+#include "platform/streams.h"
+#include "runs/runs.h"
+#include "season/decimal.h"
+#include "season/journal_file.h"
+
+namespace zr::runs {
+
+// A season run once its journal is open, checked and the date is settled:
+// what a card and a reversal share.
+class SeasonRun {
+ public:
+  SeasonRun(const SeasonOptions& options, StandardInput& in, StandardOutput& out);
+
+  // Opens the journal; false (told) when it cannot be used.
+  bool Open();
+  // Reads the whole journal; false (told) when any of it does not hold.
+  // `asked` says whether the first question was already written.
+  bool Check(bool asked);
+
+  season::JournalFile& journal() { return *journal_; }
+  Console& console() { return console_; }
+  const std::string& date() const { return date_; }
+  const std::string& path() const { return options_.path; }
+  bool at_terminal() const { return in_.is_terminal(); }
+
+  // At a terminal, asks `question` (a yes/no word, asked again until it is
+  // one; the end of the input is a No); elsewhere the answer is yes.
+  bool Confirmed(const std::string& question);
+
+  // Records `text` whole, after which the balance is `after`, and says so
+  // with `what` ("this card"); 0 when it is in the journal, 1 otherwise.
+  int Record(const std::string& text, const season::Decimal& after, const std::string& what);
+
+  // "nothing was recorded in PATH", for the messages of a run that ends so.
+  std::string Nothing() const;
+
+  // From here on answers must fit their questions, and at a terminal one
+  // that does not is asked again.
+  void AskAgainAtATerminal();
+
+ private:
+  // Lets the signal handler go of the journal before it is closed (declared
+  // after it, so destroyed first).
+  struct Forget {
+    ~Forget();
+  };
+
+  const SeasonOptions& options_;
+  const std::string date_;
+  StandardInput& in_;
+  StandardOutput& out_;
+  StandardOutput hints_;
+  Console console_;
+  std::optional<season::JournalFile> journal_;
+  Forget forget_;
+};
+
+}  // namespace zr::runs
+
+#endif  // ZR_RUNS_SEASON_RUN_H_

@@ -1,0 +1,109 @@
+#include "season/book.h"
+
+#include <vector>
+
+#include "season/money.h"
+
+namespace zr::season {
+
+Decimal Book::Balance(const std::string& account, bool inclusive) const {
+  if (!inclusive) {
+    const auto found = balances_.find(account);
+    return found == balances_.end() ? Decimal() : found->second;
+  }
+  Decimal sum;
+  for (const auto& [name, balance] : balances_) {
+    if (name == account || (name.starts_with(account) && name[account.size()] == ':')) {
+      sum = sum + balance;
+    }
+  }
+  return sum;
+}
+
+bool Book::Apply(const Transaction& transaction, const Posting& posting, JournalError& error) {
+  Decimal& balance = balances_[posting.account];
+  balance = balance + *posting.amount;
+  if (posting.account == kCash) {
+    cash_ = balance;
+    seen_ = true;
+  }
+  if (!posting.assertion) return true;
+  const Decimal actual = Balance(posting.account, posting.inclusive);
+  if (actual == *posting.assertion) return true;
+  error = {transaction.line, "the balance assertion says " + posting.account + " is " +
+                                 ExactDollars(*posting.assertion) + ", but the postings make it " +
+                                 ExactDollars(actual)};
+  return false;
+}
+
+bool Book::Post(Transaction& transaction, JournalError& error) {
+  for (const Posting& posting : transaction.postings) {
+    const std::string& account = posting.account;
+    if (account.size() > kCash.size() && account.starts_with(kCash) &&
+        account[kCash.size()] == ':') {
+      error = {transaction.line,
+               "the promotion's money is kept in assets:cash itself, not in " + account};
+      return false;
+    }
+  }
+  // As hledger: in a transaction without balance assignments the blank
+  // amounts are worked out first and every posting then counts in order; in
+  // one with assignments each assignment takes the balance it meets, and the
+  // blank amounts count last.
+  bool assigns = false;
+  for (const Posting& posting : transaction.postings) {
+    if (!posting.amount && posting.assertion) assigns = true;
+  }
+  const auto infer = [&] {
+    for (const Posting::Kind kind : {Posting::Kind::kReal, Posting::Kind::kBalanced}) {
+      Decimal sum;
+      Posting* blank = nullptr;
+      for (Posting& posting : transaction.postings) {
+        if (posting.kind != kind) continue;
+        if (posting.amount) {
+          sum = sum + *posting.amount;
+        } else if (blank != nullptr) {
+          error = {transaction.line, "a transaction may leave only one amount blank"};
+          return false;
+        } else {
+          blank = &posting;
+        }
+      }
+      if (blank != nullptr) {
+        blank->amount = -sum;
+      } else if (!sum.IsZero()) {
+        error = {transaction.line,
+                 std::string(kind == Posting::Kind::kReal ? "the transaction"
+                                                          : "its bracketed postings") +
+                     " does not balance: the amounts add up to " + ExactDollars(sum) +
+                     " (is it cut short?)"};
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!assigns) {
+    if (!infer()) return false;
+    for (const Posting& posting : transaction.postings) {
+      if (!Apply(transaction, posting, error)) return false;
+    }
+    return true;
+  }
+  std::vector<bool> blank(transaction.postings.size());
+  for (std::size_t i = 0; i < transaction.postings.size(); ++i) {
+    Posting& posting = transaction.postings[i];
+    if (!posting.amount && !posting.assertion) {
+      blank[i] = true;
+      continue;
+    }
+    if (!posting.amount) posting.amount = *posting.assertion - Balance(posting.account, false);
+    if (!Apply(transaction, posting, error)) return false;
+  }
+  if (!infer()) return false;
+  for (std::size_t i = 0; i < transaction.postings.size(); ++i) {
+    if (blank[i] && !Apply(transaction, transaction.postings[i], error)) return false;
+  }
+  return true;
+}
+
+}  // namespace zr::season

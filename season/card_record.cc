@@ -1,0 +1,253 @@
+#include "season/card_record.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "season/money.h"
+
+namespace zr::season {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A float as a tag value: the shortest plain decimal that reads back as it
+// (the fewest significant digits, correctly rounded, then written without
+// an exponent).
+//   0.478f -> "0.478"; 1183 -> "1183"; 1e30f -> "1000000000000000000000000000000"
+std::string TagNumber(float value) {
+  if (!std::isfinite(value)) return "?";
+  char scientific[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(scientific, nullptr) == value) break;
+  }
+  // "-d.ddde±x" to plain notation.
+  const std::string_view text = scientific;
+  const std::size_t e = text.find('e');
+  const bool negative = text.front() == '-';
+  std::string digits;
+  for (const char c : text.substr(0, e)) {
+    if (IsDigit(c)) digits += c;
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  exponent);
+  std::string plain = negative ? "-" : "";
+  const int point = exponent + 1;  // digits before the point
+  if (point <= 0) {
+    plain += "0.";
+    plain.append(static_cast<std::size_t>(-point), '0');
+    plain += digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    plain += digits;
+    plain.append(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    plain.append(digits, 0, static_cast<std::size_t>(point));
+    plain += '.';
+    plain.append(digits, static_cast<std::size_t>(point));
+  }
+  if (digits == "0") plain = negative ? "-0" : "0";
+  return plain;
+}
+
+// One posting line, with the amounts in a column; `rest` (an assertion, a
+// comment) follows the amount.
+std::string PostingText(std::string_view account, std::string_view amount,
+                        std::string_view rest = {}) {
+  constexpr std::size_t kColumn = 28;
+  std::string line = "    ";
+  line += account;
+  line.append(account.size() < kColumn ? kColumn - account.size() : 0, ' ');
+  line += "  ";
+  line += amount;
+  line += rest;
+  return line + "\n";
+}
+
+}  // namespace
+
+const CardKind* CardKindOfTag(std::string_view tag) {
+  for (const CardKind& kind : kCardKinds) {
+    if (kind.tag == tag) return &kind;
+  }
+  return nullptr;
+}
+
+bool IsBroadcastAccount(std::string_view account) {
+  for (const CardKind& kind : kCardKinds) {
+    if (!kind.account.empty() && kind.account == account) return true;
+  }
+  return false;
+}
+
+bool IsReversal(const Transaction& transaction) {
+  return TagValue(transaction.comment, "reverses").has_value();
+}
+
+bool IsCard(const Transaction& transaction) {
+  if (!TagValue(transaction.comment, "type") || IsReversal(transaction)) return false;
+  for (const Posting& posting : transaction.postings) {
+    if (posting.account == "income:gate") return true;
+  }
+  return false;
+}
+
+Decimal OpeningBalance(std::string_view typed, float value) {
+  // [sign] digits [. digits] [e [sign] digits], as the dialogue reads it.
+  bool negative = false;
+  if (!typed.empty() && (typed.front() == '-' || typed.front() == '+')) {
+    negative = typed.front() == '-';
+    typed.remove_prefix(1);
+  }
+  const std::size_t e = typed.find_first_of("eE");
+  const std::string_view mantissa = typed.substr(0, e);
+  if (mantissa.find_first_of("0123456789") == std::string_view::npos) {
+    return RoundToCents(Decimal::FromFloat(value));
+  }
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view power = typed.substr(e + 1);
+    const bool down = power.starts_with('-');
+    if (power.starts_with('-') || power.starts_with('+')) power.remove_prefix(1);
+    const auto [end, error] = std::from_chars(power.data(), power.data() + power.size(), exponent);
+    // Beyond a hundred either way the total is no money as typed (and the
+    // digits would be moved that many places).
+    if (error != std::errc() || end != power.data() + power.size() || exponent > 100) {
+      return RoundToCents(Decimal::FromFloat(value));
+    }
+    if (down) exponent = -exponent;
+  }
+  // The digits with the point moved by the exponent.
+  const std::size_t point = mantissa.find('.');
+  std::string digits(mantissa.substr(0, point));
+  std::string fraction(point == std::string_view::npos ? "" : mantissa.substr(point + 1));
+  if (digits.size() + fraction.size() > kLongestNumber)
+    return RoundToCents(Decimal::FromFloat(value));
+  for (; exponent > 0; --exponent) {
+    digits += fraction.empty() ? '0' : fraction.front();
+    if (!fraction.empty()) fraction.erase(0, 1);
+  }
+  for (; exponent < 0; ++exponent) {
+    fraction.insert(0, 1, digits.empty() ? '0' : digits.back());
+    if (!digits.empty()) digits.pop_back();
+  }
+  const std::optional<Decimal> exact =
+      Decimal::Parse((digits.empty() ? "0" : digits) + (fraction.empty() ? "" : "." + fraction));
+  if (!exact || !std::isfinite(value)) return RoundToCents(Decimal::FromFloat(value));
+  return RoundToCents(negative ? -*exact : *exact);
+}
+
+std::string OpeningTransaction(const Decimal& balance, std::string_view date) {
+  return std::string(date) + " opening balance\n" +
+         PostingText("equity:opening balances", Dollars(-balance)) +
+         PostingText(kCash, Dollars(balance), " = " + Dollars(balance));
+}
+
+std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal& before,
+                                          std::string_view date, std::string_view name) {
+  for (const float figure :
+       {card.gate, card.merchandise, card.capacity, card.advertisingcost, card.housegate,
+        card.TVRevenue, card.PPVRevenue, card.NetRevenue, card.newtotal, card.attendance}) {
+    if (!std::isfinite(figure)) return std::nullopt;
+  }
+  const CardKind* kind = nullptr;  // none for a type that calls no broadcast computation
+  for (const CardKind& known : kCardKinds) {
+    if (card.type == known.code) kind = &known;
+  }
+  std::string description =
+      kind != nullptr ? std::string(kind->description) : "card of type " + TagNumber(card.type);
+  if (!name.empty()) description = name;
+
+  std::string tags = "type:";
+  tags += kind != nullptr ? kind->tag : "other";
+  const auto tag = [&tags](const char* tag_name, float value) {
+    tags += ", ";
+    tags += tag_name;
+    tags += ':';
+    tags += TagNumber(value);
+  };
+  if (kind == nullptr) tag("cardtype", card.type);
+  tag("matches", card.matches);
+  tag("five", card.five);
+  tag("four", card.four);
+  tag("three", card.three);
+  tag("two", card.two);
+  tag("one", card.one);
+  tag("bad", card.bad);
+  tag("dud", card.dud);
+  tag("gimmick", card.gimmick);
+  tag("title", card.title);
+  tag("worldmatch", card.worldmatch);
+  tag("change", card.change);
+  tag("arenasize", card.arenasize);
+  tag("advertising", card.advertising);
+  tag("attendance", card.attendance);
+  if (card.type == 1) {
+    tag("PPVtype", card.broadcast.PPVtype);
+    tag("celebthere", card.broadcast.celebthere);
+    tag("celebwrestle", card.broadcast.celebwrestle);
+    tag("PPV1", card.broadcast.PPV1);
+  }
+  if (card.type == 2) {
+    tag("station", card.broadcast.station);
+    tag("TVRating", card.broadcast.TVRating);
+  }
+  if (card.type == 4) tag("NetRating", card.broadcast.NetRating);
+
+  // Income is posted negative and costs positive; assets:cash takes the
+  // opposite of their sum, so the transaction balances exactly.
+  const Decimal gate = RoundToCents(Decimal::FromFloat(card.gate));
+  const Decimal merchandise = RoundToCents(Decimal::FromFloat(card.merchandise));
+  const Decimal arena = RoundToCents(Decimal::FromFloat(card.capacity));
+  const Decimal advertising = RoundToCents(Decimal::FromFloat(card.advertisingcost));
+  const float revenue_figure =
+      kind != nullptr && kind->revenue != nullptr ? card.*kind->revenue : 0;
+  const Decimal revenue = RoundToCents(Decimal::FromFloat(revenue_figure));
+  const Decimal rounding = RoundToCents(before) - before;
+  const Decimal change = gate + merchandise - arena - advertising + revenue + rounding;
+  const Decimal after = before + change;
+
+  std::string text = std::string(date) + " " + description + "\n    ; " + tags + "\n";
+  text += PostingText("income:gate", Dollars(-gate));
+  text += PostingText("income:merchandise", Dollars(-merchandise));
+  text += PostingText("expenses:arena", Dollars(arena));
+  text += PostingText("expenses:advertising", Dollars(advertising));
+  if (kind != nullptr && !kind->account.empty())
+    text += PostingText(kind->account, Dollars(-revenue));
+  if (rounding.IsZero()) {
+    text += PostingText(kCash, Dollars(change), " = " + Dollars(after));
+  } else {
+    // Only here does an amount keep more decimals than cents: the fraction
+    // that brings an earlier version's balance to whole cents, and the
+    // change that includes it. The balance after is whole cents.
+    text += PostingText("income:rounding", ExactDollars(-rounding),
+                        "  ; rounding:the balance of an earlier version, to whole cents");
+    text += PostingText(kCash, ExactDollars(change), " = " + Dollars(after));
+  }
+  return CardRecord{.text = std::move(text), .after = after};
+}
+
+CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,
+                               std::string_view date) {
+  std::string text = std::string(date) + " reversal of " + card.description + " of " + card.date +
+                     "\n    ; reverses:" + card.date + " " + card.description + "\n";
+  Decimal change;
+  for (const Posting& posting : card.postings) {
+    if (posting.account == kCash) {
+      change = change + *posting.amount;
+      continue;
+    }
+    std::string account = posting.account;
+    if (posting.kind == Posting::Kind::kBalanced) account = "[" + account + "]";
+    if (posting.kind == Posting::Kind::kUnbalanced) account = "(" + account + ")";
+    text += PostingText(account, CentsOrExact(-*posting.amount));
+  }
+  const Decimal after = before - change;
+  text += PostingText(kCash, CentsOrExact(-change), " = " + CentsOrExact(after));
+  return CardRecord{.text = std::move(text), .after = after};
+}
+
+}  // namespace zr::season

@@ -1,0 +1,545 @@
+#include "season/syntax.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace zr::season {
+namespace {
+
+// hledger keeps at most 255 decimal places; more would be rounded there.
+constexpr std::size_t kMostDecimals = 255;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Without spaces and tabs at either end (a plain loop: this runs for every
+// line of a long season).
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// `text` in double quotes. Built by appending: g++ 12 warns falsely
+// (-Wrestrict) on a literal + a temporary string.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace
+
+// hledger refuses bytes that are not UTF-8.
+bool IsJournalText(std::string_view line) {
+  for (std::size_t i = 0; i < line.size();) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if (byte < 0x80) {
+      if (byte < 0x20 && byte != '\t') return false;
+      if (byte == 0x7f) return false;
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned min = 0;
+    unsigned code = 0;
+    if (byte >= 0xc2 && byte <= 0xdf) {
+      length = 2, min = 0x80, code = byte & 0x1fu;
+    } else if (byte >= 0xe0 && byte <= 0xef) {
+      length = 3, min = 0x800, code = byte & 0x0fu;
+    } else if (byte >= 0xf0 && byte <= 0xf4) {
+      length = 4, min = 0x10000, code = byte & 0x07u;
+    } else {
+      return false;
+    }
+    if (i + length > line.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(line[i + k]);
+      if ((next & 0xc0u) != 0x80u) return false;
+      code = (code << 6) | (next & 0x3fu);
+    }
+    if (code < min || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::optional<std::string> ReadDate(std::string_view text) {
+  if (text.size() < 8 || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2]) ||
+      !IsDigit(text[3])) {
+    return std::nullopt;
+  }
+  const char separator = text[4];
+  if (separator != '-' && separator != '/' && separator != '.') return std::nullopt;
+  const std::string_view rest = text.substr(5);
+  const std::size_t second = rest.find(separator);
+  if (second == std::string_view::npos) return std::nullopt;
+  const std::string_view month_text = rest.substr(0, second), day_text = rest.substr(second + 1);
+  const auto number = [](std::string_view part, int& value) {
+    if (part.empty() || part.size() > 2) return false;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return error == std::errc() && end == part.data() + part.size();
+  };
+  int year = 0, month = 0, day = 0;
+  std::from_chars(text.data(), text.data() + 4, year);
+  if (!number(month_text, month) || !number(day_text, day)) return std::nullopt;
+  constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return std::nullopt;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month == 2 && day == 29 && !leap) return std::nullopt;
+  // YYYY-MM-DD, written out by hand: this runs for every transaction.
+  std::string normal(text.substr(0, 4));
+  normal += '-';
+  normal += static_cast<char>('0' + month / 10);
+  normal += static_cast<char>('0' + month % 10);
+  normal += '-';
+  normal += static_cast<char>('0' + day / 10);
+  normal += static_cast<char>('0' + day % 10);
+  return normal;
+}
+
+namespace {
+
+// The digits of a $ amount: "1200", "1200.50", ".5", "1,200.00" and, where
+// a point is the declared decimal mark or there are two commas or more,
+// "1,200" and "1,200,000". The message says what is wrong otherwise.
+std::optional<Decimal> ParseNumber(std::string_view text, bool point_declared,
+                                   std::string& problem) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits_only = [](std::string_view part) {
+    for (const char c : part) {
+      if (!IsDigit(c)) return false;
+    }
+    return true;
+  };
+  if (!digits_only(fraction) || (whole.empty() && fraction.empty())) {
+    problem = Quoted(std::string("$").append(text)) +
+              " is no amount that can be read (write the number with at most one point, "
+              "like $1200.50)";
+    return std::nullopt;
+  }
+  std::string plain;
+  const std::size_t commas = static_cast<std::size_t>(std::count(whole.begin(), whole.end(), ','));
+  if (commas == 0) {
+    if (!digits_only(whole)) return std::nullopt;
+    plain = whole;
+  } else {
+    // Groups of three after the first, as thousands are written.
+    std::size_t start = 0;
+    for (std::size_t group = 0; group <= commas; ++group) {
+      const std::size_t comma = whole.find(',', start);
+      const std::string_view part = whole.substr(start, comma - start);
+      const bool fits = group == 0 ? !part.empty() && part.size() <= 3 : part.size() == 3;
+      if (!fits || !digits_only(part)) {
+        problem = Quoted(std::string("$").append(text)) +
+                  " has its thousands separators out of place (write it like $1,200.00 or "
+                  "$1200)";
+        return std::nullopt;
+      }
+      plain += part;
+      start = comma + 1;
+    }
+    if (commas == 1 && point == std::string_view::npos && !point_declared) {
+      problem = Quoted(std::string("$").append(text)) +
+                " is read as a decimal comma by hledger and as thousands by ledger; write "
+                "$" +
+                plain + ".00 or $" + plain;
+      return std::nullopt;
+    }
+  }
+  if (fraction.size() > kMostDecimals) {
+    problem = "an amount has more than 255 decimal places";
+    return std::nullopt;
+  }
+  if (plain.empty()) plain.push_back('0');  // (g++ 12 warns falsely of "0" assigned)
+  if (!fraction.empty()) {
+    plain += '.';
+    plain += fraction;
+  }
+  return Decimal::Parse(plain);
+}
+
+// A $ amount: "$5", "$-5", "-$5", "$ 5", "- $5", "$1,200.00". The message
+// says what is wrong otherwise.
+std::optional<Decimal> ParseAmount(std::string_view text, bool point_declared,
+                                   std::string& problem) {
+  text = Trim(text);
+  const std::string_view written = text;  // for the messages
+  bool negative = false;
+  int signs = 0;
+  const auto sign = [&] {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+      negative = text.front() == '-';
+      ++signs;
+      text = Trim(text.substr(1));
+    }
+  };
+  sign();
+  if (text.empty() || text.front() != '$') {
+    const std::size_t after_number = text.find_first_not_of("0123456789.,");
+    if (!text.empty() && (IsDigit(text.front()) || text.front() == '.') &&
+        after_number != std::string_view::npos &&
+        Trim(text.substr(after_number)).starts_with('$')) {
+      problem = "write the $ before the amount, like $5";
+    } else {
+      problem = "only $ amounts are read, and " + Quoted(text) + " is none";
+    }
+    return std::nullopt;
+  }
+  text = Trim(text.substr(1));
+  sign();
+  if (signs > 1 || (!text.empty() && (text.front() == '-' || text.front() == '+'))) {
+    problem = "an amount has two signs";
+    return std::nullopt;
+  }
+  const std::size_t end = text.find_first_not_of("0123456789.,");
+  const std::string_view number = text.substr(0, end);
+  const std::string_view after = end == std::string_view::npos ? "" : Trim(text.substr(end));
+  if (!after.empty()) {
+    if (after.front() == '@' || after.front() == '{') {
+      problem = "prices and lots are not read here; the season journal keeps $ alone";
+    } else if ((after.front() == 'e' || after.front() == 'E') && !number.empty()) {
+      problem = "write the amount without an exponent";
+    } else {
+      problem = Quoted(written) + " is no amount that can be read (another commodity?)";
+    }
+    return std::nullopt;
+  }
+  if (number.empty() || number.size() > kLongestNumber) {
+    problem = Quoted(written) + " is no amount that can be read";
+    return std::nullopt;
+  }
+  std::optional<Decimal> amount = ParseNumber(number, point_declared, problem);
+  if (!amount) {
+    if (problem.empty()) problem = Quoted(written) + " is no amount";
+    return std::nullopt;
+  }
+  return negative ? -*amount : *amount;
+}
+
+// Whether a posting's comment gives it a date of its own (a date: or date2:
+// tag, or a date in brackets), which moves it in hledger's order.
+bool DatesThePosting(std::string_view comment) {
+  for (std::size_t at = 0; (at = comment.find("date", at)) != std::string_view::npos; ++at) {
+    const bool starts = at == 0 || IsBlank(comment[at - 1]) || comment[at - 1] == ',';
+    std::string_view rest = comment.substr(at + 4);
+    if (rest.starts_with('2')) rest.remove_prefix(1);
+    if (starts && rest.starts_with(':')) return true;
+  }
+  for (std::size_t at = 0; (at = comment.find('[', at)) != std::string_view::npos; ++at) {
+    if (at + 1 < comment.size() && (IsDigit(comment[at + 1]) || comment[at + 1] == '=')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string WhereInJournal(std::string_view path, const JournalError& error) {
+  std::string where(path);
+  where += ", line ";
+  where += std::to_string(error.line);
+  where += ": ";
+  where += error.message;
+  return where;
+}
+
+bool JournalParser::Fail(std::string message) {
+  error_ = {line_, std::move(message)};
+  return false;
+}
+
+bool JournalParser::Line(std::string_view line) {
+  ++line_;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!IsJournalText(line)) {
+    return Fail("the line is not UTF-8 text (or holds a control character)");
+  }
+  if (block_ == Block::kComment) {
+    if (Trim(line) == "end comment") block_ = Block::kNone;
+    return true;
+  }
+  if (Trim(line).empty()) {
+    if (block_ == Block::kTransaction && !Close()) return false;
+    block_ = Block::kNone;
+    return true;
+  }
+  if (!IsBlank(line.front())) return TopLevel(line);
+
+  const std::string_view rest = Trim(line);
+  switch (block_) {
+    case Block::kTransaction:
+      if (rest.front() == ';') return Comment(rest.substr(1));
+      if (rest.front() == '#') {
+        return Fail(
+            "hledger reads an indented # line as a posting; begin a comment in a "
+            "transaction with ;");
+      }
+      return PostingLine(rest);
+    case Block::kCommodity:
+      if (rest.front() == ';') return true;
+      if (rest.starts_with("format") && rest.size() > 6 && IsBlank(rest[6])) {
+        return Format(Trim(rest.substr(6)));
+      }
+      return Fail(Quoted(rest.substr(0, rest.find_first_of(" \t"))) +
+                  " is not read here: a commodity directive takes only its format");
+    case Block::kDirective:
+    case Block::kNone:
+      if (rest.front() == ';') return true;  // a comment line between entries
+      if (block_ == Block::kDirective) {
+        return Fail("only comments are read in the indented lines of a directive");
+      }
+      return Fail("an indented line outside a transaction");
+    case Block::kComment:
+      break;
+  }
+  return true;
+}
+
+bool JournalParser::TopLevel(std::string_view line) {
+  if (block_ == Block::kTransaction && !Close()) return false;
+  block_ = Block::kNone;
+  const char first = line.front();
+  if (first == ';' || first == '#' || first == '*') return true;  // a comment
+  if (IsDigit(first)) return Header(line);
+  if (first == '~') {
+    return Fail("periodic transactions (~) are not read here; keep budgets in another file");
+  }
+  if (first == '=') {
+    return Fail("automated transactions (=) are not read here: they would post to the cards");
+  }
+  const std::size_t end = line.find_first_of(" \t");
+  const std::string_view word = line.substr(0, end);
+  const std::string_view argument =
+      end == std::string_view::npos ? std::string_view() : Trim(line.substr(end));
+  return Directive(word, argument);
+}
+
+bool JournalParser::Directive(std::string_view word, std::string_view argument) {
+  if (word == "comment" && argument.empty()) {
+    block_ = Block::kComment;
+    return true;
+  }
+  if ((word == "account" || word == "payee" || word == "tag") && !argument.empty()) {
+    block_ = Block::kDirective;
+    return true;
+  }
+  if (word == "decimal-mark") {
+    if (argument == ".") {
+      point_declared_ = true;
+      return true;
+    }
+    return Fail("only a point is read as the decimal mark here, as the program writes it");
+  }
+  if (word == "commodity" && !argument.empty()) {
+    const std::string_view format = Trim(argument.substr(0, argument.find(';')));
+    if (format.find_first_of("0123456789") != std::string_view::npos) {
+      block_ = Block::kDirective;
+      return Format(format);
+    }
+    // "commodity $" declares its format on an indented line; another
+    // commodity's directive changes nothing of $.
+    block_ = format == "$" ? Block::kCommodity : Block::kDirective;
+    return true;
+  }
+  if (word == "include") {
+    return Fail(
+        "\"include\" is not read here: keep the season in one file, and include it from "
+        "your main journal instead");
+  }
+  return Fail(Quoted(word) +
+              " is not read here: the season journal holds transactions of $ amounts, "
+              "comments and the account, payee, tag, commodity and decimal-mark directives");
+}
+
+bool JournalParser::Format(std::string_view format) {
+  const std::size_t digit = format.find_first_of("0123456789");
+  if (digit == std::string_view::npos) {
+    return Fail("a commodity's format needs a number, like $1,000.00");
+  }
+  std::string_view symbol = Trim(format.substr(0, digit));
+  if (!symbol.empty() && (symbol.front() == '-' || symbol.front() == '+')) {
+    symbol = Trim(symbol.substr(1));
+  }
+  const std::size_t number_end = format.find_first_not_of("0123456789.,", digit);
+  const std::string_view number = format.substr(digit, number_end - digit);
+  if (symbol.empty())
+    symbol = Trim(format.substr(number_end == std::string_view::npos ? format.size() : number_end));
+  if (symbol != "$") return true;  // another commodity's format
+  const std::size_t mark = number.find_last_of(".,");
+  if (mark == std::string_view::npos || number[mark] != '.') {
+    return Fail("the format of $ must have a point as its decimal mark, like $1,000.00");
+  }
+  point_declared_ = true;
+  return true;
+}
+
+bool JournalParser::Header(std::string_view line) {
+  const std::size_t end = line.find_first_of(" \t;");
+  std::string_view date_text = line.substr(0, end);
+  // A secondary date (DATE=DATE2) changes nothing hledger's balance reads.
+  const std::size_t equals = date_text.find('=');
+  const std::optional<std::string> date = ReadDate(date_text.substr(0, equals));
+  if (!date || (equals != std::string_view::npos && !ReadDate(date_text.substr(equals + 1)))) {
+    return Fail(Quoted(date_text) + " is no date that can be read (write YYYY-MM-DD)");
+  }
+  std::string_view rest = end == std::string_view::npos ? std::string_view() : line.substr(end);
+  const std::size_t semicolon = rest.find(';');
+  std::string comment;
+  if (semicolon != std::string_view::npos) comment = Trim(rest.substr(semicolon + 1));
+  rest = Trim(rest.substr(0, semicolon));
+  if (rest.starts_with('*') || rest.starts_with('!')) rest = Trim(rest.substr(1));
+  if (rest.starts_with('(')) {
+    const std::size_t close = rest.find(')');
+    rest = close == std::string_view::npos ? std::string_view() : Trim(rest.substr(close + 1));
+  }
+  if (!last_date_.empty() && *date < last_date_) {
+    return Fail("dated " + *date + ", before the transaction above it (" + last_date_ +
+                "); the accounting tools check balance assertions in date order, so keep the "
+                "journal in it");
+  }
+  last_date_ = *date;
+  open_ = Transaction{.line = line_,
+                      .date = *date,
+                      .description = std::string(rest),
+                      .comment = std::move(comment)};
+  open_->postings.reserve(8);  // a card has seven or eight
+  block_ = Block::kTransaction;
+  return true;
+}
+
+bool JournalParser::Comment(std::string_view text) {
+  text = Trim(text);
+  // A comment line after a posting belongs to that posting.
+  if (!open_->postings.empty() && DatesThePosting(text)) {
+    return Fail("a posting with a date of its own (a date: tag or a [date]) is not read here");
+  }
+  if (!open_->comment.empty()) open_->comment += '\n';
+  open_->comment += text;
+  return true;
+}
+
+bool JournalParser::PostingLine(std::string_view rest) {
+  Posting posting;
+  if (rest.front() == '*' || rest.front() == '!') rest = Trim(rest.substr(1));
+  std::string_view account;
+  if (!rest.empty() && (rest.front() == '(' || rest.front() == '[')) {
+    const char close = rest.front() == '(' ? ')' : ']';
+    posting.kind = close == ')' ? Posting::Kind::kUnbalanced : Posting::Kind::kBalanced;
+    const std::size_t end = rest.find(close);
+    if (end == std::string_view::npos) return Fail("a virtual posting's account is not closed");
+    account = rest.substr(1, end - 1);
+    rest = rest.substr(end + 1);
+    if (!rest.empty() && !IsBlank(rest.front()) && rest.front() != ';') {
+      return Fail("put two spaces between an account and its amount");
+    }
+  } else {
+    // The account ends at two blanks in a row (a space or a tab each), as in
+    // hledger; a single tab belongs to hledger's account name.
+    std::size_t end = 0;
+    while (end < rest.size() &&
+           !(IsBlank(rest[end]) && end + 1 < rest.size() && IsBlank(rest[end + 1]))) {
+      ++end;
+    }
+    account = rest.substr(0, end);
+    rest = rest.substr(end);
+  }
+  if (account.find('\t') != std::string_view::npos ||
+      account.find(" $") != std::string_view::npos ||
+      account.find(" -$") != std::string_view::npos) {
+    return Fail(
+        "put two spaces between an account and its amount (hledger reads a single tab or "
+        "space as part of the account's name)");
+  }
+  if (account.find(';') != std::string_view::npos) {
+    return Fail("put two spaces between an account and its comment");
+  }
+  account = Trim(account);
+  if (account.empty()) return Fail("a posting without an account");
+  posting.account = account;
+  if (posting.kind != Posting::Kind::kReal && posting.account == kCash) {
+    return Fail(
+        "a virtual posting on assets:cash is not read here (hledger's assertions count "
+        "it and ledger's do not)");
+  }
+
+  const std::size_t semicolon = rest.find(';');
+  if (semicolon != std::string_view::npos) {
+    const std::string_view comment = Trim(rest.substr(semicolon + 1));
+    if (DatesThePosting(comment)) {
+      return Fail("a posting with a date of its own (a date: tag or a [date]) is not read here");
+    }
+    if (!open_->comment.empty()) open_->comment += '\n';
+    open_->comment += comment;
+  }
+  const std::string_view after = Trim(rest.substr(0, semicolon));
+  const std::size_t equals = after.find('=');
+  const std::string_view amount_text = Trim(after.substr(0, equals));
+  std::string problem;
+  if (!amount_text.empty()) {
+    posting.amount = ParseAmount(amount_text, point_declared_, problem);
+    if (!posting.amount) return Fail(problem);
+  }
+  if (equals != std::string_view::npos) {
+    std::string_view asserted = after.substr(equals + 1);
+    if (asserted.starts_with('=')) asserted.remove_prefix(1);
+    if (asserted.starts_with('*')) {
+      asserted.remove_prefix(1);
+      posting.inclusive = true;
+    }
+    posting.assertion = ParseAmount(asserted, point_declared_, problem);
+    if (!posting.assertion) return Fail(problem);
+    if (!posting.amount && posting.inclusive) {
+      return Fail("a balance assignment that counts sub-accounts (=*) is not read here");
+    }
+    if (!posting.amount && posting.kind == Posting::Kind::kUnbalanced) {
+      return Fail("a balance assignment to a virtual posting is not read here");
+    }
+  }
+  if (!posting.amount && !posting.assertion && posting.kind == Posting::Kind::kUnbalanced) {
+    return Fail("a virtual posting in parentheses needs its amount");
+  }
+  open_->postings.push_back(std::move(posting));
+  return true;
+}
+
+bool JournalParser::Close() {
+  if (!open_) return true;
+  if (open_->postings.empty()) {
+    error_ = {open_->line,
+              "a transaction without postings (a card cut short?); finish or remove it"};
+    return false;
+  }
+  done_.push_back(std::move(*open_));
+  open_.reset();
+  return true;
+}
+
+bool JournalParser::Finish() {
+  if (block_ == Block::kComment) {
+    // hledger reads to the end as a comment, so a card appended after it
+    // would be lost there.
+    return Fail("the comment block is not ended: end it with a line \"end comment\"");
+  }
+  block_ = Block::kNone;
+  return Close();
+}
+
+std::optional<std::string_view> TagValue(std::string_view comment, std::string_view name) {
+  for (std::size_t at = 0; (at = comment.find(name, at)) != std::string_view::npos; ++at) {
+    const bool starts =
+        at == 0 || IsBlank(comment[at - 1]) || comment[at - 1] == ',' || comment[at - 1] == '\n';
+    const std::size_t colon = at + name.size();
+    if (!starts || colon >= comment.size() || comment[colon] != ':') continue;
+    const std::size_t end = comment.find_first_of(",\n", colon + 1);
+    return Trim(comment.substr(colon + 1, end == std::string_view::npos ? end : end - colon - 1));
+  }
+  return std::nullopt;
+}
+
+}  // namespace zr::season

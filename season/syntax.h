@@ -1,0 +1,129 @@
+// hledger's syntax of the season journal: the lines of a journal read one
+// at a time into dated transactions with their postings, as hledger 1.25
+// reads the same text, or refused with the line named. Read are dated
+// transactions (status marks, codes, comments and tags), postings of $
+// amounts in the forms people write (-$12.50, $-12.50, $ 5, $1,200.00), one
+// blank amount to balance the rest, balance assertions and assignments,
+// virtual postings on accounts other than assets:cash, and the directives
+// that change no amount (account, payee, tag, comment blocks, and a point as
+// the decimal mark by decimal-mark or commodity). Refused is what hledger
+// would read otherwise or what would need a guess: include, prices, other
+// commodities, periodic and automated transactions, posting dates, a decimal
+// comma, and `$1,200` with no decimal mark declared (hledger reads it as
+// $1.20, ledger as $1200). The amounts are filled in and the balances kept by
+// the book (book.h).
+#ifndef ZR_SEASON_SYNTAX_H_
+#define ZR_SEASON_SYNTAX_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "season/decimal.h"
+
+namespace zr::season {
+
+// Longer amounts than this many characters are no money a card or a person
+// writes; they are refused when read.
+inline constexpr std::size_t kLongestNumber = 400;
+
+// The account that holds the promotion's money.
+inline constexpr std::string_view kCash = "assets:cash";
+
+struct Posting {
+  enum class Kind {
+    kReal,        // account
+    kBalanced,    // [account]: balances with the other bracketed postings
+    kUnbalanced,  // (account): balances with nothing
+  };
+  Kind kind = Kind::kReal;
+  std::string account = {};
+  std::optional<Decimal> amount = {};     // as written; filled in when the transaction is posted
+  std::optional<Decimal> assertion = {};  // the balance asserted after this posting
+  bool inclusive = false;                 // the assertion counts the sub-accounts too (=*)
+};
+
+struct Transaction {
+  std::size_t line = 0;  // the line of its date, counted within the text read
+  std::string date;      // YYYY-MM-DD
+  std::string description;
+  std::string comment = {};  // the text of its comments (where a card keeps its tags), by "\n"
+  std::vector<Posting> postings = {};
+};
+
+struct JournalError {
+  std::size_t line = 0;  // counted within the text read
+  std::string message;
+};
+
+// Where in the journal at `path` an error stands, and what it is, as the
+// messages say it.
+//   ("x.journal", {3, "no date"}) -> "x.journal, line 3: no date"
+std::string WhereInJournal(std::string_view path, const JournalError& error);
+
+// Reads a journal line by line into transactions as they are written (no
+// amount filled in yet), checking each line's form, the directives and that
+// the dates never go back.
+class JournalParser {
+ public:
+  // Takes one line without its line feed (a carriage return before it is
+  // dropped). False, with error() set, when the line cannot be read.
+  bool Line(std::string_view line);
+  // Ends the text; false, with error() set, if the last transaction fails.
+  bool Finish();
+  // The transactions completed so far, oldest first; the caller may take
+  // them away between lines.
+  std::vector<Transaction>& done() { return done_; }
+  const JournalError& error() const { return error_; }
+  // The date of the last transaction read, empty if none.
+  const std::string& last_date() const { return last_date_; }
+
+ private:
+  enum class Block {
+    kNone,         // between entries
+    kTransaction,  // in the postings of `open_`
+    kDirective,    // after a directive whose indented lines may only be comments
+    kCommodity,    // after "commodity $": its indented "format" line
+    kComment,      // between "comment" and "end comment"
+  };
+
+  bool Fail(std::string message);
+  bool TopLevel(std::string_view line);
+  bool Directive(std::string_view word, std::string_view argument);
+  bool Header(std::string_view line);
+  bool PostingLine(std::string_view line);
+  bool Comment(std::string_view text);
+  // Reads a $ number format (of a commodity directive) for its decimal mark.
+  bool Format(std::string_view format);
+  bool Close();  // completes the open transaction
+
+  std::size_t line_ = 0;
+  Block block_ = Block::kNone;
+  bool point_declared_ = false;  // a point is the decimal mark of $ from here on
+  std::optional<Transaction> open_;
+  std::vector<Transaction> done_;
+  std::string last_date_;
+  JournalError error_;
+};
+
+// The value of the tag `name` in a transaction's comment text ("name:value",
+// the value running to the next comma or line end, without its blanks);
+// nullopt when there is no such tag.
+//   ("type:house, matches:5", "matches") -> "5"
+std::optional<std::string_view> TagValue(std::string_view comment, std::string_view name);
+
+// A date as the accounting tools write it (YYYY-MM-DD, YYYY/MM/DD or
+// YYYY.MM.DD, one- or two-digit month and day), as YYYY-MM-DD; nullopt when
+// it is no day of the calendar.
+//   "2026/2/3" -> "2026-02-03"; "2026-02-29" -> nullopt
+std::optional<std::string> ReadDate(std::string_view text);
+
+// Whether `text` is UTF-8 text without control characters other than tabs,
+// as a journal line must be.
+bool IsJournalText(std::string_view text);
+
+}  // namespace zr::season
+
+#endif  // ZR_SEASON_SYNTAX_H_
