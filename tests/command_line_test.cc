@@ -57,6 +57,20 @@ TEST(CommandLine, UsageErrorsStopBeforeAnyQuestion) {
       {{"--version=2"}, "option '--version=2' takes no argument"},
       {{"--journal"}, "option '--journal' needs an argument (a FILE)"},
       {{"-j"}, "option '-j' needs an argument (a FILE)"},
+      // Each option is named as it was typed, wherever it stands among the
+      // operands, and an abbreviation by what it abbreviates.
+      {{"extra", "--bogus"}, "unknown option '--bogus'"},
+      {{"extra", "-j"}, "option '-j' needs an argument (a FILE)"},
+      {{"foo", "--version=2"}, "option '--version=2' takes no argument"},
+      {{"--da"}, "option '--da' needs an argument (a date, YYYY-MM-DD)"},
+      {{"-j", "s.journal", "--nam"}, "option '--nam' needs an argument (a TEXT)"},
+      {{"--hist=1"}, "option '--hist=1' takes no argument"},
+      {{"--h"}, "option '--h' is ambiguous: it may be '--history' or '--help'"},
+      {{"--=x"}, "unknown option '--=x'"},
+      {{"-hx"}, "unknown option '-x'"},
+      {{"--", "--help"}, "extra operand '--help'"},
+      {{"-"}, "extra operand '-'"},
+      {{"--undo", "x", "-j", "s.journal"}, "extra operand 'x'"},
   };
   for (const Case& c : kCases) {
     const ProcessResult run = RunPiped(kHouseShow, {.args = c.args});

@@ -1,0 +1,157 @@
+#include "runs/command_line.h"
+
+#include <string_view>
+#include <utility>
+
+#include "runs/runs.h"
+
+namespace zr::runs {
+namespace {
+
+// One option: its long name, its short letter (0 for none), and what its
+// argument is (empty when it takes none).
+struct Known {
+  std::string_view name;
+  char letter;
+  std::string_view argument;
+  // Where the option puts what it says.
+  bool Options::*flag;
+  std::optional<std::string> Options::*value;
+};
+
+constexpr Known kKnown[] = {
+    {"journal", 'j', "a FILE", nullptr, &Options::journal},
+    {"history", 0, "", &Options::history, nullptr},
+    {"date", 0, "a date, YYYY-MM-DD", nullptr, &Options::date},
+    {"name", 0, "a TEXT", nullptr, &Options::name},
+    {"undo", 0, "", &Options::undo, nullptr},
+    {"help", 'h', "", &Options::help, nullptr},
+    {"version", 0, "", &Options::version, nullptr},
+};
+
+// The option `--NAME` names: the one of that name, else the one alone that
+// NAME begins; nullptr, with `problem` saying why, when there is none.
+const Known* LongOption(std::string_view name, std::string_view typed, std::string& problem) {
+  const Known* found = nullptr;
+  std::size_t begun = 0;
+  std::string candidates;
+  for (const Known& known : kKnown) {
+    if (known.name == name) return &known;
+    if (name.empty() || !known.name.starts_with(name)) continue;
+    found = &known;
+    candidates += (begun++ == 0 ? "'--" : " or '--") + std::string(known.name) + "'";
+  }
+  if (begun == 0) {
+    problem = "unknown option '" + std::string(typed) + "'";
+    return nullptr;
+  }
+  if (begun > 1) {
+    problem = "option '" + std::string(typed) + "' is ambiguous: it may be " + candidates;
+    return nullptr;
+  }
+  return found;
+}
+
+const Known* ShortOption(char letter) {
+  for (const Known& known : kKnown) {
+    if (known.letter != 0 && known.letter == letter) return &known;
+  }
+  return nullptr;
+}
+
+void Take(const Known& known, std::string argument, Options& options) {
+  if (known.flag != nullptr) {
+    options.*known.flag = true;
+  } else {
+    options.*known.value = std::move(argument);
+  }
+}
+
+std::string NeedsArgument(std::string_view typed, const Known& known) {
+  return "option '" + std::string(typed) + "' needs an argument (" + std::string(known.argument) +
+         ")";
+}
+
+}  // namespace
+
+std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& options) {
+  std::optional<std::string> operand;  // the first, told once the options are good
+  bool options_end = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& typed = arguments[i];
+    if (options_end || typed.size() < 2 || typed.front() != '-') {
+      if (!operand) operand = typed;
+      continue;
+    }
+    if (typed == "--") {
+      options_end = true;
+      continue;
+    }
+    if (typed.starts_with("--")) {
+      const std::size_t equals = typed.find('=');
+      const std::string_view name = std::string_view(typed).substr(2, equals - 2);
+      std::string problem;
+      const Known* known = LongOption(name, typed, problem);
+      if (known == nullptr) return problem;
+      if (known->argument.empty()) {
+        if (equals != std::string::npos) return "option '" + typed + "' takes no argument";
+        Take(*known, {}, options);
+      } else if (equals != std::string::npos) {
+        Take(*known, typed.substr(equals + 1), options);
+      } else if (i + 1 < arguments.size()) {
+        Take(*known, arguments[++i], options);
+      } else {
+        return NeedsArgument(typed, *known);
+      }
+      continue;
+    }
+    // Short options, one or more run together; one that takes an argument
+    // takes the rest of the word or the next argument.
+    for (std::size_t k = 1; k < typed.size(); ++k) {
+      const std::string letter = std::string("-") + typed[k];
+      const Known* known = ShortOption(typed[k]);
+      if (known == nullptr) return "unknown option '" + letter + "'";
+      if (known->argument.empty()) {
+        Take(*known, {}, options);
+        continue;
+      }
+      if (k + 1 < typed.size()) {
+        Take(*known, typed.substr(k + 1), options);
+      } else if (i + 1 < arguments.size()) {
+        Take(*known, arguments[++i], options);
+      } else {
+        return NeedsArgument(letter, *known);
+      }
+      break;
+    }
+  }
+  if (operand) return "extra operand '" + *operand + "'";
+
+  for (const auto& [given, name] :
+       {std::pair{options.history, "--history"}, std::pair{options.undo, "--undo"},
+        std::pair{options.date.has_value(), "--date"},
+        std::pair{options.name.has_value(), "--name"}}) {
+    if (given && !options.journal) {
+      return std::string("option '") + name + "' needs '--journal FILE'";
+    }
+  }
+  if (options.history && (options.undo || options.date || options.name)) {
+    return "option '--history' records nothing: it takes no '--undo', '--date' or '--name'";
+  }
+  if (options.undo && options.name) {
+    return "option '--undo' takes no '--name': a reversal is named after its card";
+  }
+  if (options.date) {
+    if (const std::string problem = CheckCardDate(*options.date); !problem.empty()) {
+      return "option '--date': " + problem;
+    }
+  }
+  if (options.name) {
+    if (const std::string problem = CheckCardName(*options.name); !problem.empty()) {
+      return "option '--name': " + problem;
+    }
+  }
+  return {};
+}
+
+}  // namespace zr::runs

@@ -1,0 +1,51 @@
+#include "runs/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zr::runs {
+namespace {
+
+// The spellings of a good command line, each read to the same options.
+TEST(CommandLine, SpellingsOfTheSameOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* journal;  // nullptr for none
+    bool history;
+    const char* date;  // nullptr for none
+  };
+  const Case kCases[] = {
+      {{"--journal=s.journal", "--history"}, "s.journal", true, nullptr},
+      {{"--journal", "s.journal", "--hist"}, "s.journal", true, nullptr},
+      {{"-j", "s.journal", "--history"}, "s.journal", true, nullptr},
+      {{"-js.journal", "--his"}, "s.journal", true, nullptr},
+      // An argument that looks like an option is still the argument.
+      {{"-j", "--history"}, "--history", false, nullptr},
+      {{"--jour=a", "--journal=b", "--da", "2026-01-02"}, "b", false, "2026-01-02"},
+      {{"--date=2026-01-02", "--journal=--"}, "--", false, "2026-01-02"},
+      {{}, nullptr, false, nullptr},
+  };
+  for (const Case& c : kCases) {
+    Options options;
+    const std::string problem = ReadCommandLine(c.arguments, options);
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    ASSERT_EQ(problem, "") << shown;
+    EXPECT_EQ(options.journal, c.journal ? std::optional<std::string>(c.journal) : std::nullopt)
+        << shown;
+    EXPECT_EQ(options.history, c.history) << shown;
+    EXPECT_EQ(options.date, c.date ? std::optional<std::string>(c.date) : std::nullopt) << shown;
+  }
+}
+
+TEST(CommandLine, ShortOptionsRunTogether) {
+  Options options;
+  EXPECT_EQ(ReadCommandLine({"-hj", "s.journal"}, options), "");
+  EXPECT_TRUE(options.help);
+  EXPECT_EQ(options.journal.value_or(""), "s.journal");
+}
+
+}  // namespace
+}  // namespace zr::runs
