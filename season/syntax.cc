@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 namespace zr::season {
 namespace {
@@ -84,10 +85,10 @@ std::optional<std::string> ReadDate(std::string_view text) {
   int year = 0, month = 0, day = 0;
   std::from_chars(text.data(), text.data() + 4, year);
   if (!number(month_text, month) || !number(day_text, day)) return std::nullopt;
-  constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return std::nullopt;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  if (month == 2 && day == 29 && !leap) return std::nullopt;
+  const std::chrono::year_month_day calendar{std::chrono::year(year),
+                                             std::chrono::month(static_cast<unsigned>(month)),
+                                             std::chrono::day(static_cast<unsigned>(day))};
+  if (!calendar.ok()) return std::nullopt;
   // YYYY-MM-DD, written out by hand: this runs for every transaction.
   std::string normal(text.substr(0, 4));
   normal += '-';
