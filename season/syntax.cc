@@ -386,7 +386,10 @@ bool JournalParser::Header(std::string_view line) {
   // A secondary date (DATE=DATE2) changes nothing hledger's balance reads.
   const std::size_t equals = date_text.find('=');
   const std::optional<std::string> date = ReadDate(date_text.substr(0, equals));
-  if (!date || (equals != std::string_view::npos && !ReadDate(date_text.substr(equals + 1)))) {
+  const std::optional<std::string> date2 = equals == std::string_view::npos
+                                               ? std::optional<std::string>("")
+                                               : ReadDate(date_text.substr(equals + 1));
+  if (!date || !date2) {
     return Fail(Quoted(date_text) + " is no date that can be read (write YYYY-MM-DD)");
   }
   std::string_view rest = end == std::string_view::npos ? std::string_view() : line.substr(end);
@@ -407,6 +410,7 @@ bool JournalParser::Header(std::string_view line) {
   last_date_ = *date;
   open_ = Transaction{.line = line_,
                       .date = *date,
+                      .date2 = *date2,
                       .description = std::string(rest),
                       .comment = std::move(comment)};
   open_->postings.reserve(8);  // a card has seven or eight

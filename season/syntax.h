@@ -46,8 +46,9 @@ struct Posting {
 };
 
 struct Transaction {
-  std::size_t line = 0;  // the line of its date, counted within the text read
-  std::string date;      // YYYY-MM-DD
+  std::size_t line = 0;    // the line of its date, counted within the text read
+  std::string date;        // YYYY-MM-DD
+  std::string date2 = {};  // the secondary date (DATE=DATE2), YYYY-MM-DD; empty if none
   std::string description;
   std::string comment = {};  // the text of its comments (where a card keeps its tags), by "\n"
   std::vector<Posting> postings = {};

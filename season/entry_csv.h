@@ -1,0 +1,35 @@
+// The season's entries as CSV for a spreadsheet (RFC 4180): a header row,
+// then one row per entry, each ended by CR LF; fields with a comma, a quote
+// or a line end are quoted, a quote inside doubled. UTF-8 text, ISO dates,
+// amounts as plain numbers with two decimals.
+#ifndef ZR_SEASON_ENTRY_CSV_H_
+#define ZR_SEASON_ENTRY_CSV_H_
+
+#include <string>
+#include <string_view>
+
+#include "season/entry.h"
+
+namespace zr::season {
+
+// The header row.
+//   -> "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered\r\n"
+std::string CsvHeader();
+
+// The row of one entry: its date (the show's, for a late one), name, kind
+// (a card's type tag, or reversal, opening or entry), attendance, house gate
+// and broadcast revenue (a card's; empty otherwise), change and total,
+// whether it is a card taken back (reversed) and whether it was entered late
+// (yes or no), and the date it was entered in the journal.
+//   (the house show of 2026-12-22 to $3,567.30) ->
+//     "2026-12-22,house show,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-22\r\n"
+std::string CsvRow(const Entry& entry);
+
+// A field as CSV writes it: as it is, or quoted when it holds a comma, a
+// quote, a carriage return or a line feed (a quote inside doubled).
+//   "Brawl, \"live\"" -> "\"Brawl, \"\"live\"\"\""
+std::string CsvField(std::string_view text);
+
+}  // namespace zr::season
+
+#endif  // ZR_SEASON_ENTRY_CSV_H_

@@ -1,0 +1,187 @@
+#include "season/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "season/entry_csv.h"
+#include "season/journal.h"
+
+namespace zr::season {
+namespace {
+
+// The entries of a journal text, each with the balance after it; the
+// reversed marks from a first pass over the same text.
+std::vector<Entry> EntriesOf(std::string_view text) {
+  ReversedCards reversed;
+  JournalReader first([&](const Transaction& transaction, const Decimal&) {
+    reversed.See(transaction);
+    return true;
+  });
+  EXPECT_TRUE(first.Feed(text) && first.Finish()) << first.error().message;
+  reversed.Finish();
+  std::vector<Entry> entries;
+  JournalReader second([&](const Transaction& transaction, const Decimal& cash) {
+    entries.push_back(EntryOf(transaction, cash, reversed.Reversed(transaction.line)));
+    return true;
+  });
+  EXPECT_TRUE(second.Feed(text) && second.Finish()) << second.error().message;
+  return entries;
+}
+
+constexpr char kSeason[] =
+    "2026-12-01 opening balance\n"
+    "    equity:opening balances  $-5000.00\n"
+    "    assets:cash  $5000.00 = $5000.00\n"
+    "\n"
+    "2026-12-06 Winter Brawl\n"  // line 5
+    "    ; type:house, matches:5, attendance:1183\n"
+    "    income:gate  $-2957.50\n"
+    "    income:merchandise  $-709.80\n"
+    "    expenses:arena  $5000.00\n"
+    "    expenses:advertising  $100.00\n"
+    "    assets:cash  $-1432.70 = $3567.30\n"
+    "\n"
+    "2026-12-07 sponsor\n"
+    "    assets:cash  $432.70\n"
+    "    income:sponsor\n"
+    "\n"
+    "2026-12-08 Monday Night\n"  // line 17
+    "    ; type:tv, attendance:8000\n"
+    "    income:gate  $-20000.00\n"
+    "    income:merchandise  $-5280.00\n"
+    "    expenses:arena  $20000.00\n"
+    "    expenses:advertising  $0.00\n"
+    "    income:television  $-15200.00\n"
+    "    assets:cash  $20480.00 = $24480.00\n"
+    "\n"
+    "2026-12-23 reversal of Monday Night of 2026-12-08\n"
+    "    ; reverses:2026-12-08 Monday Night\n"
+    "    income:gate  $20000.00\n"
+    "    income:merchandise  $5280.00\n"
+    "    expenses:arena  $-20000.00\n"
+    "    expenses:advertising  $0.00\n"
+    "    income:television  $15200.00\n"
+    "    assets:cash  $-20480.00 = $4000.00\n"
+    "\n"
+    "2026-12-23=2026-12-12 Autumn Annihilation\n"
+    "    ; type:house, attendance:1183\n"
+    "    income:gate  $-2957.50\n"
+    "    income:merchandise  $-709.80\n"
+    "    expenses:arena  $5000.00\n"
+    "    expenses:advertising  $100.00\n"
+    "    assets:cash  $-1432.70 = $2567.30\n";
+
+TEST(Entry, EachKindWithItsFigures) {
+  const std::vector<Entry> entries = EntriesOf(kSeason);
+  ASSERT_EQ(entries.size(), 6u);
+  struct Expected {
+    Entry::Kind kind;
+    const char* date;
+    const char* show_date;
+    const char* name;
+    const char* type;
+    const char* attendance;
+    const char* house;
+    const char* broadcast;
+    const char* change;
+    const char* total;
+    bool reversed, late;
+  };
+  // House gate: gate and merchandise less arena and advertising, e.g.
+  // 2957.50 + 709.80 - 5000 - 100 = -1432.70; the television card's
+  // 20000 + 5280 - 20000 = 5280 and its broadcast 15200.
+  const Expected kExpected[] = {
+      {Entry::Kind::kOpening, "2026-12-01", "2026-12-01", "opening balance", "", "", "0", "0",
+       "5000", "5000", false, false},
+      {Entry::Kind::kCard, "2026-12-06", "2026-12-06", "Winter Brawl", "house", "1183", "-1432.7",
+       "0", "-1432.7", "3567.3", false, false},
+      {Entry::Kind::kOther, "2026-12-07", "2026-12-07", "sponsor", "", "", "0", "0", "432.7",
+       "4000", false, false},
+      {Entry::Kind::kCard, "2026-12-08", "2026-12-08", "Monday Night", "tv", "8000", "5280",
+       "15200", "20480", "24480", true, false},
+      {Entry::Kind::kReversal, "2026-12-23", "2026-12-23", "reversal of Monday Night of 2026-12-08",
+       "", "", "0", "0", "-20480", "4000", false, false},
+      {Entry::Kind::kCard, "2026-12-23", "2026-12-12", "Autumn Annihilation", "house", "1183",
+       "-1432.7", "0", "-1432.7", "2567.3", false, true},
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& entry = entries[i];
+    const Expected& expected = kExpected[i];
+    SCOPED_TRACE(expected.name);
+    EXPECT_EQ(entry.kind, expected.kind);
+    EXPECT_EQ(entry.date, expected.date);
+    EXPECT_EQ(entry.show_date, expected.show_date);
+    EXPECT_EQ(entry.name, expected.name);
+    EXPECT_EQ(entry.type, expected.type);
+    EXPECT_EQ(entry.attendance, expected.attendance);
+    EXPECT_EQ(entry.house.ToString(), expected.house);
+    EXPECT_EQ(entry.broadcast.ToString(), expected.broadcast);
+    EXPECT_EQ(entry.change.ToString(), expected.change);
+    EXPECT_EQ(entry.total.ToString(), expected.total);
+    EXPECT_EQ(entry.reversed, expected.reversed);
+    EXPECT_EQ(entry.late, expected.late);
+  }
+  EXPECT_EQ(entries[5].month(), "2026-12");
+}
+
+// Each reversal takes back the last card before it that none has: here the
+// second and the third card, then the first.
+TEST(ReversedCards, EachReversalTakesTheLastCardNotTakenBack) {
+  const auto card = [](const char* day) {
+    return std::string("2026-12-") + day + " card\n    ; type:house\n    income:gate  $-1.00\n" +
+           "    assets:cash  $1.00\n\n";
+  };
+  const std::string reversal =
+      "2026-12-03 reversal\n    ; reverses:x\n    income:gate  $1.00\n    assets:cash  $-1.00\n\n";
+  // Lines: cards at 1, 6 and 16, reversals at 11, 21, 26.
+  const std::string text = card("01") + card("02") + reversal + card("03") + reversal + reversal;
+  const std::vector<Entry> entries = EntriesOf(text);
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_TRUE(entries[0].reversed);
+  EXPECT_TRUE(entries[1].reversed);
+  EXPECT_TRUE(entries[3].reversed);
+  for (const std::size_t i : {2u, 4u, 5u}) EXPECT_FALSE(entries[i].reversed) << i;
+  ReversedCards none;
+  none.Finish();
+  EXPECT_FALSE(none.any());
+  EXPECT_FALSE(none.Reversed(1));
+}
+
+TEST(Csv, FieldsAreQuotedOnlyWhenThatIsNeeded) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case kCases[] = {
+      {"Winter Brawl", "Winter Brawl"},
+      {"", ""},
+      {"Brawl, Night 2", "\"Brawl, Night 2\""},
+      {"the \"Big\" one", "\"the \"\"Big\"\" one\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"cr\rhere", "\"cr\rhere\""},
+      {"冬の乱闘", "冬の乱闘"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+}
+
+TEST(Csv, OneRowPerEntry) {
+  const std::vector<Entry> entries = EntriesOf(kSeason);
+  std::string csv = CsvHeader();
+  for (const Entry& entry : entries) csv += CsvRow(entry);
+  EXPECT_EQ(
+      csv,
+      "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered\r\n"
+      "2026-12-01,opening balance,opening,,,,5000.00,5000.00,no,no,2026-12-01\r\n"
+      "2026-12-06,Winter Brawl,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-06\r\n"
+      "2026-12-07,sponsor,entry,,,,432.70,4000.00,no,no,2026-12-07\r\n"
+      "2026-12-08,Monday Night,tv,8000,5280.00,15200.00,20480.00,24480.00,yes,no,2026-12-08\r\n"
+      "2026-12-23,reversal of Monday Night of 2026-12-08,reversal,,,,-20480.00,4000.00,no,no,"
+      "2026-12-23\r\n"
+      "2026-12-12,Autumn Annihilation,house,1183,-1432.70,0.00,-1432.70,2567.30,no,yes,"
+      "2026-12-23\r\n");
+}
+
+}  // namespace
+}  // namespace zr::season
