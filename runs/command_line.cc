@@ -67,11 +67,6 @@ void Take(const Known& known, std::string argument, Options& options) {
   }
 }
 
-std::string NeedsArgument(std::string_view typed, const Known& known) {
-  return "option '" + std::string(typed) + "' needs an argument (" + std::string(known.argument) +
-         ")";
-}
-
 }  // namespace
 
 std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& options) {
@@ -87,6 +82,19 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
       options_end = true;
       continue;
     }
+    // Gives `known` its argument: `attached`, when one was written with the
+    // option, else the next argument; the usage error when there is none.
+    const auto give = [&](const Known& known, std::optional<std::string> attached,
+                          const std::string& named) -> std::string {
+      if (!attached) {
+        if (i + 1 == arguments.size()) {
+          return "option '" + named + "' needs an argument (" + std::string(known.argument) + ")";
+        }
+        attached = arguments[++i];
+      }
+      Take(known, std::move(*attached), options);
+      return {};
+    };
     if (typed.starts_with("--")) {
       const std::size_t equals = typed.find('=');
       const std::string_view name = std::string_view(typed).substr(2, equals - 2);
@@ -96,13 +104,13 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
       if (known->argument.empty()) {
         if (equals != std::string::npos) return "option '" + typed + "' takes no argument";
         Take(*known, {}, options);
-      } else if (equals != std::string::npos) {
-        Take(*known, typed.substr(equals + 1), options);
-      } else if (i + 1 < arguments.size()) {
-        Take(*known, arguments[++i], options);
-      } else {
-        return NeedsArgument(typed, *known);
+        continue;
       }
+      problem =
+          give(*known,
+               equals == std::string::npos ? std::nullopt : std::optional(typed.substr(equals + 1)),
+               typed);
+      if (!problem.empty()) return problem;
       continue;
     }
     // Short options, one or more run together; one that takes an argument
@@ -115,13 +123,9 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
         Take(*known, {}, options);
         continue;
       }
-      if (k + 1 < typed.size()) {
-        Take(*known, typed.substr(k + 1), options);
-      } else if (i + 1 < arguments.size()) {
-        Take(*known, arguments[++i], options);
-      } else {
-        return NeedsArgument(letter, *known);
-      }
+      const std::string problem = give(
+          *known, k + 1 < typed.size() ? std::optional(typed.substr(k + 1)) : std::nullopt, letter);
+      if (!problem.empty()) return problem;
       break;
     }
   }
