@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,170 +15,263 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
+FileStatus Failed(int error = errno) { return {FileStatus::Code::kFailed, Reason(error)}; }
+
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
 FileId IdOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-// The folder that holds `path`, for syncing a newly made entry.
-std::string Folder(const std::string& path) {
+// The folder that holds `path`.
+std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
 
+// The private name beside `path` of a new file not yet named, where the
+// system makes no unnamed files.
+std::string UnnamedPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, name) + "." + path.substr(name) + ".zr-new";
+}
+
+// What is at `path` when opening it failed with `error`.
+FileStatus OpenFailure(const std::string& path, int error) {
+  if (error == EISDIR) return {FileStatus::Code::kFolder, Reason(error)};
+  if (error == ENOENT) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      return {FileStatus::Code::kDanglingLink, Reason(error)};
+    }
+    return {FileStatus::Code::kMissing, Reason(error)};
+  }
+  return Failed(error);
+}
+
+// Checks that the descriptor just opened is a regular file, and makes it
+// block again (it was opened not to wait on a FIFO).
+FileStatus Regular(int fd) {
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0) return Failed();
+  if (S_ISDIR(opened.st_mode)) return {FileStatus::Code::kFolder, Reason(EISDIR)};
+  if (!S_ISREG(opened.st_mode)) return {FileStatus::Code::kNotRegular, "not a regular file"};
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Failed();
+  return {};
+}
+
 }  // namespace
 
-LockedFile::~LockedFile() {
+Folder::~Folder() {
+  if (handle_ >= 0) close(Fd(handle_));
+}
+
+FileStatus Folder::Open(const std::string& file_path, Folder& folder) {
+  const int fd = open(FolderOf(file_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Failed();
+  Folder opened;
+  opened.handle_ = fd;
+  opened.file_path_ = file_path;
+  folder = std::move(opened);
+  return {};
+}
+
+FileStatus Folder::Sync() const {
+  if (fsync(Fd(handle_)) != 0) return Failed();
+  return {};
+}
+
+FileStatus Folder::LockForNewFile() {
+  // The folder's own lock, held by its descriptor: gone with the process.
+  if (flock(Fd(handle_), LOCK_EX | LOCK_NB) == 0) return {};
+  if (errno == EWOULDBLOCK) return {FileStatus::Code::kInUse, Reason(errno)};
+  return Failed();
+}
+
+File::~File() {
   if (handle_ < 0) return;
-  // Still under the lock; another program may have put a file of its own at
-  // the path meanwhile, which is not this run's to remove.
-  if (created_ && !appended_) RemoveIfThisEmptyFile();
+  // A private name left by a file never named: this run's own, made with
+  // O_EXCL, so no other file can be there.
+  if (unnamed_ && !unnamed_path_.empty()) unlink(unnamed_path_.c_str());
   close(Fd(handle_));
 }
 
-std::optional<LockedFile> LockedFile::Open(const std::string& path, std::string& error,
-                                           bool& in_use) {
-  in_use = false;
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    bool created = true;
-    int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0 && errno == EEXIST) {
-      created = false;
-      // Not waiting: a FIFO would wait here for a writer.
-      fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-      if (fd < 0 && errno == ENOENT) {
-        struct stat link {};
-        if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-          error = path + " is a symbolic link to a file that does not exist";
-          return std::nullopt;
-        }
-        continue;  // removed in between: start again
-      }
-    }
-    if (fd < 0) {
-      if (errno == EISDIR) {
-        error = path + " is a folder, not a journal";
-      } else {
-        error = "cannot open " + path + " for reading and appending: " + Reason(errno);
-      }
-      return std::nullopt;
-    }
-    LockedFile file(path, created);
-    file.handle_ = fd;
-    struct stat opened {};
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      file.created_ = false;
-      error = path + " is not a regular file";
-      return std::nullopt;
-    }
-    // The descriptor blocks again: a regular file never waits, and the
-    // writes must be whole.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int reason = errno;
-      file.created_ = false;  // someone else's now
-      if (reason == EWOULDBLOCK) {
-        in_use = true;
-      } else {
-        error = "cannot lock " + path + ": " + Reason(reason);
-      }
-      return std::nullopt;
-    }
-    struct stat named {};
-    if (stat(path.c_str(), &named) != 0 || IdOf(named) != IdOf(opened)) {
-      file.created_ = false;
-      continue;
-    }
-    file.id_ = IdOf(opened);
-    file.size_ = static_cast<std::size_t>(opened.st_size);
-    return file;
-  }
-  error = "cannot open " + path + ": it keeps being replaced";
-  return std::nullopt;
+FileStatus File::OpenExisting(const std::string& path, File& file) {
+  // Not waiting: a FIFO would wait here for a writer.
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return OpenFailure(path, errno);
+  File opened;
+  opened.handle_ = fd;
+  if (FileStatus regular = Regular(fd); !regular.ok()) return regular;
+  file = std::move(opened);
+  return {};
 }
 
-long LockedFile::ReadAt(std::size_t offset, char* buffer, std::size_t capacity,
-                        std::string& error) const {
-  for (;;) {
-    const ssize_t n = pread(Fd(handle_), buffer, capacity, static_cast<off_t>(offset));
-    if (n >= 0) return static_cast<long>(n);
-    if (errno == EINTR) continue;
-    error = "cannot read " + path_ + ": " + Reason(errno);
-    return -1;
+FileStatus File::CreateNew(const std::string& path, File& file) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return {FileStatus::Code::kTaken, Reason(errno)};
+    return OpenFailure(path, errno);
   }
+  File made;
+  made.handle_ = fd;
+  file = std::move(made);
+  return {};
 }
 
-std::optional<std::size_t> LockedFile::SizeNow(std::string& error) const {
-  struct stat status {};
-  if (fstat(Fd(handle_), &status) != 0) {
-    error = "cannot look at " + path_ + ": " + Reason(errno);
-    return std::nullopt;
+FileStatus File::MakeUnnamed(const Folder& folder, File& file) {
+  File made;
+  made.unnamed_ = true;
+#ifdef O_TMPFILE
+  const int fd = openat(Fd(folder.handle_), ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    made.handle_ = fd;
+    file = std::move(made);
+    return {};
   }
-  return static_cast<std::size_t>(status.st_size);
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Failed();
+#endif
+  // A file system without unnamed files: a private name, removed again by
+  // this run unless it is named; one left by a run that was killed is
+  // removed first (no other program makes files of that name).
+  made.unnamed_path_ = UnnamedPath(folder.file_path_);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int named =
+        open(made.unnamed_path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (named >= 0) {
+      made.handle_ = named;
+      file = std::move(made);
+      return {};
+    }
+    if (errno != EEXIST) return Failed();
+    unlink(made.unnamed_path_.c_str());
+  }
+  return Failed(EEXIST);
 }
 
-bool LockedFile::Append(std::string_view text, std::size_t old_size, std::string& error) {
-  const int fd = Fd(handle_);
-  const auto undo = [&](const std::string& what) {
-    const std::string reason = Reason(errno);
-    // Cut back what got written, so the file holds no torn record.
-    std::string outcome;
-    if (ftruncate(fd, static_cast<off_t>(old_size)) != 0) {
-      outcome = "; and it could not be cut back (" + Reason(errno) + "): the end of " + path_ +
-                " holds part of this card, which must be removed by hand";
-    } else if (fsync(fd) != 0) {
-      outcome = "; it was cut back to what it was, but that could not be saved to disk (" +
-                Reason(errno) + ")";
-    } else {
-      outcome = "; the journal is as it was";
-    }
-    error = what + " " + path_ + ": " + reason + outcome;
-    return false;
-  };
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return undo("could not write the card to");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (fsync(fd) != 0) return undo("could not save the card in");
-  appended_ = true;
-  if (created_) {
-    // The new file's name must reach the disk too.
-    const int folder = open(Folder(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      fsync(folder);
-      close(folder);
-    }
-  }
-  return true;
+FileStatus File::Remove(const std::string& path) {
+  if (unlink(path.c_str()) == 0) return {};
+  if (errno == ENOENT) return {FileStatus::Code::kMissing, Reason(errno)};
+  return Failed();
 }
 
-bool LockedFile::NamesThisEmptyFile() const {
+FileStatus File::Lock() const {
+  if (flock(Fd(handle_), LOCK_EX | LOCK_NB) == 0) return {};
+  if (errno == EWOULDBLOCK) return {FileStatus::Code::kInUse, Reason(errno)};
+  return Failed();
+}
+
+FileStatus File::NamedBy(const std::string& path) const {
   struct stat named {
   }, opened{};
-  return stat(path_.c_str(), &named) == 0 && fstat(Fd(handle_), &opened) == 0 &&
-         IdOf(named) == IdOf(opened) && opened.st_size == 0;
+  if (fstat(Fd(handle_), &opened) != 0) return Failed();
+  if (stat(path.c_str(), &named) != 0) {
+    if (errno == ENOENT) return {FileStatus::Code::kMissing, Reason(errno)};
+    return Failed();
+  }
+  if (IdOf(named) != IdOf(opened)) return {FileStatus::Code::kReplaced, "another file"};
+  return {};
 }
 
-void LockedFile::RemoveIfThisEmptyFile() const {
-  if (NamesThisEmptyFile()) unlink(path_.c_str());
+FileStatus File::Name(const std::string& path) {
+  int made = 0;
+  if (unnamed_path_.empty()) {
+    // An unnamed file is linked through its descriptor.
+    const std::string self = "/proc/self/fd/" + std::to_string(Fd(handle_));
+    made = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+  } else {
+    made = link(unnamed_path_.c_str(), path.c_str());
+  }
+  if (made != 0) {
+    if (errno == EEXIST) return {FileStatus::Code::kTaken, Reason(errno)};
+    return Failed();
+  }
+  if (!unnamed_path_.empty()) unlink(unnamed_path_.c_str());
+  unnamed_ = false;
+  return {};
 }
 
-std::optional<FileId> IdOfPath(const std::string& path, std::string& reason) {
+FileStatus File::RemoveName(const std::string& path) const {
+  // Moved first to a name no other program uses, so that the file checked
+  // is the file removed; another program's file met there is put back.
+  const std::string aside = UnnamedPath(path) + "-removed-" + std::to_string(getpid());
+  if (rename(path.c_str(), aside.c_str()) != 0) {
+    if (errno == ENOENT) return {FileStatus::Code::kMissing, Reason(errno)};
+    return Failed();
+  }
+  struct stat moved {
+  }, opened{};
+  if (stat(aside.c_str(), &moved) == 0 && fstat(Fd(handle_), &opened) == 0 &&
+      IdOf(moved) == IdOf(opened)) {
+    if (unlink(aside.c_str()) != 0) return Failed();
+    return {};
+  }
+  // Not this run's file: back where it was, replacing nothing.
+  if (link(aside.c_str(), path.c_str()) == 0) unlink(aside.c_str());
+  return {FileStatus::Code::kReplaced, "another file"};
+}
+
+FileStatus File::Identity(FileId& id) const {
+  struct stat status {};
+  if (fstat(Fd(handle_), &status) != 0) return Failed();
+  id = IdOf(status);
+  return {};
+}
+
+FileStatus File::Size(std::size_t& size) const {
+  struct stat status {};
+  if (fstat(Fd(handle_), &status) != 0) return Failed();
+  size = static_cast<std::size_t>(status.st_size);
+  return {};
+}
+
+FileStatus File::ReadAt(std::size_t offset, char* buffer, std::size_t capacity,
+                        std::size_t& got) const {
+  for (;;) {
+    const ssize_t n = pread(Fd(handle_), buffer, capacity, static_cast<off_t>(offset));
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return {};
+    }
+    if (errno != EINTR) return Failed();
+  }
+}
+
+FileStatus File::WriteAt(std::size_t offset, std::string_view bytes, std::size_t& written) const {
+  written = 0;
+  for (;;) {
+    const ssize_t n = pwrite(Fd(handle_), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n > 0) {
+      written = static_cast<std::size_t>(n);
+      return {};
+    }
+    if (n == 0) return Failed(EIO);
+    if (errno != EINTR) return Failed();
+  }
+}
+
+FileStatus File::Sync() const {
+  if (fsync(Fd(handle_)) != 0) return Failed();
+  return {};
+}
+
+FileStatus File::CutTo(std::size_t size) const {
+  if (ftruncate(Fd(handle_), static_cast<off_t>(size)) != 0) return Failed();
+  return {};
+}
+
+FileStatus IdOfPath(const std::string& path, FileId& id) {
   struct stat named {};
   if (stat(path.c_str(), &named) != 0) {
-    reason = Reason(errno);
-    return std::nullopt;
+    if (errno == ENOENT) return {FileStatus::Code::kMissing, Reason(errno)};
+    return Failed();
   }
-  return IdOf(named);
+  id = IdOf(named);
+  return {};
 }
 
 std::optional<ReadingFile> ReadingFile::Open(const std::string& path, bool& missing,

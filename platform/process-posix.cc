@@ -13,15 +13,10 @@
 namespace zr {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void (*volatile g_clean_up)() = nullptr;
-
-extern "C" void CleanUpAndEnd(int signal_number) {
-  if (g_clean_up != nullptr) g_clean_up();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
+// The signals a run must not hold: those of its own faults, and those that
+// cannot be held anyway.
+constexpr int kNeverHeld[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGTRAP,
+                              SIGABRT, SIGSYS, SIGKILL, SIGSTOP};
 
 }  // namespace
 
@@ -32,17 +27,14 @@ void KeepWritesFromKillingTheRun() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void OnEndingSignals(void (*clean_up)()) {
-  g_clean_up = clean_up;
-  for (const int signal_number : kEndingSignals) std::signal(signal_number, CleanUpAndEnd);
+void HoldSignals() {
+  sigset_t held;
+  sigfillset(&held);
+  for (const int signal_number : kNeverHeld) sigdelset(&held, signal_number);
+  sigprocmask(SIG_BLOCK, &held, nullptr);
 }
 
-void HoldEndingSignals() {
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (const int signal_number : kEndingSignals) sigaddset(&ending, signal_number);
-  sigprocmask(SIG_BLOCK, &ending, nullptr);
-}
+void HeldWorkDone() {}
 
 std::string Today() {
   const std::time_t now = std::time(nullptr);

@@ -1,5 +1,6 @@
 // The process on Windows: Ctrl-C, Ctrl-Break and closing the console window
-// are console events, handled on a thread of their own; the date and the
+// are console events, handled on a thread of their own (ending the process
+// by the system's default until they are held); the date and the
 // console's width and code page come from the console and the clock.
 #include <windows.h>
 
@@ -11,19 +12,20 @@
 namespace zr {
 namespace {
 
-void (*volatile g_clean_up)() = nullptr;
 volatile LONG g_held = 0;
+// Set once the held work is done.
+HANDLE g_done = nullptr;
 
-BOOL WINAPI OnConsoleEvent(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT &&
-      event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT) {
-    return FALSE;
+BOOL WINAPI WhileHeld(DWORD event) {
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+    // The system ends the process once this returns (or after a few
+    // seconds): the write, its flush and the recorded line are waited for
+    // first. The rollback record covers a write cut by the system's limit.
+    if (g_held != 0 && g_done != nullptr) WaitForSingleObject(g_done, 4500);
+    return TRUE;
   }
-  // Held: the main thread is writing the card and ends the run itself.
-  if (g_held != 0) return TRUE;
-  if (g_clean_up != nullptr) g_clean_up();
-  // The status Windows gives a console program ended by Ctrl-C.
-  ExitProcess(STATUS_CONTROL_C_EXIT);
+  // Ctrl-C and Ctrl-Break: the run finishes what it does and ends itself.
+  return TRUE;
 }
 
 }  // namespace
@@ -47,14 +49,14 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 // run.
 void KeepWritesFromKillingTheRun() {}
 
-void OnEndingSignals(void (*clean_up)()) {
-  g_clean_up = clean_up;
-  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+void HoldSignals() {
+  if (g_done == nullptr) g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  InterlockedExchange(&g_held, 1);
+  SetConsoleCtrlHandler(WhileHeld, TRUE);
 }
 
-void HoldEndingSignals() {
-  InterlockedExchange(&g_held, 1);
-  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+void HeldWorkDone() {
+  if (g_done != nullptr) SetEvent(g_done);
 }
 
 std::string Today() {

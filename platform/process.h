@@ -19,13 +19,17 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // write fail (and so be told, or undone), not kill the run.
 void KeepWritesFromKillingTheRun();
 
-// When Ctrl-C, a hang-up, SIGTERM or SIGQUIT (closing the console window on
-// Windows) ends the run, `clean_up` is called first, then the run ends as by
-// that signal. `clean_up` must be safe in a signal handler.
-void OnEndingSignals(void (*clean_up)());
-// From now on those signals wait: the run finishes what it does and ends
-// normally, and a signal that came meanwhile is dropped at the exit.
-void HoldEndingSignals();
+// From now on every signal that can be held waits (on Windows, every
+// console event: Ctrl-C, Ctrl-Break, the console window closed, a logoff or
+// a shutdown): the run finishes what it does and ends normally, and a signal
+// that came meanwhile is dropped at the exit. A signal the parent left
+// ignored stays ignored. SIGKILL and a power cut cannot be held.
+void HoldSignals();
+// What was held for is done (the entry recorded and said so). On Windows a
+// console window closed while it was held ends the run now: the system
+// waits only a few seconds for the handler of that event, which waits for
+// this.
+void HeldWorkDone();
 
 // Today's local date, YYYY-MM-DD.
 std::string Today();

@@ -8,6 +8,7 @@
 #include "runs/runs.h"
 #include "runs/say.h"
 #include "season/history.h"
+#include "season/journal_file.h"
 
 namespace zr::runs {
 namespace {
@@ -36,6 +37,9 @@ HistoryStyle HistoryStyleHere() {
 }  // namespace
 
 int RunHistory(const std::string& path) {
+  // A run stopped while it recorded left a rollback record: said, never
+  // acted on here (only a card or --undo run, holding the lock, repairs).
+  if (const std::string pending = season::PendingRepair(path); !pending.empty()) Tell(pending);
   StandardOutput out;
   std::string error;
   if (WriteHistory(path, HistoryStyleHere(), out, error)) return 0;

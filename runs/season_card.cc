@@ -82,7 +82,7 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
   }
   const std::string opening =
       journal.has_balance() ? "" : OpeningTransaction(before, run.date()) + "\n";
-  return run.Record(opening + record->text + "\n", record->after, "this card");
+  return run.Record(opening + record->text + "\n", record->after, "this card", "card");
 }
 
 }  // namespace zr::runs

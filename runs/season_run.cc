@@ -11,16 +11,6 @@ namespace {
 using season::Decimal;
 using season::JournalFile;
 
-// A journal this run created and has not recorded a card in yet, to be
-// removed again if a signal (Ctrl-C, a hang-up) ends the run first, so that an
-// interrupted first card leaves no empty journal behind; but only while the
-// path still names that empty file.
-const JournalFile* volatile g_new_journal = nullptr;
-
-void RemoveNewJournal() {
-  if (const JournalFile* journal = g_new_journal; journal != nullptr) journal->RemoveIfNew();
-}
-
 }  // namespace
 
 std::string CheckCardDate(const std::string& date) {
@@ -62,10 +52,14 @@ bool SeasonRun::Open() {
     return false;
   }
   journal_.emplace(std::move(*opened));
-  if (journal_->created()) {
-    g_new_journal = &*journal_;
-    OnEndingSignals(RemoveNewJournal);
+  // A run stopped while it recorded: the journal put right before anything
+  // else is said or asked.
+  std::string said;
+  if (!journal_->Recover(said, error)) {
+    Tell(error + ". Nothing was asked or recorded");
+    return false;
   }
+  if (!said.empty()) Tell(said);
   return true;
 }
 
@@ -91,20 +85,22 @@ bool SeasonRun::Confirmed(const std::string& question) {
   return answer == 'Y';
 }
 
-int SeasonRun::Record(const std::string& text, const Decimal& after, const std::string& what) {
-  // The signals stay away from here on: the journal then holds the record
-  // whole, or (after a failed write, cut back) as it was, and a run that
-  // has recorded says so and ends with status 0 before a signal that came
-  // meanwhile could end it otherwise (blocked signals still pending at the
-  // exit are dropped).
-  HoldEndingSignals();
+int SeasonRun::Record(const std::string& text, const Decimal& after, const std::string& what,
+                      const std::string& kind) {
+  // The signals stay away from the rollback record's first byte on: the
+  // journal then holds the entry whole, or (after a failed write, cut back)
+  // as it was, and a run that has recorded says so and ends with status 0
+  // before a signal that came meanwhile could end it otherwise (held
+  // signals still pending at the exit are dropped). What no signal can hold
+  // back (SIGKILL, a power cut) the next run puts right from the record.
+  HoldSignals();
   std::string error;
-  if (!journal_->Append(text, error)) {
+  if (!journal_->Append(text, kind, error)) {
     Tell(error);
     Tell(Nothing());
+    HeldWorkDone();
     return 1;
   }
-  g_new_journal = nullptr;
   const std::string line =
       "is recorded in " + options_.path + "; the total is now " + season::Money(after);
   std::string said = what;
@@ -116,6 +112,7 @@ int SeasonRun::Record(const std::string& text, const Decimal& after, const std::
     Tell(what + " " + line + ", but the standard output could not take the line that says so: " +
          ErrorText(out_.error()));
   }
+  HeldWorkDone();
   return 0;
 }
 
@@ -125,7 +122,5 @@ void SeasonRun::AskAgainAtATerminal() {
   console_.RequireOfferedAnswers();
   if (in_.is_terminal()) console_.AskAgainOnBadAnswers(hints_);
 }
-
-SeasonRun::Forget::~Forget() { g_new_journal = nullptr; }
 
 }  // namespace zr::runs

@@ -21,7 +21,9 @@ class SeasonRun {
  public:
   SeasonRun(const SeasonOptions& options, StandardInput& in, StandardOutput& out);
 
-  // Opens the journal; false (told) when it cannot be used.
+  // Opens the journal and puts it right from the rollback record of a run
+  // that was stopped while it recorded (saying so); false (told) when it
+  // cannot be used.
   bool Open();
   // Reads the whole journal; false (told) when any of it does not hold.
   // `asked` says whether the first question was already written.
@@ -38,8 +40,10 @@ class SeasonRun {
   bool Confirmed(const std::string& question);
 
   // Records `text` whole, after which the balance is `after`, and says so
-  // with `what` ("this card"); 0 when it is in the journal, 1 otherwise.
-  int Record(const std::string& text, const season::Decimal& after, const std::string& what);
+  // with `what` ("this card"); `kind` names the entry in the messages of a
+  // failure ("card", "reversal"). 0 when it is in the journal, 1 otherwise.
+  int Record(const std::string& text, const season::Decimal& after, const std::string& what,
+             const std::string& kind);
 
   // "nothing was recorded in PATH", for the messages of a run that ends so.
   std::string Nothing() const;
@@ -49,12 +53,6 @@ class SeasonRun {
   void AskAgainAtATerminal();
 
  private:
-  // Lets the signal handler go of the journal before it is closed (declared
-  // after it, so destroyed first).
-  struct Forget {
-    ~Forget();
-  };
-
   const SeasonOptions& options_;
   const std::string date_;
   StandardInput& in_;
@@ -62,7 +60,6 @@ class SeasonRun {
   StandardOutput hints_;
   Console console_;
   std::optional<season::JournalFile> journal_;
-  Forget forget_;
 };
 
 }  // namespace zr::runs

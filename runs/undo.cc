@@ -31,7 +31,7 @@ int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out
     return 1;
   }
   return run.Record(reversal.text + "\n", reversal.after,
-                    "the reversal of " + card->date + " " + card->description);
+                    "the reversal of " + card->date + " " + card->description, "reversal");
 }
 
 }  // namespace zr::runs

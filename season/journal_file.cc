@@ -3,23 +3,136 @@
 #include <memory>
 #include <utility>
 
+#include "season/rollback.h"
+
 namespace zr::season {
 namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;  // bytes read at a time
-constexpr std::size_t kTail = 256;         // last bytes compared again before the append
+// The longest rollback record read back: a card is a few hundred bytes,
+// with a long name a few hundred kilobytes.
+constexpr std::size_t kLongestRecord = 64 << 20;
 
-// Reads exactly `size` bytes at `offset` into `text`; false when the file
-// ends sooner or cannot be read.
-bool ReadExactly(const LockedFile& file, std::size_t offset, std::size_t size, std::string& text) {
-  text.resize(size);
-  std::string error;
-  for (std::size_t done = 0; done < size;) {
-    const long n = file.ReadAt(offset + done, text.data() + done, size - done, error);
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
+using Code = FileStatus::Code;
+
+// The journal and its record as the rollback record's steps need them.
+class Target final : public AppendTarget {
+ public:
+  Target(const File& journal, const Folder& folder, std::string record_path)
+      : journal_(journal), folder_(folder), record_path_(std::move(record_path)) {}
+
+  FileStatus Write(std::size_t offset, std::string_view bytes, std::size_t& written) override {
+    return journal_.WriteAt(offset, bytes, written);
   }
-  return true;
+  FileStatus Sync() override { return journal_.Sync(); }
+  FileStatus CutTo(std::size_t size) override { return journal_.CutTo(size); }
+  FileStatus Size(std::size_t& size) override { return journal_.Size(size); }
+  FileStatus Read(std::size_t offset, char* buffer, std::size_t capacity,
+                  std::size_t& got) override {
+    return journal_.ReadAt(offset, buffer, capacity, got);
+  }
+  FileStatus WriteRecord(std::string_view text) override {
+    File record;
+    if (FileStatus made = File::CreateNew(record_path_, record); !made.ok()) return made;
+    for (std::size_t done = 0; done < text.size();) {
+      std::size_t written = 0;
+      if (FileStatus wrote = record.WriteAt(done, text.substr(done), written); !wrote.ok()) {
+        return wrote;
+      }
+      done += written;
+    }
+    if (FileStatus saved = record.Sync(); !saved.ok()) return saved;
+    return folder_.Sync();
+  }
+  FileStatus ReadRecord(std::string& text) override {
+    File record;
+    if (FileStatus opened = File::OpenExisting(record_path_, record); !opened.ok()) return opened;
+    std::size_t size = 0;
+    if (FileStatus sized = record.Size(size); !sized.ok()) return sized;
+    if (size > kLongestRecord) {
+      text.clear();  // no record of this program's: told as torn
+      return {};
+    }
+    text.assign(size, '\0');
+    for (std::size_t done = 0; done < size;) {
+      std::size_t got = 0;
+      if (FileStatus read = record.ReadAt(done, text.data() + done, size - done, got); !read.ok()) {
+        return read;
+      }
+      if (got == 0) {
+        text.resize(done);
+        break;
+      }
+      done += got;
+    }
+    return {};
+  }
+  FileStatus RemoveRecord() override { return File::Remove(record_path_); }
+
+ private:
+  const File& journal_;
+  const Folder& folder_;
+  std::string record_path_;
+};
+
+// The journal read from its start, for the runs that only read it: Read
+// takes the offsets in order.
+class ReadOnlyTarget final : public AppendTarget {
+ public:
+  ReadOnlyTarget(ReadingFile& journal, std::string record_path)
+      : journal_(journal), record_path_(std::move(record_path)) {}
+
+  FileStatus Write(std::size_t, std::string_view, std::size_t&) override { return Refused(); }
+  FileStatus Sync() override { return Refused(); }
+  FileStatus CutTo(std::size_t) override { return Refused(); }
+  FileStatus Size(std::size_t& size) override {
+    size = journal_.size();
+    return {};
+  }
+  FileStatus Read(std::size_t offset, char* buffer, std::size_t capacity,
+                  std::size_t& got) override {
+    if (offset != at_) return Refused();
+    std::string error;
+    const long n = journal_.Read(buffer, capacity, error);
+    if (n < 0) return {Code::kFailed, error};
+    got = static_cast<std::size_t>(n);
+    at_ += got;
+    return {};
+  }
+  FileStatus WriteRecord(std::string_view) override { return Refused(); }
+  FileStatus ReadRecord(std::string& text) override {
+    bool missing = false;
+    std::string error;
+    std::optional<ReadingFile> record = ReadingFile::Open(record_path_, missing, error);
+    if (!record) return {missing ? Code::kMissing : Code::kFailed, error};
+    text.clear();
+    char piece[4096];
+    for (;;) {
+      const long n = record->Read(piece, sizeof piece, error);
+      if (n < 0) return {Code::kFailed, error};
+      if (n == 0) return {};
+      text.append(piece, static_cast<std::size_t>(n));
+      if (text.size() > kLongestRecord) {
+        text.clear();
+        return {};
+      }
+    }
+  }
+  FileStatus RemoveRecord() override { return Refused(); }
+
+ private:
+  static FileStatus Refused() { return {Code::kFailed, "the journal is only read"}; }
+
+  ReadingFile& journal_;
+  std::string record_path_;
+  std::size_t at_ = 0;
+};
+
+std::string InUse(const std::string& path) {
+  return path +
+         " is in use: another program holds its lock (another run of zalvo-rindel, or one that "
+         "locks files, such as flock); nothing was asked or recorded. Run this card again when "
+         "that one has finished";
 }
 
 }  // namespace
@@ -30,15 +143,110 @@ std::string NotItsSize(const std::string& path, std::size_t held, std::size_t si
 }
 
 std::optional<JournalFile> JournalFile::Open(const std::string& path, std::string& error) {
-  bool in_use = false;
-  std::optional<LockedFile> file = LockedFile::Open(path, error, in_use);
-  if (in_use) {
-    error = path +
-            " is in use by another run of zalvo-rindel; nothing was asked or "
-            "recorded. Run this card again when that one has finished";
+  Folder folder;
+  // Opened first: a new journal's name must be synced in it, and a record
+  // beside an old one.
+  if (FileStatus opened = Folder::Open(path, folder); !opened.ok()) {
+    error = "cannot open the folder of " + path + ": " + opened.reason;
+    return std::nullopt;
   }
-  if (!file) return std::nullopt;
-  return JournalFile(std::move(*file), path);
+  JournalFile journal(path, std::move(folder));
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    File file;
+    FileStatus opened = File::OpenExisting(path, file);
+    switch (opened.code) {
+      case Code::kDone:
+        break;
+      case Code::kMissing: {
+        if (FileStatus locked = journal.folder_.LockForNewFile(); !locked.ok()) {
+          error = locked.code == Code::kInUse
+                      ? "another run is making a new journal in the folder of " + path +
+                            "; nothing was asked or recorded. Run this card again when that one "
+                            "has finished"
+                      : "cannot lock the folder of " + path + ": " + locked.reason;
+          return std::nullopt;
+        }
+        FileId id;
+        // Made by another run just before the lock was taken: open it.
+        if (IdOfPath(path, id).code != Code::kMissing) continue;
+        journal.created_ = true;
+        return journal;
+      }
+      case Code::kDanglingLink:
+        error = path + " is a symbolic link to a file that does not exist";
+        return std::nullopt;
+      case Code::kFolder:
+        error = path + " is a folder, not a journal";
+        return std::nullopt;
+      case Code::kNotRegular:
+        error = path + " is not a regular file";
+        return std::nullopt;
+      default:
+        error = "cannot open " + path + " for reading and writing: " + opened.reason;
+        return std::nullopt;
+    }
+    if (FileStatus locked = file.Lock(); !locked.ok()) {
+      error =
+          locked.code == Code::kInUse ? InUse(path) : "cannot lock " + path + ": " + locked.reason;
+      return std::nullopt;
+    }
+    // A run that opened the file just before another removed or replaced it
+    // must not append to that lost file.
+    if (FileStatus named = file.NamedBy(path); !named.ok()) {
+      if (named.code == Code::kFailed) {
+        error = "cannot look at " + path + ": " + named.reason;
+        return std::nullopt;
+      }
+      continue;
+    }
+    // Its size and identity once the lock is held: a run that held it just
+    // before may have recorded.
+    if (FileStatus known = file.Identity(journal.id_); !known.ok()) {
+      error = "cannot look at " + path + ": " + known.reason;
+      return std::nullopt;
+    }
+    if (FileStatus sized = file.Size(journal.size_); !sized.ok()) {
+      error = "cannot look at " + path + ": " + sized.reason;
+      return std::nullopt;
+    }
+    journal.file_ = std::move(file);
+    return journal;
+  }
+  error = "cannot open " + path + ": it keeps being replaced";
+  return std::nullopt;
+}
+
+bool JournalFile::Recover(std::string& said, std::string& error) {
+  said.clear();
+  const AppendNames names{.journal = path_, .record = RollbackPath(path_), .what = "entry"};
+  if (created_) {
+    // No journal, but a record of one: it was moved or removed since.
+    FileId none;
+    if (IdOfPath(names.record, none).code == Code::kMissing) return true;
+    error = names.record + " is the rollback record of a journal at " + path_ +
+            ", which is not there now (moved or removed since its run was stopped). Nothing "
+            "was changed: find the journal, or remove " +
+            names.record;
+    return false;
+  }
+  Target target(file_, folder_, names.record);
+  const Recovery recovery = season::Recover(target, id_, names, /*repair=*/true);
+  switch (recovery.kind) {
+    case Recovery::Kind::kNone:
+      return true;
+    case Recovery::Kind::kMismatch:
+    case Recovery::Kind::kFailed:
+      error = recovery.message;
+      return false;
+    default:
+      said = recovery.message;
+      // The journal as it is now.
+      if (FileStatus sized = file_.Size(size_); !sized.ok()) {
+        error = "cannot look at " + path_ + ": " + sized.reason;
+        return false;
+      }
+      return true;
+  }
 }
 
 bool JournalFile::Check(std::string& error) {
@@ -51,24 +259,28 @@ bool JournalFile::Check(std::string& error) {
     }
     return true;
   });
-  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  Digest digest;
   std::size_t read_so_far = 0;
   bool good = true;
-  for (;;) {
-    const long n = file_.ReadAt(read_so_far, piece.get(), kPiece, error);
-    if (n < 0) return false;
-    if (n == 0) break;
-    const std::string_view bytes(piece.get(), static_cast<std::size_t>(n));
-    read_so_far += bytes.size();
-    // The last bytes, kept across pieces.
-    tail_.append(bytes.size() >= kTail ? bytes.substr(bytes.size() - kTail) : bytes);
-    if (tail_.size() > kTail) tail_.erase(0, tail_.size() - kTail);
-    if (good && !reader.Feed(bytes)) good = false;  // read on, for the size
+  if (!created_) {
+    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+    for (;;) {
+      std::size_t got = 0;
+      if (FileStatus read = file_.ReadAt(read_so_far, piece.get(), kPiece, got); !read.ok()) {
+        error = "cannot read " + path_ + ": " + read.reason;
+        return false;
+      }
+      if (got == 0) break;
+      const std::string_view bytes(piece.get(), got);
+      read_so_far += bytes.size();
+      digest.Add(bytes);
+      if (good && !reader.Feed(bytes)) good = false;  // read on, for the size
+    }
   }
   // A file of the system (in /proc or /sys) is "regular" but holds other than
   // its size says; a journal changed while it was read does too.
-  if (read_so_far != file_.size()) {
-    error = NotItsSize(path_, read_so_far, file_.size());
+  if (read_so_far != size_) {
+    error = NotItsSize(path_, read_so_far, size_);
     return false;
   }
   if (good) good = reader.Finish();
@@ -76,6 +288,7 @@ bool JournalFile::Check(std::string& error) {
     error = WhereInJournal(path_, reader.error());
     return false;
   }
+  digest_ = digest.value();
   ends_with_line_feed_ = reader.ends_with_line_feed();
   has_balance_ = reader.seen();
   balance_ = reader.cash();
@@ -93,14 +306,17 @@ std::optional<Transaction> JournalFile::LastUnreversedCard(std::string& error) c
   });
   const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
   for (std::size_t offset = 0; !card;) {
-    const long n = file_.ReadAt(offset, piece.get(), kPiece, error);
-    if (n < 0) return std::nullopt;
-    if (n == 0) {
+    std::size_t got = 0;
+    if (FileStatus read = file_.ReadAt(offset, piece.get(), kPiece, got); !read.ok()) {
+      error = "cannot read " + path_ + ": " + read.reason;
+      return std::nullopt;
+    }
+    if (got == 0) {
       if (reader.Finish() && !card) error = "cannot find the card of line " + std::to_string(line);
       break;
     }
-    offset += static_cast<std::size_t>(n);
-    if (!reader.Feed(std::string_view(piece.get(), static_cast<std::size_t>(n))) && !card) {
+    offset += got;
+    if (!reader.Feed(std::string_view(piece.get(), got)) && !card) {
       error = WhereInJournal(path_, reader.error());
       return std::nullopt;
     }
@@ -109,36 +325,134 @@ std::optional<Transaction> JournalFile::LastUnreversedCard(std::string& error) c
 }
 
 std::string JournalFile::Changed() const {
-  std::string reason;
-  const std::optional<FileId> named = IdOfPath(path_, reason);
-  if (!named) return path_ + " was moved or removed while the card was asked (" + reason + ")";
-  if (*named != file_.id()) {
+  if (created_) {
+    FileId id;
+    const FileStatus named = IdOfPath(path_, id);
+    if (named.code == Code::kMissing) return {};
+    return path_ + " was made by another program while the card was asked";
+  }
+  const FileStatus named = file_.NamedBy(path_);
+  if (named.code == Code::kMissing) {
+    return path_ + " was moved or removed while the card was asked (" + named.reason + ")";
+  }
+  if (named.code == Code::kReplaced) {
     return path_ +
            " was replaced by another file while the card was asked (saved by an editor, or "
            "moved)";
   }
-  std::string error;
-  const std::optional<std::size_t> size = file_.SizeNow(error);
-  if (!size) return error;
-  std::string tail;
-  if (*size != file_.size() ||
-      !ReadExactly(file_, file_.size() - tail_.size(), tail_.size(), tail) || tail != tail_) {
-    return path_ + " was changed by another program while the card was asked";
+  if (!named.ok()) return "cannot look at " + path_ + ": " + named.reason;
+  std::size_t size = 0;
+  if (FileStatus sized = file_.Size(size); !sized.ok()) {
+    return "cannot look at " + path_ + ": " + sized.reason;
+  }
+  if (size != size_) {
+    return path_ + " was changed by another program while the card was asked (it " +
+           (size > size_ ? "grew" : "shrank") + " from " + std::to_string(size_) + " to " +
+           std::to_string(size) + " bytes)";
+  }
+  // The whole file, not only its size: an edit in place keeps the size.
+  Digest digest;
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  for (std::size_t done = 0; done < size;) {
+    std::size_t got = 0;
+    if (FileStatus read = file_.ReadAt(done, piece.get(), kPiece, got); !read.ok()) {
+      return "cannot read " + path_ + ": " + read.reason;
+    }
+    if (got == 0) break;
+    digest.Add(std::string_view(piece.get(), got));
+    done += got;
+  }
+  if (digest.value() != digest_) {
+    return path_ +
+           " was changed by another program while the card was asked (rewritten in place: the "
+           "same size, other bytes)";
   }
   return {};
 }
 
-bool JournalFile::Append(std::string_view text, std::string& error) {
+bool JournalFile::Append(std::string_view text, const std::string& what, std::string& error) {
   if (std::string changed = Changed(); !changed.empty()) {
-    error = changed +
-            "; the card was not recorded, so that it is worked out from the balance "
-            "the journal holds. Run it again";
+    error = changed + "; the " + what +
+            " was not recorded, so that it is worked out from the balance the journal holds. "
+            "Run it again";
     return false;
   }
-  std::string record;
-  if (!ends_with_line_feed_) record = "\n";  // the last line ends before the card
-  record += text;
-  return file_.Append(record, file_.size(), error);
+  if (created_) return AppendNew(text, error);
+  std::string bytes;
+  if (!ends_with_line_feed_) bytes = "\n";  // the last line ends before the entry
+  bytes += text;
+  const AppendNames names{.journal = path_, .record = RollbackPath(path_), .what = what};
+  Target target(file_, folder_, names.record);
+  return AppendWithRecord(
+      target, RollbackRecord{.size = size_, .id = id_, .digest = digest_, .bytes = bytes}, names,
+      error);
+}
+
+bool JournalFile::AppendNew(std::string_view text, std::string& error) {
+  // Made whole and saved before it has a name: the path names nothing, or
+  // the journal with its first card.
+  File made;
+  if (FileStatus status = File::MakeUnnamed(folder_, made); !status.ok()) {
+    error = "could not make " + path_ + ": " + status.reason;
+    return false;
+  }
+  for (std::size_t done = 0; done < text.size();) {
+    std::size_t written = 0;
+    if (FileStatus wrote = made.WriteAt(done, text.substr(done), written); !wrote.ok()) {
+      error =
+          "could not write the new journal " + path_ + ": " + wrote.reason + "; it was not made";
+      return false;
+    }
+    done += written;
+  }
+  if (FileStatus saved = made.Sync(); !saved.ok()) {
+    error = "could not save the new journal " + path_ + ": " + saved.reason + "; it was not made";
+    return false;
+  }
+  // Locked before it has its name: no other run can take it first.
+  if (FileStatus locked = made.Lock(); !locked.ok()) {
+    error = "could not lock the new journal " + path_ + ": " + locked.reason + "; it was not made";
+    return false;
+  }
+  if (FileStatus named = made.Name(path_); !named.ok()) {
+    error =
+        named.code == Code::kTaken
+            ? path_ +
+                  " was made by another program while the card was asked; it was left "
+                  "as it is"
+            : "could not name the new journal " + path_ + ": " + named.reason + "; it was not made";
+    return false;
+  }
+  if (FileStatus saved = folder_.Sync(); !saved.ok()) {
+    // The name might not survive a power cut: not recorded, and gone again.
+    const FileStatus removed = made.RemoveName(path_);
+    error = "could not save the name of the new journal " + path_ + " in its folder (" +
+            saved.reason + ")" +
+            (removed.ok() ? std::string("; it was removed again")
+                          : "; and it could not be removed again (" + removed.reason + ")");
+    return false;
+  }
+  file_ = std::move(made);
+  created_ = false;
+  return true;
+}
+
+std::string PendingRepair(const std::string& path) {
+  const std::string record = RollbackPath(path);
+  FileId id;
+  if (IdOfPath(record, id).code == Code::kMissing) return {};
+  bool missing = false;
+  std::string error;
+  std::optional<ReadingFile> journal = ReadingFile::Open(path, missing, error);
+  if (!journal || !journal->regular() || IdOfPath(path, id).code != Code::kDone) {
+    return path + " has a repair pending (" + record +
+           "), but the journal cannot be read to say which";
+  }
+  ReadOnlyTarget target(*journal, record);
+  const Recovery recovery =
+      Recover(target, id, AppendNames{.journal = path, .record = record, .what = "entry"},
+              /*repair=*/false);
+  return recovery.message;
 }
 
 }  // namespace zr::season

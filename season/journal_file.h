@@ -1,9 +1,13 @@
-// The season journal on disk: opened and locked for the whole run, read
-// whole and checked, one card appended safely to the very file that was read.
+// The season journal on disk: opened and locked for the whole run, put
+// right from its rollback record, read whole and checked, and one entry
+// appended safely to the very bytes that were read. A new journal is made
+// only when its first card is recorded, whole, so that no run leaves an
+// empty or torn one behind.
 #ifndef ZR_SEASON_JOURNAL_FILE_H_
 #define ZR_SEASON_JOURNAL_FILE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,20 +20,26 @@ namespace zr::season {
 
 class JournalFile {
  public:
-  // Opens FILE for reading and appending (creating it when missing) and
-  // takes an exclusive lock on it without waiting (another run holding it is
-  // an error: two cards must not be worked out from the same balance). FILE
-  // must be a regular file, and the path must still name the file opened once
-  // the lock is held. Nothing is read yet.
+  // Opens FILE for reading and writing and takes its exclusive lock without
+  // waiting (another process holding it is an error: two cards must not be
+  // worked out from the same balance). FILE must be a regular file, and the
+  // path must still name the file opened once the lock is held. When there
+  // is no FILE, the run holds the lock of its folder for new journals
+  // instead, and FILE is made when the first card is recorded. Nothing is
+  // read yet.
   static std::optional<JournalFile> Open(const std::string& path, std::string& error);
 
-  // Closing it releases the lock and removes FILE again if this run created
-  // it, recorded nothing in it, and the path still names that empty file.
+  // Whether there is no journal yet: the card recorded makes it.
+  bool created() const { return created_; }
+  // The file's size when it was opened (under the lock).
+  std::size_t size() const { return size_; }
 
-  // Whether this run made the file (it did not exist before).
-  bool created() const { return file_.created(); }
-  // The file's size when it was opened.
-  std::size_t size() const { return file_.size(); }
+  // Puts the journal right from a rollback record left by a run that was
+  // stopped while it recorded (see season/rollback.h). `said` is what to
+  // tell the booker of it (empty when there was none). False, with `error`,
+  // when the run must stop: the record does not match the journal, or a
+  // repair failed.
+  bool Recover(std::string& said, std::string& error);
 
   // Reads the whole journal and checks every line of it, as the history
   // does; false, with the line named in the error, when any of it cannot be
@@ -41,35 +51,35 @@ class JournalFile {
   const Decimal& balance() const { return balance_; }
   const std::string& last_date() const { return last_date_; }
 
-  // After Check: the season's last card not yet reversed (each reversal
-  // reverses the last card before it that no reversal has), read again from
+  // After Check: the season's last card not yet reversed, read again from
   // the file with its amounts filled in; nullopt when there is none or it
   // cannot be read again (`error` then says why).
   std::optional<Transaction> LastUnreversedCard(std::string& error) const;
 
-  // Appends `text` whole with one write under the lock and syncs it to disk
-  // (and the folder, when FILE was created), ending the file's last line
-  // first if it lacks its line feed. Refuses, writing nothing, when the path
-  // no longer names the file that was read or the file is no longer as it
-  // was read (another program saved, moved, removed or added to it). If a
-  // write fails part-way, FILE is cut back to what it was. False, with the
-  // reason, when the card is not in the journal.
-  bool Append(std::string_view text, std::string& error);
-
-  // For a signal handler: removes a new journal that is still this run's
-  // and empty.
-  void RemoveIfNew() const {
-    if (file_.created()) file_.RemoveIfThisEmptyFile();
-  }
+  // Appends `text` whole under the lock, with the rollback record written
+  // first, and syncs it to disk, ending the file's last line first if it
+  // lacks its line feed; for a new journal, makes the file whole, unnamed,
+  // then names it and syncs its folder. Refuses, writing nothing, when the
+  // path no longer names the file that was read or the file no longer holds
+  // the bytes that were read (another program saved, moved, removed, added
+  // to or rewrote it). `what` is "card" or "reversal". False, with the
+  // reason and what the journal holds, when the entry is not in it.
+  bool Append(std::string_view text, const std::string& what, std::string& error);
 
  private:
-  JournalFile(LockedFile file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
+  JournalFile(std::string path, Folder folder)
+      : path_(std::move(path)), folder_(std::move(folder)) {}
   // Why the file at the path is not the one read, unchanged; empty if it is.
   std::string Changed() const;
+  bool AppendNew(std::string_view text, std::string& error);
 
-  LockedFile file_;
   std::string path_;
-  std::string tail_;  // the last bytes read, to see that they are still there
+  Folder folder_;
+  File file_;
+  bool created_ = false;
+  std::size_t size_ = 0;
+  FileId id_;
+  std::uint64_t digest_ = 0;  // of the bytes Check read
   bool ends_with_line_feed_ = true;
   bool has_balance_ = false;
   Decimal balance_;
@@ -80,6 +90,12 @@ class JournalFile {
 // What to say of a "regular" file that holds other than its size says (a
 // file of the system, in /proc or /sys, or one changed while it was read).
 std::string NotItsSize(const std::string& path, std::size_t held, std::size_t size);
+
+// For the runs that only read the season (the history, the check, the
+// report), which never repair it: what a rollback record beside the journal
+// means and what the next card or --undo run will do of it; empty when
+// there is none.
+std::string PendingRepair(const std::string& path);
 
 }  // namespace zr::season
 

@@ -244,12 +244,14 @@ TEST_F(Season, StatusZeroExactlyWhenTheCardIsRecorded) {
   }
 }
 
-// Every fsync fails: the card is cut back out, and the message says that the
-// cut worked but could not be saved.
+// The journal's fsync fails, and every one after it (the rollback record
+// and the folder were saved first): the card is cut back out, the message
+// says that the cut worked but could not be saved, and the record stays, so
+// that the next run finishes the repair and says what it found.
 TEST_F(Season, ADiskThatWillNotSync) {
   if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
   WriteFile(journal_, kSmallSeason);
-  const ProcessResult run = Card(kHouseShowAfterTotal, UnderStrace("error=EIO"));
+  const ProcessResult run = Card(kHouseShowAfterTotal, UnderStrace("error=EIO:when=3+"));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "zalvo-rindel: could not save the card in " + journal_ +
                             ": Input/output error; it was cut back to what it was, but that "
@@ -257,6 +259,27 @@ TEST_F(Season, ADiskThatWillNotSync) {
                             "zalvo-rindel: nothing was recorded in " +
                             journal_ + "\n");
   EXPECT_EQ(ReadFile(journal_), kSmallSeason);
+  EXPECT_TRUE(fs::exists(journal_ + ".zr-rollback"));
+  const ProcessResult next = Card(kHouseShowAfterTotal);
+  EXPECT_EQ(next.status, 0) << next.errors;
+  EXPECT_TRUE(next.errors.starts_with("zalvo-rindel: the last entry on " + journal_ + ", '" +
+                                      Today() + " house show', is not in the journal"))
+      << next.errors;
+  EXPECT_FALSE(fs::exists(journal_ + ".zr-rollback"));
+}
+
+// Every fsync fails: the rollback record cannot be saved, so the journal is
+// never touched.
+TEST_F(Season, ARecordThatWillNotSync) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  WriteFile(journal_, kSmallSeason);
+  const ProcessResult run = Card(kHouseShowAfterTotal, UnderStrace("error=EIO"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: could not write the rollback record " + journal_ +
+                            ".zr-rollback: Input/output error; nothing was written to " + journal_ +
+                            "\nzalvo-rindel: nothing was recorded in " + journal_ + "\n");
+  EXPECT_EQ(ReadFile(journal_), kSmallSeason);
+  EXPECT_FALSE(fs::exists(journal_ + ".zr-rollback"));
 }
 
 // A number run into other characters is no answer in journal mode, piped

@@ -375,8 +375,9 @@ void RecordHouseShow(const std::string& journal) {
   ASSERT_EQ(session.Finish(), 0);
 }
 
-// Ctrl-C during the first card of a new season leaves no journal behind; a
-// journal that held a season before is left as it was.
+// Ctrl-C during the first card of a new season leaves no journal behind
+// (none is made before the card is recorded); a journal that held a season
+// before is left as it was.
 TEST(Terminal, InterruptedJournalRunLeavesTheJournalAsItWas) {
   const TempJournal temp;
   ASSERT_TRUE(temp.made());
@@ -394,7 +395,7 @@ TEST(Terminal, InterruptedJournalRunLeavesTheJournalAsItWas) {
     ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
     session.Type("5000\n");
     ASSERT_TRUE(session.WaitFor("Netbroadcast ?\r\n")) << session.screen();
-    EXPECT_TRUE(temp.exists());
+    EXPECT_FALSE(temp.exists());
     session.Type("\x03");
     EXPECT_EQ(session.Finish(), -1);
   }

@@ -186,8 +186,8 @@ TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
   const std::string nowhere = (folder_ / "missing" / "season.journal").string();
   const ProcessResult missing = RunPiped(kHouseShow, {.args = {"-j", nowhere}});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.errors, "zalvo-rindel: cannot open " + nowhere +
-                                " for reading and appending: No such file or directory\n");
+  EXPECT_EQ(missing.errors,
+            "zalvo-rindel: cannot open the folder of " + nowhere + ": No such file or directory\n");
   EXPECT_FALSE(fs::exists(nowhere));
 }
 
@@ -469,9 +469,11 @@ TEST_F(Season, ASecondRunAtOnceStopsAndSaysSo) {
   first_run.join();
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.output, "");
-  EXPECT_EQ(second.errors, "zalvo-rindel: " + journal_ +
-                               " is in use by another run of zalvo-rindel; nothing was asked or "
-                               "recorded. Run this card again when that one has finished\n");
+  EXPECT_EQ(second.errors,
+            "zalvo-rindel: " + journal_ +
+                " is in use: another program holds its lock (another run of zalvo-rindel, or one "
+                "that locks files, such as flock); nothing was asked or recorded. Run this card "
+                "again when that one has finished\n");
   EXPECT_EQ(first.status, 0) << first.errors;
   // The first card, from 3567.3: the same house show again, 3567.3 - 1432.7.
   EXPECT_NE(first.output.find("Your current total is $2134.6\n"), std::string::npos);

@@ -1,0 +1,330 @@
+// A card recorded whole or not at all, each case a real run: every signal
+// during a write held up by strace, SIGKILL during the write and in a storm
+// at random moments, each followed by the next run's repair from the
+// rollback record; a record whose journal was edited since; the new
+// journal's folder that will not sync or open; a run under nohup.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/season_fixture.h"
+#include "tests/subprocess.h"
+#include "tests/transcript.h"
+
+namespace zr::testing {
+namespace {
+
+// The house show from kSmallSeason's 4000.00: 4000 - 1432.70.
+constexpr char kAfterSmallSeason[] = "    assets:cash                   $-1432.70 = $2567.30\n";
+constexpr char kReportDone[] = "Remember this number for the next time!!!!\n";
+
+void NoLeakCheck() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
+
+// A run under strace with `rule` for its fsyncs (an strace inject= rule),
+// watching the output with `on_output`. An existing journal's card makes
+// three: the rollback record, its folder, the journal.
+Invocation UnderStrace(const std::string& rule,
+                       std::function<bool(const std::string&, int)> on_output = {},
+                       std::function<void()> in_child = NoLeakCheck) {
+  return {.in_child = std::move(in_child),
+          .wrapper = {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                      "inject=fsync:" + rule},
+          .on_output = std::move(on_output)};
+}
+
+// The journal's own fsync held up for a second and a half.
+constexpr char kSlowJournalSync[] = "delay_enter=1500000:when=3";
+
+pid_t Calculator(int pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
+  pid_t child = 0;
+  children >> child;
+  return child;
+}
+
+class Record : public Season {
+ protected:
+  std::string RecordPath() const { return journal_ + ".zr-rollback"; }
+
+  // A card run on kSmallSeason whose journal fsync is held up, sent
+  // `signal_number` once the report is out (inside the held-up fsync).
+  ProcessResult SignalledDuringTheWrite(int signal_number,
+                                        std::function<void()> in_child = NoLeakCheck) {
+    WriteFile(journal_, kSmallSeason);
+    bool sent = false;
+    ProcessResult run =
+        Card(kHouseShowAfterTotal, UnderStrace(
+                                       kSlowJournalSync,
+                                       [&](const std::string& output, int pid) {
+                                         if (!sent && output.ends_with(kReportDone)) {
+                                           usleep(400000);
+                                           kill(Calculator(pid), signal_number);
+                                           sent = true;
+                                         }
+                                         return true;
+                                       },
+                                       std::move(in_child)));
+    EXPECT_TRUE(sent);
+    return run;
+  }
+};
+
+// Every signal that can be held, sent while the card is written, waits: the
+// card is recorded whole, the run says so and ends with status 0.
+TEST_F(Record, EverySignalDuringTheWriteWaits) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  for (const int signal_number : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGTERM,
+                                  SIGINT, SIGHUP, SIGQUIT, SIGTSTP}) {
+    const ProcessResult run = SignalledDuringTheWrite(signal_number);
+    EXPECT_EQ(run.signal, 0) << strsignal(signal_number);
+    EXPECT_EQ(run.status, 0) << strsignal(signal_number) << run.errors;
+    EXPECT_TRUE(run.output.ends_with(Recorded("$2,567.30"))) << strsignal(signal_number);
+    EXPECT_TRUE(ReadFile(journal_).starts_with(kSmallSeason));
+    EXPECT_TRUE(ReadFile(journal_).ends_with(std::string(kAfterSmallSeason) + "\n"));
+    EXPECT_FALSE(fs::exists(RecordPath())) << strsignal(signal_number);
+  }
+}
+
+// SIGKILL during the write cannot be held: the next run finds the rollback
+// record, sees the card whole in the journal, keeps it and says that it was
+// recorded (so that the booker does not enter it again), then works its own
+// card from the balance after it.
+TEST_F(Record, AKilledWriteIsPutRightByTheNextRun) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  const ProcessResult killed = SignalledDuringTheWrite(SIGKILL);
+  EXPECT_NE(killed.status, 0);
+  EXPECT_FALSE(killed.output.ends_with(Recorded("$2,567.30")));
+  ASSERT_TRUE(fs::exists(RecordPath()));
+  const std::string after_kill = ReadFile(journal_);
+  ASSERT_TRUE(after_kill.ends_with(std::string(kAfterSmallSeason) + "\n")) << after_kill;
+
+  // The history only says so.
+  const ProcessResult history = RunPiped("", {.args = {"-j", journal_, "--history"}});
+  EXPECT_TRUE(history.errors.starts_with("zalvo-rindel: " + journal_ + " has a repair pending (" +
+                                         RecordPath()))
+      << history.errors;
+  EXPECT_NE(history.errors.find("keeps '" + Today() + " house show', which is whole"),
+            std::string::npos)
+      << history.errors;
+  EXPECT_TRUE(fs::exists(RecordPath()));
+
+  const ProcessResult next = Card(kHouseShowAfterTotal);
+  EXPECT_EQ(next.status, 0) << next.errors;
+  EXPECT_TRUE(next.errors.starts_with("zalvo-rindel: the last entry, '" + Today() +
+                                      " house show', was recorded whole in " + journal_ +
+                                      " before its run was stopped: it is in the journal (do not "
+                                      "enter it again)\n"))
+      << next.errors;
+  EXPECT_FALSE(fs::exists(RecordPath()));
+  EXPECT_TRUE(ReadFile(journal_).starts_with(after_kill));
+  EXPECT_TRUE(next.output.ends_with(Recorded("$1,134.60"))) << next.output;
+  if (HaveTool("hledger")) ExpectToolsAccept();
+}
+
+// A record left by a killed run, and the journal edited by hand before the
+// next run: nothing is acted on, the run stops and says what to check.
+TEST_F(Record, ARecordWhoseJournalWasEditedSinceIsNotActedOn) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  SignalledDuringTheWrite(SIGKILL);
+  ASSERT_TRUE(fs::exists(RecordPath()));
+  // The sponsor's entry rewritten in place, the same size.
+  const std::string edited = Edited(ReadFile(journal_), "$432.70 = $4000.00", "$432.71 = $4000.01");
+  WriteFile(journal_, edited);
+  const std::string record = ReadFile(RecordPath());
+  for (const bool undo : {false, true}) {
+    const ProcessResult next =
+        undo ? RunPiped("", {.args = {"-j", journal_, "--undo"}}) : Card(kHouseShowAfterTotal);
+    EXPECT_EQ(next.status, 1);
+    EXPECT_EQ(next.output, "");
+    EXPECT_EQ(next.errors,
+              "zalvo-rindel: " + RecordPath() + " was left by a run stopped while it recorded '" +
+                  Today() + " house show' at byte " +
+                  std::to_string(std::string(kSmallSeason).size()) + " of " + journal_ +
+                  ", but what came before it was edited since. Nothing was changed: check the "
+                  "end of " +
+                  journal_ + " against the entry in " + RecordPath() + ", then remove " +
+                  RecordPath() + ". Nothing was asked or recorded\n");
+    EXPECT_EQ(ReadFile(journal_), edited);
+    EXPECT_EQ(ReadFile(RecordPath()), record);
+  }
+}
+
+// SIGKILL at random moments of card runs with a long name (a card of about
+// 120 KB), each followed by the next run's repair: the journal always holds
+// the season and then either nothing more or the card whole.
+TEST_F(Record, ASigkillStormLeavesNoTornCard) {
+  const std::string name(120000, 'n');
+  const std::string input = kHouseShowAfterTotal;
+  std::mt19937 random(20261224);
+  int kept = 0, cut = 0, not_written = 0, clean = 0;
+  constexpr int kRuns = 200;
+  for (int i = 0; i < kRuns; ++i) {
+    WriteFile(journal_, kSmallSeason);
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(in[0], STDIN_FILENO);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      close(in[1]);
+      execl(BinaryPath(), BinaryPath(), "-j", journal_.c_str(), "--name", name.c_str(), nullptr);
+      _exit(127);
+    }
+    close(in[0]);
+    ASSERT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(in[1]);
+    usleep(std::uniform_int_distribution<useconds_t>(0, 6000)(random));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string before_repair = ReadFile(journal_);
+    // The next run repairs, then records a card of its own from the balance
+    // the journal holds: a torn card would stop it.
+    const ProcessResult next = Card(kHouseShowAfterTotal);
+    const std::string after = ReadFile(journal_);
+    ASSERT_EQ(next.status, 0) << i << next.errors;
+    ASSERT_TRUE(after.starts_with(kSmallSeason)) << i;
+    if (next.errors.find("was recorded whole") != std::string::npos) {
+      ++kept;
+    } else if (next.errors.find("was cut short") != std::string::npos) {
+      ++cut;
+      EXPECT_NE(before_repair, std::string(kSmallSeason)) << i;
+    } else if (next.errors.find("is not in the journal") != std::string::npos ||
+               next.errors.find("was stopped before it wrote") != std::string::npos) {
+      ++not_written;
+    } else {
+      EXPECT_EQ(next.errors, "") << i;
+      ++clean;
+    }
+    // The long card is there whole, or not at all.
+    const std::size_t at = after.find(name);
+    if (at != std::string::npos) {
+      EXPECT_NE(after.find(name + "\n    ; type:house, matches:5", at - 11), std::string::npos)
+          << i;
+      EXPECT_NE(after.find("= $2567.30\n", at), std::string::npos) << i;
+    }
+    EXPECT_TRUE(after.ends_with(at == std::string::npos ? std::string(kAfterSmallSeason) + "\n"
+                                                        : "= $1134.60\n\n"))
+        << i << after.substr(after.size() - 200);
+    EXPECT_FALSE(fs::exists(RecordPath())) << i;
+  }
+  std::printf(
+      "SIGKILL storm: %d runs; the next run kept %d whole cards, cut back %d torn ones, "
+      "found %d records of cards not written, and %d runs had left no record\n",
+      kRuns, kept, cut, not_written, clean);
+  EXPECT_EQ(kept + cut + not_written + clean, kRuns);
+}
+
+// A new journal is made whole when its card is recorded and its name saved
+// in the folder: a folder that cannot be synced or opened records nothing
+// and leaves no journal.
+TEST_F(Record, ANewJournalsFolderThatWillNotSyncOrOpen) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  // A new journal's fsyncs: the file, then its folder.
+  ProcessResult run = Card(kHouseShow, UnderStrace("error=EIO:when=2"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: could not save the name of the new journal " + journal_ +
+                            " in its folder (Input/output error); it was removed again\n"
+                            "zalvo-rindel: nothing was recorded in " +
+                            journal_ + "\n");
+  EXPECT_FALSE(fs::exists(journal_));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 0);
+
+  // Every open of the folder fails as when the run has no descriptor left.
+  run = Card(kHouseShow, {.in_child = NoLeakCheck,
+                          .wrapper = {"strace", "-f", "-o", "/dev/null", "-P", folder_.string(),
+                                      "-e", "trace=openat", "-e", "inject=openat:error=EMFILE"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors,
+            "zalvo-rindel: cannot open the folder of " + journal_ + ": Too many open files\n");
+  EXPECT_FALSE(fs::exists(journal_));
+}
+
+// No journal exists before the first card is recorded: a run killed while
+// it asks, or two runs that both fail, leave nothing behind; the second of
+// two new-journal runs stops before its first question.
+TEST_F(Record, NoEmptyJournalIsLeftBehind) {
+  int calculator = 0;
+  RunFed(
+      [&](const std::function<void(std::string_view)>& put) {
+        put("5000 3\n");
+        put("");
+        EXPECT_FALSE(fs::exists(journal_));
+        kill(calculator, SIGKILL);
+        return false;
+      },
+      {.args = {"--journal", journal_}, .on_output = [&](const std::string&, int pid) {
+         calculator = pid;
+         return true;
+       }});
+  EXPECT_NE(calculator, 0);
+  EXPECT_FALSE(fs::exists(journal_));
+
+  ProcessResult second;
+  const ProcessResult first = RunFed(
+      [&](const std::function<void(std::string_view)>& put) {
+        put("5000 3 5\n");
+        put("");
+        second = Card(kHouseShow);
+        return false;  // the first one's input ends: its card is broken
+      },
+      {.args = {"--journal", journal_}});
+  EXPECT_EQ(first.status, 1);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.errors, "zalvo-rindel: another run is making a new journal in the folder of " +
+                               journal_ +
+                               "; nothing was asked or recorded. Run this card again when that "
+                               "one has finished\n");
+  EXPECT_FALSE(fs::exists(journal_));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 0);
+}
+
+// A hang-up the parent left ignored (nohup) stays ignored: a new season's
+// run goes on and records its card.
+TEST_F(Record, AHangUpIgnoredByNohupStaysIgnored) {
+  bool sent = false, hung_up = false;
+  const ProcessResult run = RunFed(
+      [&](const std::function<void(std::string_view)>& put) {
+        if (!sent) {
+          put("5000 3 5\n");
+          put("");
+          sent = true;
+          return true;
+        }
+        put("1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+        return false;
+      },
+      {.args = {"--journal", journal_},
+       .in_child = [] { signal(SIGHUP, SIG_IGN); },
+       .on_output =
+           [&](const std::string& output, int pid) {
+             if (output.find("What type of card") != std::string::npos && !hung_up) {
+               kill(pid, SIGHUP);
+               hung_up = true;
+             }
+             return true;
+           }});
+  EXPECT_TRUE(hung_up);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.output.ends_with(Recorded("$3,567.30")));
+}
+
+}  // namespace
+}  // namespace zr::testing
