@@ -28,7 +28,7 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
     seen_ = true;
   }
   if (!posting.assertion) return true;
-  const Decimal actual = Balance(posting.account, posting.inclusive);
+  const Decimal actual = posting.inclusive ? Balance(posting.account, true) : balance;
   if (actual == *posting.assertion) return true;
   error = {transaction.line, "the balance assertion says " + posting.account + " is " +
                                  ExactDollars(*posting.assertion) + ", but the postings make it " +

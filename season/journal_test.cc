@@ -80,6 +80,10 @@ TEST(Journal, HandWrittenFormsReadAsHledgerReadsThem) {
        "2026-12-02 y \xc3\xa9t\xc3\xa9\r\n    assets:cash  $1 = $6\r\n    income:a"},
       {"tabs: indented by one, two blanks before the amount",
        open + "2026-12-02 x\n\tassets:cash \t$7\n\tincome:a\t\t$-7\n"},
+      {"tabs and UTF-8 long after a line's start",
+       open + "2026-12-02 the house show of the month\tcaf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x8e\x89\n"
+              "    expenses:the long named account\t\t$7  ; a note \xc3\xa9\tof it\n"
+              "    assets:cash\n"},
       {"status mark glued to the account",
        open + "2026-12-02 x\n    *assets:cash  $100\n    !income:a  $-100\n"},
       {"three accounts and more",
@@ -192,6 +196,12 @@ TEST(Journal, RefusedFormsNameTheirLine) {
       {"2026-12-01 x\n    assets:cash:petty  $5\n    e  $-5\n", 1, "kept in assets:cash itself"},
       {"2026-12-01 x\n\n", 1, "without postings"},  // a card's header alone: cut short
       {"2026-12-01 x \xe9t\xe9\n", 1, "not UTF-8"},
+      // Inside a line, which is looked at eight bytes at a time.
+      {"2026-12-01 the house show\x01 of the month, a long one\n", 1, "not UTF-8"},
+      {"2026-12-01 the house show\x1f of the month, a long one\n", 1, "not UTF-8"},
+      {"2026-12-01 the house show\x7f of the month, a long one\n", 1, "not UTF-8"},
+      {"2026-12-01 the house show \xc3\x28 of the month, a long one\n", 1, "not UTF-8"},
+      {"2026-12-01 x\n    assets:cash  $5 ; a comment that runs on\r\x0b\n    e\n", 2, "not UTF-8"},
       {"2026-12-01 x\n    assets:cash  $5 =* $5\n    e  $-5\n2026-12-01 y\n    a  =* $1\n", 5,
        "counts sub-accounts"},
   };

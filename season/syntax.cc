@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 
 namespace zr::season {
 namespace {
@@ -16,9 +18,28 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Without spaces and tabs at either end (a plain loop: this runs for every
 // line of a long season).
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  // The column of blanks before an amount, eight spaces at a time.
+  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+  for (std::uint64_t word; end - begin >= 8; begin += 8) {
+    std::memcpy(&word, begin, 8);
+    if (word != kSpaces) break;
+  }
+  while (begin != end && IsBlank(*begin)) ++begin;
+  while (end != begin && IsBlank(end[-1])) --end;
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+// Where the digits, points and commas of a number that starts at `from`
+// end: the first other character, or npos. A loop, not find_first_not_of,
+// which searches its set once per character.
+std::size_t NumberEnd(std::string_view text, std::size_t from = 0) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!IsDigit(c) && c != '.' && c != ',') return i;
+  }
+  return std::string_view::npos;
 }
 
 // `text` in double quotes. Built by appending: g++ 12 warns falsely
@@ -35,6 +56,23 @@ std::string Quoted(std::string_view text) {
 // hledger refuses bytes that are not UTF-8.
 bool IsJournalText(std::string_view line) {
   for (std::size_t i = 0; i < line.size();) {
+    // Printable ASCII eight bytes at a time: no byte with its top bit set,
+    // none below a space, none a DEL (a tab takes the byte loop). With the
+    // top bits cleared no byte carries or borrows into the next: adding one
+    // sets the top bit of a DEL alone, and subtracting a space from each
+    // byte with its top bit set clears it in the bytes below a space alone.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+    const auto plain = [&](std::size_t at) {
+      std::uint64_t word;
+      std::memcpy(&word, line.data() + at, 8);
+      const std::uint64_t low = word & ~kTops;
+      const std::uint64_t del = low + kOnes;
+      const std::uint64_t not_below_space = (low | kTops) - 0x20 * kOnes;
+      return ((word | del | ~not_below_space) & kTops) == 0;
+    };
+    while (i + 16 <= line.size() && plain(i) && plain(i + 8)) i += 16;
+    while (i + 8 <= line.size() && plain(i)) i += 8;
+    if (i == line.size()) break;
     const auto byte = static_cast<unsigned char>(line[i]);
     if (byte < 0x80) {
       if (byte < 0x20 && byte != '\t') return false;
@@ -67,6 +105,24 @@ bool IsJournalText(std::string_view line) {
 }
 
 std::optional<std::string> ReadDate(std::string_view text) {
+  // YYYY-MM-DD, as the program writes it, is already in its normal form.
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    int digits[8];
+    int count = 0;
+    for (const std::size_t at : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+      if (!IsDigit(text[at])) break;
+      digits[count++] = text[at] - '0';
+    }
+    if (count == 8) {
+      const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+      const auto month = static_cast<unsigned>(digits[4] * 10 + digits[5]);
+      const auto day = static_cast<unsigned>(digits[6] * 10 + digits[7]);
+      const std::chrono::year_month_day calendar{std::chrono::year(year), std::chrono::month(month),
+                                                 std::chrono::day(day)};
+      if (!calendar.ok()) return std::nullopt;
+      return std::string(text);
+    }
+  }
   if (text.size() < 8 || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2]) ||
       !IsDigit(text[3])) {
     return std::nullopt;
@@ -107,6 +163,11 @@ namespace {
 // "1,200" and "1,200,000". The message says what is wrong otherwise.
 std::optional<Decimal> ParseNumber(std::string_view text, bool point_declared,
                                    std::string& problem) {
+  // Digits with at most one point, the form of nearly every amount, are read
+  // as they stand (".5" and "5." too).
+  if (text.size() <= kMostDecimals && text.find(',') == std::string_view::npos) {
+    if (std::optional<Decimal> value = Decimal::Parse(text)) return value;
+  }
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   const std::string_view fraction =
@@ -181,7 +242,7 @@ std::optional<Decimal> ParseAmount(std::string_view text, bool point_declared,
   };
   sign();
   if (text.empty() || text.front() != '$') {
-    const std::size_t after_number = text.find_first_not_of("0123456789.,");
+    const std::size_t after_number = NumberEnd(text);
     if (!text.empty() && (IsDigit(text.front()) || text.front() == '.') &&
         after_number != std::string_view::npos &&
         Trim(text.substr(after_number)).starts_with('$')) {
@@ -197,7 +258,7 @@ std::optional<Decimal> ParseAmount(std::string_view text, bool point_declared,
     problem = "an amount has two signs";
     return std::nullopt;
   }
-  const std::size_t end = text.find_first_not_of("0123456789.,");
+  const std::size_t end = NumberEnd(text);
   const std::string_view number = text.substr(0, end);
   const std::string_view after = end == std::string_view::npos ? "" : Trim(text.substr(end));
   if (!after.empty()) {
@@ -261,18 +322,18 @@ bool JournalParser::Line(std::string_view line) {
   if (!IsJournalText(line)) {
     return Fail("the line is not UTF-8 text (or holds a control character)");
   }
+  const std::string_view rest = Trim(line);
   if (block_ == Block::kComment) {
-    if (Trim(line) == "end comment") block_ = Block::kNone;
+    if (rest == "end comment") block_ = Block::kNone;
     return true;
   }
-  if (Trim(line).empty()) {
+  if (rest.empty()) {
     if (block_ == Block::kTransaction && !Close()) return false;
     block_ = Block::kNone;
     return true;
   }
   if (!IsBlank(line.front())) return TopLevel(line);
 
-  const std::string_view rest = Trim(line);
   switch (block_) {
     case Block::kTransaction:
       if (rest.front() == ';') return Comment(rest.substr(1));
@@ -367,7 +428,7 @@ bool JournalParser::Format(std::string_view format) {
   if (!symbol.empty() && (symbol.front() == '-' || symbol.front() == '+')) {
     symbol = Trim(symbol.substr(1));
   }
-  const std::size_t number_end = format.find_first_not_of("0123456789.,", digit);
+  const std::size_t number_end = NumberEnd(format, digit);
   const std::string_view number = format.substr(digit, number_end - digit);
   if (symbol.empty())
     symbol = Trim(format.substr(number_end == std::string_view::npos ? format.size() : number_end));
@@ -381,7 +442,9 @@ bool JournalParser::Format(std::string_view format) {
 }
 
 bool JournalParser::Header(std::string_view line) {
-  const std::size_t end = line.find_first_of(" \t;");
+  std::size_t end = 0;  // the date's end: a blank, a ';' or the line's end
+  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';') ++end;
+  if (end == line.size()) end = std::string_view::npos;
   std::string_view date_text = line.substr(0, end);
   // A secondary date (DATE=DATE2) changes nothing hledger's balance reads.
   const std::size_t equals = date_text.find('=');
@@ -430,7 +493,14 @@ bool JournalParser::Comment(std::string_view text) {
 }
 
 bool JournalParser::PostingLine(std::string_view rest) {
-  Posting posting;
+  // Read into its place in the transaction, and taken out again if it
+  // cannot be read.
+  if (ReadPosting(rest, open_->postings.emplace_back())) return true;
+  open_->postings.pop_back();
+  return false;
+}
+
+bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
   if (rest.front() == '*' || rest.front() == '!') rest = Trim(rest.substr(1));
   std::string_view account;
   if (!rest.empty() && (rest.front() == '(' || rest.front() == '[')) {
@@ -454,14 +524,26 @@ bool JournalParser::PostingLine(std::string_view rest) {
     account = rest.substr(0, end);
     rest = rest.substr(end);
   }
-  if (account.find('\t') != std::string_view::npos ||
-      account.find(" $") != std::string_view::npos ||
-      account.find(" -$") != std::string_view::npos) {
+  // One pass for a tab, " $" or " -$" (an amount after a single blank) and
+  // a ';' in the account.
+  bool amount_in_name = false, comment_in_name = false;
+  for (std::size_t i = 0; i < account.size(); ++i) {
+    const char c = account[i];
+    if (c == '\t') {
+      amount_in_name = true;
+    } else if (c == ';') {
+      comment_in_name = true;
+    } else if (c == ' ') {
+      const std::string_view next = account.substr(i + 1);
+      if (next.starts_with('$') || next.starts_with("-$")) amount_in_name = true;
+    }
+  }
+  if (amount_in_name) {
     return Fail(
         "put two spaces between an account and its amount (hledger reads a single tab or "
         "space as part of the account's name)");
   }
-  if (account.find(';') != std::string_view::npos) {
+  if (comment_in_name) {
     return Fail("put two spaces between an account and its comment");
   }
   account = Trim(account);
@@ -509,7 +591,6 @@ bool JournalParser::PostingLine(std::string_view rest) {
   if (!posting.amount && !posting.assertion && posting.kind == Posting::Kind::kUnbalanced) {
     return Fail("a virtual posting in parentheses needs its amount");
   }
-  open_->postings.push_back(std::move(posting));
   return true;
 }
 

@@ -95,6 +95,7 @@ class JournalParser {
   bool Directive(std::string_view word, std::string_view argument);
   bool Header(std::string_view line);
   bool PostingLine(std::string_view line);
+  bool ReadPosting(std::string_view rest, Posting& posting);
   bool Comment(std::string_view text);
   // Reads a $ number format (of a commodity directive) for its decimal mark.
   bool Format(std::string_view format);
