@@ -261,6 +261,15 @@ void Console::Fail(Scan why, std::string_view offered) {
   }
 }
 
+bool Console::DropUntaken() {
+  bool typed = false;
+  for (; pos_ < end_; ++pos_) {
+    const char c = buffer_[pos_];
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') typed = true;
+  }
+  return typed;
+}
+
 void Console::DropRestOfLine() {
   for (int c = Peek(); c >= 0; c = Peek()) {
     Take();

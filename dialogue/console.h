@@ -132,6 +132,12 @@ class Console {
   // one-line hint written to `hints` (meant for a person at a terminal).
   void AskAgainOnBadAnswers(OutputSink& hints) { hints_ = &hints; }
 
+  // Drops the input read and not yet taken, so that the next answer is
+  // typed after its question is shown; whether any of it was more than
+  // blanks.
+  //   after ReadNumber on "1 Y\n" -> true, nothing left
+  bool DropUntaken();
+
   // True once a read has failed; it never clears. A lost output also sets it,
   // so that nothing more waits for answers to questions nobody can see.
   bool failed() const { return failed_; }

@@ -274,6 +274,14 @@ FileStatus IdOfPath(const std::string& path, FileId& id) {
   return {};
 }
 
+FileStatus IdOfStandardStream(int stream, FileId& id) {
+  struct stat status {};
+  if (fstat(stream, &status) != 0) return Failed();
+  if (!S_ISREG(status.st_mode)) return {FileStatus::Code::kNotRegular, "not a regular file"};
+  id = IdOf(status);
+  return {};
+}
+
 std::optional<ReadingFile> ReadingFile::Open(const std::string& path, bool& missing,
                                              std::string& error) {
   missing = false;

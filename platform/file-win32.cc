@@ -317,6 +317,17 @@ FileStatus IdOfPath(const std::string& path, FileId& id) {
   return {};
 }
 
+FileStatus IdOfStandardStream(int stream, FileId& id) {
+  const DWORD which[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  const HANDLE handle = GetStdHandle(which[stream]);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+      GetFileType(handle) != FILE_TYPE_DISK) {
+    return {FileStatus::Code::kNotRegular, "not a regular file"};
+  }
+  if (!IdOfHandle(handle, id)) return Failed();
+  return {};
+}
+
 std::optional<ReadingFile> ReadingFile::Open(const std::string& path, bool& missing,
                                              std::string& error) {
   missing = false;

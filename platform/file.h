@@ -143,6 +143,9 @@ class File {
 
 // What file, if any, the path names now.
 FileStatus IdOfPath(const std::string& path, FileId& id);
+// What file the standard input (0), output (1) or error (2) is; kNotRegular
+// when it is no file on a disk (a terminal, a pipe, a console).
+FileStatus IdOfStandardStream(int stream, FileId& id);
 
 // A file opened for reading alone, which must be a regular file (a FIFO is
 // refused at once, not waited on).

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,8 +53,12 @@ std::size_t StandardInput::Fetch(char* buffer, std::size_t capacity, bool& last)
   return size;
 }
 
-void StandardInput::DiscardTypedAhead() {
-  if (terminal_) tcflush(STDIN_FILENO, TCIFLUSH);
+bool StandardInput::DiscardTypedAhead() {
+  if (!terminal_) return false;
+  int waiting = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) waiting = 0;
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  return waiting > 0;
 }
 
 StandardOutput::StandardOutput(Stream stream) : stream_(stream) {}

@@ -68,8 +68,15 @@ std::size_t StandardInput::Fetch(char* buffer, std::size_t capacity, bool& last)
   return size;
 }
 
-void StandardInput::DiscardTypedAhead() {
-  if (terminal_) FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+bool StandardInput::DiscardTypedAhead() {
+  if (!terminal_) return false;
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  // Key presses and releases, focus and size changes: a key typed ahead is
+  // two events or more, a release alone none.
+  DWORD events = 0;
+  if (!GetNumberOfConsoleInputEvents(in, &events)) events = 0;
+  FlushConsoleInputBuffer(in);
+  return events > 1;
 }
 
 StandardOutput::StandardOutput(Stream stream) : stream_(stream) {}

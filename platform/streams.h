@@ -28,8 +28,9 @@ class StandardInput final : public InputSource {
   bool is_terminal() const { return terminal_; }
   // Throws away what was typed at the terminal and not yet read, so that
   // answers typed ahead for a run that stopped reading do not reach the
-  // shell as commands. Does nothing on other inputs.
-  void DiscardTypedAhead();
+  // shell as commands. Does nothing on other inputs. Whether there was
+  // any.
+  bool DiscardTypedAhead();
 
  private:
   // True when the byte can end a line that the terminal delivers.

@@ -37,6 +37,10 @@ HistoryStyle HistoryStyleHere() {
 }  // namespace
 
 int RunHistory(const std::string& path) {
+  if (const auto [stream, why] = season::StreamThatIsTheJournal(path); stream >= 0) {
+    if (stream != 2) Tell(why);
+    return 1;
+  }
   // A run stopped while it recorded left a rollback record: said, never
   // acted on here (only a card or --undo run, holding the lock, repairs).
   if (const std::string pending = season::PendingRepair(path); !pending.empty()) Tell(pending);

@@ -45,6 +45,11 @@ SeasonRun::SeasonRun(const SeasonOptions& options, StandardInput& in, StandardOu
       console_(in, out) {}
 
 bool SeasonRun::Open() {
+  // Before anything is written, the greeting too.
+  if (const auto [stream, why] = season::StreamThatIsTheJournal(options_.path); stream >= 0) {
+    if (stream != 2) Tell(why);
+    return false;
+  }
   std::string error;
   std::optional<JournalFile> opened = JournalFile::Open(options_.path, error);
   if (!opened) {
@@ -80,6 +85,12 @@ bool SeasonRun::Check(bool asked) {
 
 bool SeasonRun::Confirmed(const std::string& question) {
   if (!in_.is_terminal()) return true;
+  // Only what is typed once the question and what it confirms are on the
+  // screen answers it.
+  const bool in_console = console_.DropUntaken();
+  if (in_.DiscardTypedAhead() || in_console) {
+    Tell("what was typed ahead of the next question was discarded: answer it now");
+  }
   char answer = 0;
   console_.AskCharacter(question, answer);
   return answer == 'Y';

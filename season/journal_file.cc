@@ -437,6 +437,23 @@ bool JournalFile::AppendNew(std::string_view text, std::string& error) {
   return true;
 }
 
+std::pair<int, std::string> StreamThatIsTheJournal(const std::string& path) {
+  FileId journal;
+  if (!IdOfPath(path, journal).ok()) return {-1, {}};
+  static constexpr const char* kNames[] = {"input", "output", "error"};
+  for (int stream = 0; stream < 3; ++stream) {
+    FileId id;
+    if (IdOfStandardStream(stream, id).ok() && id == journal) {
+      return {stream, std::string("the standard ") + kNames[stream] + " of this run is " + path +
+                          " itself: " +
+                          (stream == 0 ? "the answers would be read from the journal"
+                                       : "what the run writes would go into the journal") +
+                          ". Nothing was asked or recorded"};
+    }
+  }
+  return {-1, {}};
+}
+
 std::string PendingRepair(const std::string& path) {
   const std::string record = RollbackPath(path);
   FileId id;

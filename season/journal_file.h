@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file.h"
@@ -90,6 +91,14 @@ class JournalFile {
 // What to say of a "regular" file that holds other than its size says (a
 // file of the system, in /proc or /sys, or one changed while it was read).
 std::string NotItsSize(const std::string& path, std::size_t held, std::size_t size);
+
+// Which standard stream (0 input, 1 output, 2 error) is the journal at
+// `path` itself (`zalvo-rindel -j J >> J`: the dialogue would be written
+// into it, or the answers read from it), and why the run must not go on
+// then; -1 and empty when none is. Nothing can be said when it is the
+// error stream.
+//   stdout appending to "s.journal" -> 1, "the standard output of this run is s.journal itself ..."
+std::pair<int, std::string> StreamThatIsTheJournal(const std::string& path);
 
 // For the runs that only read the season (the history, the check, the
 // report), which never repair it: what a rollback record beside the journal

@@ -137,6 +137,14 @@ TEST_F(Season, TheJournalChangedDuringTheCard) {
        },
        Edited(kSmallSeason, "$432.70 = $4000.00", "$432.71 = $4000.01"),
        " was changed by another program"},
+      {"rewritten in place far from its end, the same size (cat new > journal)",
+       [](const std::string& path) {
+         const std::string text = Edited(kSmallSeason, "$-5000.00\n", "$-9000.00\n");
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+       },
+       Edited(kSmallSeason, "$-5000.00\n", "$-9000.00\n"),
+       " was changed by another program while the card was asked (rewritten in place: the same "
+       "size, other bytes)"},
   };
   for (const Case& c : kCases) {
     fs::remove(old_path);
@@ -167,7 +175,7 @@ TEST_F(Season, TheJournalChangedDuringTheCard) {
     EXPECT_EQ(fs::exists(journal_), c.left.has_value()) << c.name;
     if (c.left) {
       EXPECT_EQ(ReadFile(journal_), *c.left) << c.name;
-      if (HaveTool("hledger")) {
+      if (HaveTool("hledger") && c.left->find("$-9000.00") == std::string::npos) {
         EXPECT_EQ(RunTool("hledger -f '" + journal_ + "' check").status, 0) << c.name;
       }
     }

@@ -462,5 +462,52 @@ TEST(Terminal, UndoIsConfirmed) {
   }
 }
 
+// The confirmation counts only what is typed once it is shown: a Y typed
+// ahead on the answers' line, before the report and the contradiction it
+// would confirm, is discarded, and the run says so.
+TEST(Terminal, AConfirmationTypedAheadIsDiscarded) {
+  const TempJournal temp;
+  ASSERT_TRUE(temp.made());
+  RecordHouseShow(temp.path());
+  const std::string season = temp.Read();
+  TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("What type of card")) << session.screen();
+  session.Type("3 5 6 0 0 0 0 0 0 0 0 N 0 4 1 Y\n");
+  ASSERT_TRUE(
+      session.WaitFor("zalvo-rindel: what was typed ahead of the next question was "
+                      "discarded: answer it now\r\nRecord this card in " +
+                      temp.path() + "? (Answer Y or N)\r\n"))
+      << session.screen();
+  session.Type("n\n");
+  EXPECT_EQ(session.Finish(), 1);
+  EXPECT_EQ(temp.Read(), season);
+}
+
+// The journal rewritten in place, keeping its size, while the confirmation
+// waits: the card is not recorded.
+TEST(Terminal, AnEditWhileTheConfirmationWaitsIsSeen) {
+  const TempJournal temp;
+  ASSERT_TRUE(temp.made());
+  RecordHouseShow(temp.path());
+  std::string season = temp.Read();
+  TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("What type of card")) << session.screen();
+  session.Type("3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+  ASSERT_TRUE(session.WaitFor("(Answer Y or N)\r\n")) << session.screen();
+  season.replace(season.find("opening balance"), 1, "O");
+  if (FILE* file = fopen(temp.path().c_str(), "w")) {
+    fwrite(season.data(), 1, season.size(), file);
+    fclose(file);
+  }
+  session.Type("y\n");
+  EXPECT_EQ(session.Finish(), 1);
+  EXPECT_NE(session.screen().find("rewritten in place: the same size, other bytes"),
+            std::string::npos)
+      << session.screen();
+  EXPECT_EQ(temp.Read(), season);
+}
+
 }  // namespace
 }  // namespace zr::testing

@@ -326,5 +326,47 @@ TEST_F(Record, AHangUpIgnoredByNohupStaysIgnored) {
   EXPECT_TRUE(run.output.ends_with(Recorded("$3,567.30")));
 }
 
+// A standard stream that is the journal itself is refused before anything
+// is written, the greeting included: the dialogue appended to it (>> J), or
+// the answers read from it (< J).
+TEST_F(Record, AStandardStreamThatIsTheJournal) {
+  struct Case {
+    const char* name;
+    int stream;
+    int flags;
+    std::vector<std::string> args;
+    const char* told;
+  };
+  const Case kCases[] = {
+      {"card, >> J", STDOUT_FILENO, O_WRONLY | O_APPEND, {}, "output"},
+      {"card, 2>> J", STDERR_FILENO, O_WRONLY | O_APPEND, {}, "error"},
+      {"card, < J", STDIN_FILENO, O_RDONLY, {}, "input"},
+      {"undo, >> J", STDOUT_FILENO, O_WRONLY | O_APPEND, {"--undo"}, "output"},
+      {"history, >> J", STDOUT_FILENO, O_WRONLY | O_APPEND, {"--history"}, "output"},
+  };
+  for (const Case& c : kCases) {
+    WriteFile(journal_, kSmallSeason);
+    const std::string path = journal_;
+    const int stream = c.stream, flags = c.flags;
+    Invocation invocation{.args = c.args, .in_child = [path, stream, flags] {
+                            const int fd = open(path.c_str(), flags);
+                            dup2(fd, stream);
+                            close(fd);
+                          }};
+    const ProcessResult run = Card(kHouseShowAfterTotal, invocation);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(ReadFile(journal_), kSmallSeason) << c.name;
+    if (stream != STDERR_FILENO) {
+      EXPECT_EQ(run.errors,
+                "zalvo-rindel: the standard " + std::string(c.told) + " of this run is " +
+                    journal_ + " itself: " +
+                    (stream == STDIN_FILENO ? "the answers would be read from the journal"
+                                            : "what the run writes would go into the journal") +
+                    ". Nothing was asked or recorded\n")
+          << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zr::testing
