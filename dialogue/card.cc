@@ -1,5 +1,6 @@
 #include "dialogue/card.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "broadcast/internet.h"
@@ -234,10 +235,16 @@ std::string BrokenCardMessage(const ReadFailure& failure) {
 
 std::vector<std::string> Contradictions(const CardFigures& card) {
   std::vector<std::string> found;
-  const auto more = [&found](float part, const char* what, float whole, const char* of) {
+  // Whole counts written out in full (1000001, not 1e+06).
+  const auto count = [](float value) {
+    return value == std::floor(value) && std::fabs(value) < 1e15f
+               ? std::to_string(static_cast<long long>(value))
+               : FormatNumber(value);
+  };
+  const auto more = [&found, &count](float part, const char* what, float whole, const char* of) {
     if (part > whole) {
-      found.push_back("more " + std::string(what) + " (" + FormatNumber(part) + ") than " + of +
-                      " (" + FormatNumber(whole) + ")");
+      found.push_back("more " + std::string(what) + " (" + count(part) + ") than " + of + " (" +
+                      count(whole) + ")");
     }
   };
   const float stars =

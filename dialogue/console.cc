@@ -306,9 +306,14 @@ Console::Scan Console::ScanAnswer(float& field, const std::optional<Offered>& of
   const Scan scan = ScanNumber(value, whole_ || hints_ != nullptr);
   if (scan != Scan::kTaken) return scan;
   if (strict_ && offered) {
-    const bool digits =
-        !answer_cut_ && answer_.find_first_not_of("0123456789") == std::string::npos;
-    if (!digits || value < offered->low || value > offered->high) return Scan::kNotOffered;
+    // The digits as typed, compared exactly: a count beyond what a float
+    // holds whole would be another number once stored.
+    const bool digits = !answer_cut_ && !answer_.empty() && answer_.size() <= 12 &&
+                        answer_.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) return Scan::kNotOffered;
+    double exact = 0;
+    for (const char c : answer_) exact = exact * 10 + (c - '0');
+    if (exact < offered->low || exact > offered->high) return Scan::kNotOffered;
   }
   field = value;
   return Scan::kTaken;
@@ -362,6 +367,9 @@ void Console::Ask(std::initializer_list<std::string_view> prompt, bool prompt_sh
 
 void Console::AskNumber(std::initializer_list<std::string_view> prompt, float& field,
                         std::optional<Offered> offered, bool prompt_shown) {
+  // Once answers must fit, a count has the bound a card could reach; below
+  // it every whole number is a float exactly.
+  if (strict_ && offered && offered->high > kLargestCount) offered->high = kLargestCount;
   // Said only when an answer does not fit: a plain run never pays for it.
   Ask(
       prompt, prompt_shown, [&] { return offered ? Describe(*offered) : std::string(); },
@@ -381,9 +389,13 @@ void Console::AskCharacter(std::string_view prompt, char& field) {
 }
 
 std::string Describe(const Offered& offered) {
-  std::string text = "a whole number from " + FormatNumber(offered.low);
+  // Whole numbers, written out in full.
+  const auto whole = [](float value) {
+    return std::to_string(static_cast<long long>(static_cast<double>(value)));
+  };
+  std::string text = "a whole number from " + whole(offered.low);
   if (offered.high == std::numeric_limits<float>::infinity()) return text + " up";
-  return text + " to " + FormatNumber(offered.high);
+  return text + " to " + whole(offered.high);
 }
 
 }  // namespace zr

@@ -50,6 +50,11 @@ struct Offered {
   float high = std::numeric_limits<float>::infinity();  // no upper bound
 };
 
+// The largest count a card recorded in a journal may hold (of matches, of
+// titles): far beyond any card, and every whole number up to it is a float
+// exactly.
+inline constexpr float kLargestCount = 1000000;
+
 // What `offered` takes, in words.
 //   {1, 9} -> "a whole number from 1 to 9"; {0} -> "a whole number from 0 up"
 std::string Describe(const Offered& offered);
@@ -115,9 +120,10 @@ class Console {
   void AskCharacter(std::string_view prompt, char& field);
 
   // From now on the coded and counted answers must be those their questions
-  // offer, a yes/no answer a yes/no word, and every number must end at white
-  // space or at the end of the input ("1x" or "1,5" is no answer, not 1 and
-  // more): the rules of a card that is recorded.
+  // offer, written as digits and compared exactly (a count at most
+  // kLargestCount), a yes/no answer a yes/no word, and every number must end
+  // at white space or at the end of the input ("1x" or "1,5" is no answer,
+  // not 1 and more): the rules of a card that is recorded.
   void RequireOfferedAnswers() {
     strict_ = true;
     whole_ = true;

@@ -307,14 +307,28 @@ TEST_F(Season, BrokenCardsAreNotRecorded) {
   run = Card("3 5 1 1 1 1\n");  // the input ends early
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(ReadFile(journal_), before);
-  // Absurd answers that fit their questions: 10^39 matches, all five-star,
-  // are read as the largest float, and the attendance is infinite.
+  // Absurd answers: 10^39 matches is no count a card could hold (it was
+  // read as the largest float), so the card stops there.
   const std::string huge = "1" + std::string(39, '0');
   run = Card("3 " + huge + " " + huge + " 0 0 0 0 0 0 0 0 Y 0 9 5\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "zalvo-rindel: nothing was recorded in " + journal_ +
-                            ": the card's figures are not finite numbers (absurd answers)\n");
+  EXPECT_TRUE(run.errors.starts_with(
+      "zalvo-rindel: the answer to \"How many matches did you have ?\" could not be taken: \"" +
+      huge + "\" is not one of its answers (a whole number from 0 to 1000000)\n"))
+      << run.errors;
   EXPECT_EQ(ReadFile(journal_), before);
+  // The largest counts are recorded as typed, and the rule that star
+  // ratings do not exceed the matches holds on the exact numbers.
+  run = Card("3 1000000 1000000 1 0 0 0 0 0 0 0 N 0 4 1\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("this card has more five- to one-star matches (1000001) than "
+                            "matches (1000000)"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(ReadFile(journal_), before);
+  run = Card("3 1000000 999999 1 0 0 0 0 0 0 0 N 0 4 1\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(ReadFile(journal_).find("matches:1000000, five:999999, four:1,"), std::string::npos);
 }
 
 // In journal mode each answer must be one its question offers, written as
@@ -338,7 +352,15 @@ TEST_F(Season, AnswersThatCouldNotHaveHappenedAreNotRecorded) {
       {"+3 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "+3", "a whole number from 1 to 4"},
       {"3e0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "3e0", "a whole number from 1 to 4"},
       {"3 -5 1 1 1 1 1 0 0 1 1 N 0 4 1", "How many matches did you have ?", "-5",
-       "a whole number from 0 up"},
+       "a whole number from 0 to 1000000"},
+      // Counts are read exactly, to the bound a card could reach: no float
+      // rounds 16777217 to 16777216, nor 44 digits to the largest float.
+      {"3 16777217 1 1 1 1 1 0 0 1 1 N 0 4 1", "How many matches did you have ?", "16777217",
+       "a whole number from 0 to 1000000"},
+      {"3 1000001 1 1 1 1 1 0 0 1 1 N 0 4 1", "How many matches did you have ?", "1000001",
+       "a whole number from 0 to 1000000"},
+      {"3 5 1 1 1 1 1 0 0 1 1 N 16777216 4 1", "How many titles changed hands ?", "16777216",
+       "a whole number from 0 to 1000000"},
       {"3 5 1 1 1 1 1 0 0 1 1 N 0 22 1", kArena, "22", "a whole number from 1 to 9"},
       {"3 5 1 1 1 1 1 0 0 1 1 N 0 4 6",
        "How much advertising did you do for your event ? (0 for none, 1 for fliers", "6",
