@@ -317,4 +317,10 @@ long ReadingFile::Read(char* buffer, std::size_t capacity, std::string& error) {
   }
 }
 
+bool ReadingFile::Rewind(std::string& error) {
+  if (lseek(Fd(handle_), 0, SEEK_SET) == 0) return true;
+  error = std::strerror(errno);
+  return false;
+}
+
 }  // namespace zr

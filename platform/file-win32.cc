@@ -363,4 +363,11 @@ long ReadingFile::Read(char* buffer, std::size_t capacity, std::string& error) {
   return static_cast<long>(got);
 }
 
+bool ReadingFile::Rewind(std::string& error) {
+  LARGE_INTEGER start{};
+  if (SetFilePointerEx(Handle(handle_), start, nullptr, FILE_BEGIN)) return true;
+  error = Reason();
+  return false;
+}
+
 }  // namespace zr

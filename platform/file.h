@@ -165,6 +165,9 @@ class ReadingFile {
   // Reads the next at most `capacity` bytes; the count (0 at the end), or -1
   // with `error` set.
   long Read(char* buffer, std::size_t capacity, std::string& error);
+  // Goes back to the start, to read the file again; false with `error` set
+  // when it cannot.
+  bool Rewind(std::string& error);
 
  private:
   ReadingFile() = default;

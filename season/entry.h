@@ -23,15 +23,16 @@ struct Entry {
     kOther,     // the booker's own entry
   };
   Kind kind = Kind::kOther;
-  std::string date;  // its date in the journal, YYYY-MM-DD (a late one: the day it was entered)
-  std::string show_date;   // the day it stands for: a late entry's secondary date, else `date`
-  std::string name;        // the description, as written
-  std::string type;        // a card's type: tag (ppv, tv, house, internet, other); else empty
-  std::string attendance;  // a card's attendance: tag as written; else empty
-  Decimal house;           // a card's house gate: gate and merchandise less arena and advertising
-  Decimal broadcast;       // a card's broadcast revenue
-  Decimal change;          // the change of assets:cash
-  Decimal total;           // assets:cash after it
+  std::string date =
+      {};  // its date in the journal, YYYY-MM-DD (a late one: the day it was entered)
+  std::string show_date = {};   // the day it stands for: a late entry's secondary date, else `date`
+  std::string name = {};        // the description, as written
+  std::string type = {};        // a card's type: tag (ppv, tv, house, internet, other); else empty
+  std::string attendance = {};  // a card's attendance: tag as written; else empty
+  Decimal house = {};      // a card's house gate: gate and merchandise less arena and advertising
+  Decimal broadcast = {};  // a card's broadcast revenue
+  Decimal change = {};     // the change of assets:cash
+  Decimal total = {};      // assets:cash after it
   bool reversed = false;   // a card that a later reversal takes back
   bool late = false;       // entered after later days: its secondary date is before its date
 

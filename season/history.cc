@@ -1,65 +1,34 @@
 #include "season/history.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
+#include "season/card_record.h"
+#include "season/history_text.h"
 #include "season/money.h"
 
 namespace zr::season {
 namespace {
 
-// The whole number nearest `x` (|x| small), halves away from zero, as
-// lround gives it; written out so the program needs no maths library.
-long Nearest(double x) {
-  const auto whole = static_cast<long>(x);  // toward zero
-  const double rest = x - static_cast<double>(whole);
-  if (rest >= 0.5) return whole + 1;
-  if (rest <= -0.5) return whole - 1;
-  return whole;
-}
-
-constexpr std::size_t kChartRows = 8;
+constexpr long kChartRows = 8;
 
 // The widths of the table's columns; one space between them.
-constexpr std::size_t kDate = 10, kCard = 5, kAttendance = 10, kMoney = 11;
+constexpr std::size_t kDate = 10, kMarks = 1, kType = 5, kAttendance = 10, kMoney = 11;
+// The name's columns: at least this many while figures can still be left
+// out, and no more than the most (beyond, the table is narrower than the
+// terminal).
+constexpr std::size_t kLeastName = 16, kMostName = 40;
+// The totals' tables: the type or month, the cards, the attendance, the
+// change; 40 columns in all.
+constexpr std::size_t kTotalsLabel = 8, kTotalsCards = 7, kTotalsAttendance = 11;
 
-// Characters shown on screen: a UTF-8 sequence counts once.
-std::size_t Shown(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
-  return count;
-}
-
-std::string Right(std::string_view text, std::size_t width) {
-  const std::size_t shown = Shown(text);
-  return std::string(shown < width ? width - shown : 0, ' ') + std::string(text);
-}
-
-std::string Left(std::string_view text, std::size_t width) {
-  const std::size_t shown = Shown(text);
-  return std::string(text) + std::string(shown < width ? width - shown : 0, ' ');
-}
-
-// A description as it may go on screen: control characters replaced, cut to
-// `width` characters (at a character boundary) with "..." when longer.
-std::string Description(std::string_view text, std::size_t width) {
-  std::string clean;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    clean += byte < 0x20 || byte == 0x7f ? '?' : c;
-  }
-  if (Shown(clean) <= width) return clean;
-  std::string cut;
-  std::size_t shown = 0;
-  for (const char c : clean) {
-    const bool starts = (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    if (starts && ++shown > width - 3) break;
-    cut += c;
-  }
-  return cut + "...";
+// The whole number at or above `x` (x >= 0, not large), a hair below a
+// whole number counting as it, so that a bar of exactly n rows is n rows;
+// written out so the program needs no maths library.
+long Ceiling(double x) {
+  const auto whole = static_cast<long>(x);
+  return x - static_cast<double>(whole) > 1e-9 ? whole + 1 : whole;
 }
 
 // Whole numbers get thousands separators; anything else is shown as written.
@@ -72,10 +41,18 @@ std::string Count(const std::string& text) {
   return grouped;
 }
 
-// The card's short label, by its type: tag (an unknown one as it stands).
-std::string TypeLabel(const std::string& type) {
-  const CardKind* kind = CardKindOfTag(type);
-  return kind != nullptr ? std::string(kind->label) : type;
+// The label of a card's type: that of its kind, else the tag itself.
+std::string_view TypeLabel(std::string_view tag) {
+  const CardKind* kind = CardKindOfTag(tag);
+  return kind != nullptr ? kind->label : tag;
+}
+
+// Where a card's type counts in the totals: its kind's place, else the last.
+std::size_t TypeIndex(std::string_view tag) {
+  for (std::size_t i = 0; i < std::size(kCardKinds); ++i) {
+    if (kCardKinds[i].tag == tag) return i;
+  }
+  return std::size(kCardKinds);
 }
 
 // An amount in at most `width` characters: as Money when it fits, else
@@ -102,104 +79,6 @@ std::string Fitted(const Decimal& amount, std::size_t width) {
   return shortened;
 }
 
-// How many cards the chart has room for at `width`, given the widest label.
-std::size_t ChartColumns(std::size_t width, std::size_t label_width) {
-  return width > label_width + 2 ? width - label_width - 2 : 1;
-}
-
-}  // namespace
-
-std::vector<std::string> Chart(const std::vector<Decimal>& totals, std::size_t cards,
-                               const HistoryStyle& style) {
-  std::vector<std::string> lines;
-  if (totals.empty()) return lines;
-  // The range always holds zero, so a bar's length is money, not a wobble.
-  Decimal low = totals.front(), high = totals.front();
-  for (const Decimal& total : totals) {
-    if (Compare(total, low) < 0) low = total;
-    if (Compare(total, high) > 0) high = total;
-  }
-  if (Compare(low, Decimal()) > 0) low = Decimal();
-  if (Compare(high, Decimal()) < 0) high = Decimal();
-  const std::string top = Money(high), bottom = Money(low), zero = Money(Decimal());
-  const std::size_t label = std::max({top.size(), bottom.size(), zero.size()});
-  // Floats are fine enough for eighths of a row.
-  const double lo = low.ToFloat();
-  double span = high.ToFloat() - lo;
-  if (!(span > 0)) span = 1;  // every total zero: no bars at all
-
-  // The zero line lies on a row boundary; bars go up from it for money and
-  // down from it for debt, measured in eighths of a row.
-  constexpr long kRows = static_cast<long>(kChartRows), kEighths = kRows * 8;
-  const long zero_row = std::clamp(Nearest(-lo / span * kRows), 0L, kRows);
-  std::vector<long> bars;
-  for (const Decimal& total : totals) {
-    const double value = total.ToFloat();
-    bars.push_back(
-        std::clamp(Nearest(value / span * kEighths), -zero_row * 8, (kRows - zero_row) * 8));
-  }
-  static constexpr const char* kRising[] = {" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
-  for (long row = kRows; row-- > 0;) {
-    std::string line(label, ' ');
-    if (row == kRows - 1) {
-      line = Right(top, label);
-    } else if (row == 0) {
-      line = Right(bottom, label);
-    } else if (row == zero_row && zero_row > 0) {
-      line = Right(zero, label);
-    }
-    line += " |";
-    for (const long bar : bars) {
-      // The eighths of this row's cell that the bar covers, from the zero
-      // side.
-      long cell = 0;
-      if (bar > 0 && row >= zero_row) cell = std::clamp(zero_row * 8 + bar - row * 8, 0L, 8L);
-      if (bar < 0 && row < zero_row)
-        cell = std::clamp((row + 1) * 8 - (zero_row * 8 + bar), 0L, 8L);
-      if (!style.utf8) {
-        line += cell >= 4 ? '#' : cell > 0 ? '.' : ' ';
-      } else if (bar >= 0 || cell == 8 || cell == 0) {
-        line += kRising[cell];
-      } else {
-        line += cell >= 4 ? "▀" : "▔";  // a debt's bar ends at the top of its cell
-      }
-    }
-    while (line.ends_with(' ')) line.pop_back();
-    lines.push_back(line);
-  }
-  if (cards > totals.size()) {
-    lines.push_back(std::string(label, ' ') + "  the last " + std::to_string(totals.size()) +
-                    " of " + std::to_string(cards) + " cards");
-  }
-  return lines;
-}
-
-HistoryLayout HistoryLayout::For(std::size_t width) {
-  // The full table is 77 columns; narrower, the attendance, the broadcast
-  // revenue and the house gate go in turn, then the total narrows.
-  HistoryLayout layout;
-  const auto length = [&layout] {
-    return kDate + (kCard + 1) + (layout.attendance ? kAttendance + 1 : 0) +
-           (layout.house ? kMoney + 1 : 0) + (layout.broadcast ? kMoney + 1 : 0) + (kMoney + 1) +
-           (layout.total + 1);
-  };
-  if (length() > width) layout.attendance = false;
-  if (length() > width) layout.broadcast = false;
-  if (length() > width) layout.house = false;
-  if (length() > width) layout.total = kMoney;
-  return layout;
-}
-
-std::size_t HistoryLayout::description() const {
-  return kCard + (attendance ? kAttendance + 1 : 0) + (house ? kMoney + 1 : 0) +
-         (broadcast ? kMoney + 1 : 0);
-}
-
-History::History(const HistoryStyle& style)
-    : style_(style), layout_(HistoryLayout::For(style.width)) {}
-
-namespace {
-
 // `line` with a space and then `column`. (Appended in place: g++ 12 warns
 // falsely, -Wrestrict, on a literal + a temporary string.)
 void AddColumn(std::string& line, const std::string& column) {
@@ -207,77 +86,252 @@ void AddColumn(std::string& line, const std::string& column) {
   line += column;
 }
 
+void TrimEnd(std::string& line) {
+  while (line.ends_with(' ')) line.pop_back();
+}
+
+// The row count each side of the zero line takes and the value a row
+// stands for: the least value per row at which the highest bar and the
+// lowest fit in the chart's rows together.
+struct Scale {
+  long up = kChartRows, down = 0;
+  double unit = 1;
+};
+
+Scale ScaleFor(double high, double low) {  // high >= 0 >= low
+  Scale scale;
+  if (!(high > 0) && !(low < 0)) return Scale{.up = 0, .down = 0, .unit = 1};  // all zero: no bars
+  std::vector<double> candidates;
+  for (long rows = 1; rows <= kChartRows; ++rows) {
+    if (high > 0) candidates.push_back(high / static_cast<double>(rows));
+    if (low < 0) candidates.push_back(-low / static_cast<double>(rows));
+  }
+  std::sort(candidates.begin(), candidates.end());
+  for (const double unit : candidates) {
+    const long up = high > 0 ? Ceiling(high / unit) : 0;
+    const long down = low < 0 ? Ceiling(-low / unit) : 0;
+    if (up + down <= kChartRows) return Scale{.up = up, .down = down, .unit = unit};
+  }
+  return scale;  // not reached: the largest candidate always fits
+}
+
 }  // namespace
 
+std::vector<std::string> Chart(const std::vector<Decimal>& values, std::size_t cards,
+                               const HistoryStyle& style) {
+  std::vector<std::string> lines;
+  if (values.empty()) return lines;
+  Decimal low, high;  // zero, until a value is beyond it
+  for (const Decimal& value : values) {
+    if (Compare(value, low) < 0) low = value;
+    if (Compare(value, high) > 0) high = value;
+  }
+  // Floats are fine enough for eighths of a row.
+  const Scale scale = ScaleFor(high.ToFloat(), low.ToFloat());
+  // Each bar's length in eighths of a row, signed: any part of an eighth
+  // counts, so a bar that is not zero always shows.
+  std::vector<long> bars;
+  for (const Decimal& value : values) {
+    const double v = value.ToFloat();
+    const double magnitude = v < 0 ? -v : v;
+    const long eighths =
+        std::min(Ceiling(magnitude / scale.unit * 8), (v < 0 ? scale.down : scale.up) * 8);
+    bars.push_back(v < 0 ? -eighths : eighths);
+  }
+  const std::string top = scale.up > 0 ? Money(high) : "";
+  const std::string bottom = scale.down > 0 ? Money(low) : "";
+  const std::string zero = Money(Decimal());
+  const std::size_t label = std::max({top.size(), bottom.size(), zero.size()});
+  const auto row = [&](const std::string& text, const auto& cell) {
+    std::string line = PadColumnsLeft(text, label) + " |";
+    for (const long bar : bars) line += cell(bar);
+    TrimEnd(line);
+    lines.push_back(line);
+  };
+  static constexpr const char* kRising[] = {" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+  for (long r = scale.up; r-- > 0;) {
+    row(r == scale.up - 1 ? top : "", [&](long bar) -> std::string {
+      const long cell = bar > 0 ? std::clamp(bar - r * 8, 0L, 8L) : 0;
+      if (!style.utf8) return cell >= 4 ? "#" : cell > 0 ? "." : " ";
+      return kRising[cell];
+    });
+  }
+  row(zero, [&](long) -> std::string { return style.utf8 ? "─" : "-"; });
+  for (long r = 0; r < scale.down; ++r) {
+    row(r == scale.down - 1 ? bottom : "", [&](long bar) -> std::string {
+      // A loss hangs from the zero line; its last cell shows its upper part.
+      const long cell = bar < 0 ? std::clamp(-bar - r * 8, 0L, 8L) : 0;
+      if (!style.utf8) return cell >= 4 ? "#" : cell > 0 ? "." : " ";
+      return cell == 8 ? "█" : cell >= 4 ? "▀" : cell > 0 ? "▔" : " ";
+    });
+  }
+  if (cards > values.size()) {
+    const std::string note =
+        "the last " + std::to_string(values.size()) + " of " + std::to_string(cards) + " cards";
+    const std::size_t indent = label + 2;
+    lines.push_back(indent + note.size() <= style.width ? std::string(indent, ' ') + note : note);
+  }
+  return lines;
+}
+
+HistoryLayout HistoryLayout::For(std::size_t width, bool marks) {
+  HistoryLayout layout;
+  layout.marks = marks;
+  const auto fixed = [&layout] {
+    return kDate + (layout.marks ? kMarks + 1 : 0) + 1 + (layout.type ? kType + 1 : 0) +
+           (layout.attendance ? kAttendance + 1 : 0) + (layout.house ? kMoney + 1 : 0) +
+           (layout.broadcast ? kMoney + 1 : 0) + (kMoney + 1) +
+           (layout.total ? layout.total_width + 1 : 0);
+  };
+  const auto too_narrow = [&] { return fixed() + kLeastName > width; };
+  if (too_narrow()) layout.attendance = false;
+  if (too_narrow()) layout.broadcast = false;
+  if (too_narrow()) layout.house = false;
+  if (too_narrow()) layout.total_width = kMoney;
+  if (too_narrow()) layout.type = false;
+  if (too_narrow()) layout.total = false;
+  layout.name = std::clamp(width > fixed() ? width - fixed() : 1, std::size_t{1}, kMostName);
+  return layout;
+}
+
+std::size_t HistoryLayout::description() const {
+  return name + (type ? kType + 1 : 0) + (attendance ? kAttendance + 1 : 0) +
+         (house ? kMoney + 1 : 0) + (broadcast ? kMoney + 1 : 0);
+}
+
+History::History(const HistoryStyle& style, bool marks)
+    : style_(style), layout_(HistoryLayout::For(style.width, marks)) {}
+
 std::string History::Heading() const {
-  std::string line = Left("Date", kDate);
-  AddColumn(line, Left("Card", kCard));
-  if (layout_.attendance) AddColumn(line, Right("Attendance", kAttendance));
-  if (layout_.house) AddColumn(line, Right("House gate", kMoney));
-  if (layout_.broadcast) AddColumn(line, Right("Broadcast", kMoney));
-  AddColumn(line, Right("Change", kMoney));
-  AddColumn(line, Right("Total", layout_.total));
+  std::string line = PadColumns("Date", kDate);
+  if (layout_.marks) AddColumn(line, std::string(kMarks, ' '));
+  AddColumn(line, PadColumns("Name", layout_.name));
+  if (layout_.type) AddColumn(line, PadColumns("Type", kType));
+  if (layout_.attendance) AddColumn(line, PadColumnsLeft("Attendance", kAttendance));
+  if (layout_.house) AddColumn(line, PadColumnsLeft("House gate", kMoney));
+  if (layout_.broadcast) AddColumn(line, PadColumnsLeft("Broadcast", kMoney));
+  AddColumn(line, PadColumnsLeft("Change", kMoney));
+  if (layout_.total) AddColumn(line, PadColumnsLeft("Total", layout_.total_width));
   return line + "\n";
 }
 
-std::string History::Row(const Transaction& transaction, const Decimal& total) {
-  Decimal change, house, broadcast;
-  for (const Posting& posting : transaction.postings) {
-    const std::string& account = posting.account;
-    const Decimal& amount = *posting.amount;
-    if (account == kCash) change = change + amount;
-    if (account == "income:gate" || account == "income:merchandise" ||
-        account == "expenses:arena" || account == "expenses:advertising") {
-      house = house - amount;
-    }
-    if (IsBroadcastAccount(account)) {
-      broadcast = broadcast - amount;
-    }
-  }
-  const Decimal before = total - change;
-  last_total_ = total;
-  std::string ending;
-  AddColumn(ending, Right(Fitted(change, kMoney), kMoney));
-  AddColumn(ending, Right(Fitted(total, layout_.total), layout_.total));
-  ending += '\n';
-  if (!IsCard(transaction)) {
-    ++entries_;
-    // A reversal takes the last card not yet reversed back out of the cards.
-    if (IsReversal(transaction) && !cards_.empty()) {
-      cards_.pop_back();
-      ++entries_;
-      if (!recent_.empty()) recent_.pop_back();
-      if (!recent_changes_.empty()) recent_changes_.pop_back();
-    }
-    const std::size_t width = layout_.description();
-    return Left(transaction.date, kDate) + " " +
-           Left(Description(transaction.description, width), width) + ending;
-  }
+std::string History::Row(const Entry& entry) {
+  const bool card = entry.kind == Entry::Kind::kCard;
+  const bool live = card && !entry.reversed;
+  last_total_ = entry.total;
+  if (card && !start_) start_ = entry.total - entry.change;
+  const bool reversal = entry.kind == Entry::Kind::kReversal;
+  const bool reversed = card && entry.reversed;
+  seen_[0] = seen_[0] || (reversed && !entry.late);
+  seen_[1] = seen_[1] || (reversal && !entry.late);
+  seen_[2] = seen_[2] || (entry.late && !reversed && !reversal);
+  seen_[3] = seen_[3] || (reversed && entry.late);
+  seen_[4] = seen_[4] || (reversal && entry.late);
 
-  // A recorded card.
-  if (!start_) start_ = before;
-  const std::string label = TypeLabel(std::string(TagValue(transaction.comment, "type").value()));
-  cards_.push_back(Card{transaction.date, label, change});
-  recent_.push_back(total);
-  recent_changes_.push_back(change);
+  std::string line = PadColumns(entry.show_date, kDate);
+  if (layout_.marks) {
+    // One letter: a reversed card R, a reversal U, an entry made late L;
+    // a reversed card or a reversal made late in lower case.
+    const char mark = entry.kind == Entry::Kind::kReversal ? (entry.late ? 'u' : 'U')
+                      : entry.reversed                     ? (entry.late ? 'r' : 'R')
+                      : entry.late                         ? 'L'
+                                                           : ' ';
+    AddColumn(line, std::string(1, mark));
+  }
+  if (card) {
+    AddColumn(line, PadColumns(FitColumns(entry.name, layout_.name, style_.utf8), layout_.name));
+    if (layout_.type) AddColumn(line, PadColumns(TypeLabel(entry.type), kType));
+    if (layout_.attendance) AddColumn(line, PadColumnsLeft(Count(entry.attendance), kAttendance));
+    if (layout_.house) AddColumn(line, PadColumnsLeft(Fitted(entry.house, kMoney), kMoney));
+    if (layout_.broadcast) AddColumn(line, PadColumnsLeft(Fitted(entry.broadcast, kMoney), kMoney));
+  } else {
+    const std::size_t width = layout_.description();
+    // A reversal the program wrote, too long for its columns, is shown by
+    // its card's name: its mark says what it is.
+    std::string_view name = entry.name;
+    if (reversal && layout_.marks && Columns(name) > width && name.starts_with("reversal of ")) {
+      name.remove_prefix(std::string_view("reversal of ").size());
+    }
+    AddColumn(line, PadColumns(FitColumns(name, width, style_.utf8), width));
+  }
+  AddColumn(line, PadColumnsLeft(Fitted(entry.change, kMoney), kMoney));
+  if (layout_.total) {
+    AddColumn(line, PadColumnsLeft(Fitted(entry.total, layout_.total_width), layout_.total_width));
+  }
+  TrimEnd(line);
+  line += '\n';
+
+  if (!live) {
+    ++entries_;
+    return line;
+  }
+  ++cards_;
+  const std::optional<Decimal> attendance = Decimal::Parse(entry.attendance);
+  for (Totals* totals :
+       {&by_type_[TypeIndex(entry.type)], &by_month_[std::string(entry.month())]}) {
+    ++totals->cards;
+    if (attendance) totals->attendance = totals->attendance + *attendance;
+    totals->change = totals->change + entry.change;
+  }
+  // The first of equal changes stays the best (or worst).
+  if (!best_ || Compare(entry.change, best_->change) > 0) {
+    best_ = Noted{entry.show_date, entry.name, entry.change};
+  }
+  if (!worst_ || Compare(entry.change, worst_->change) < 0) {
+    worst_ = Noted{entry.show_date, entry.name, entry.change};
+  }
+  recent_.push_back(entry.total);
+  recent_changes_.push_back(entry.change);
   if (recent_.size() > style_.width) recent_.pop_front();
   if (recent_changes_.size() > style_.width) recent_changes_.pop_front();
-  std::string line = Left(transaction.date, kDate);
-  AddColumn(line, Left(label, kCard));
-  if (layout_.attendance) {
-    const std::optional<std::string_view> attendance = TagValue(transaction.comment, "attendance");
-    AddColumn(line, Right(attendance ? Count(std::string(*attendance)) : "", kAttendance));
+  return line;
+}
+
+std::string History::Labelled(std::string_view label, const Decimal& amount) const {
+  // The amount whole when the label leaves it room, else shortened.
+  const std::string money = Money(amount);
+  const std::size_t room = style_.width > money.size() + 2 ? style_.width - money.size() - 2 : 0;
+  if (Columns(label) <= room) return FitColumns(label, room, style_.utf8) + ", " + money + "\n";
+  if (room >= 12) return FitColumns(label, room, style_.utf8) + ", " + money + "\n";
+  const std::string shortened = Fitted(amount, 8);
+  const std::size_t left =
+      style_.width > shortened.size() + 2 ? style_.width - shortened.size() - 2 : 0;
+  return FitColumns(label, left, style_.utf8) + ", " + shortened + "\n";
+}
+
+std::string History::TotalsTable(std::string_view heading,
+                                 const std::vector<std::pair<std::string, Totals>>& rows) const {
+  std::string text = PadColumns(heading, kTotalsLabel);
+  AddColumn(text, PadColumnsLeft("Cards", kTotalsCards));
+  AddColumn(text, PadColumnsLeft("Attendance", kTotalsAttendance));
+  AddColumn(text, PadColumnsLeft("Change", kMoney));
+  text += '\n';
+  for (const auto& [label, totals] : rows) {
+    std::string line = PadColumns(FitColumns(label, kTotalsLabel, style_.utf8), kTotalsLabel);
+    AddColumn(line, PadColumnsLeft(GroupThousands(std::to_string(totals.cards)), kTotalsCards));
+    AddColumn(line, PadColumnsLeft(Count(totals.attendance.ToString()), kTotalsAttendance));
+    AddColumn(line, PadColumnsLeft(Fitted(totals.change, kMoney), kMoney));
+    text += line + "\n";
   }
-  if (layout_.house) AddColumn(line, Right(Fitted(house, kMoney), kMoney));
-  if (layout_.broadcast) AddColumn(line, Right(Fitted(broadcast, kMoney), kMoney));
-  return line + ending;
+  return text;
 }
 
 std::string History::Ending() const {
-  std::string text = "\n";
-  if (cards_.empty()) return text + "No cards recorded yet.\n";
-  const std::size_t cards = cards_.size();
-  std::string season = "Season: " + std::to_string(cards) + (cards == 1 ? " card" : " cards");
+  std::string text;
+  // What the marks mean, for those the table shows.
+  static constexpr const char* kMeanings[] = {
+      "R  reversed by a later reversal (U)", "U  the reversal of a card",
+      "L  entered late; dated by its show", "r  reversed, and entered late",
+      "u  a reversal entered late"};
+  for (std::size_t i = 0; i < seen_.size(); ++i) {
+    if (seen_[i]) text += std::string(kMeanings[i]) + "\n";
+  }
+  text += "\n";
+  if (cards_ == 0) {
+    return text + (start_ ? "No card stands: each card recorded was reversed.\n"
+                          : "No cards recorded yet.\n");
+  }
+  std::string season = "Season: " + std::to_string(cards_) + (cards_ == 1 ? " card" : " cards");
   if (entries_ > 0) {
     season +=
         " and " + std::to_string(entries_) + (entries_ == 1 ? " other entry" : " other entries");
@@ -293,34 +347,36 @@ std::string History::Ending() const {
     text += season + "\n" + label +
             Fitted(change, style_.width > label.size() ? style_.width - label.size() : 0) + "\n";
   }
-  // The best and the worst card by the change their row shows.
-  const Card* best = &cards_.front();
-  const Card* worst = &cards_.front();
-  for (const Card& card : cards_) {
-    if (Compare(card.change, best->change) > 0) best = &card;
-    if (Compare(card.change, worst->change) < 0) worst = &card;
+  text += Labelled("Best card: " + best_->date + " " + best_->name, best_->change);
+  text += Labelled("Worst card: " + worst_->date + " " + worst_->name, worst_->change);
+
+  std::vector<std::pair<std::string, Totals>> types;
+  for (std::size_t i = 0; i < by_type_.size(); ++i) {
+    if (by_type_[i].cards == 0) continue;
+    types.emplace_back(i < std::size(kCardKinds) ? std::string(kCardKinds[i].label) : "other",
+                       by_type_[i]);
   }
-  for (const auto& [what, card] :
-       {std::pair{"Best card: ", best}, std::pair{"Worst card: ", worst}}) {
-    const std::string label = what + card->date + " " + card->type + ", ";
-    text += label +
-            Fitted(card->change, style_.width > label.size() ? style_.width - label.size() : 0) +
-            "\n";
+  const std::vector<std::pair<std::string, Totals>> months(by_month_.begin(), by_month_.end());
+  // Appended piece by piece (g++ 12 warns falsely, -Wrestrict, on a literal
+  // + a temporary string).
+  for (const std::string& part :
+       {std::string("\n"), TotalsTable("Type", types), std::string("\n"),
+        TotalsTable("Month", months), std::string("\nMoney after each card:\n"), Charted(recent_),
+        std::string("\nChange of each card:\n"), Charted(recent_changes_)}) {
+    text += part;
   }
-  text += "\nMoney after each card:\n" + Charted(recent_, cards);
-  text += "\nChange of each card:\n" + Charted(recent_changes_, cards);
   return text;
 }
 
-std::string History::Charted(const std::deque<Decimal>& values, std::size_t cards) const {
+std::string History::Charted(const std::deque<Decimal>& values) const {
   // As many of the last cards as fit beside the labels of all those kept.
   std::vector<Decimal> shown(values.begin(), values.end());
   std::size_t label = Money(Decimal()).size();
   for (const Decimal& value : shown) label = std::max(label, Money(value).size());
-  const std::size_t columns = ChartColumns(style_.width, label);
+  const std::size_t columns = style_.width > label + 2 ? style_.width - label - 2 : 1;
   if (shown.size() > columns) shown.erase(shown.begin(), shown.end() - static_cast<long>(columns));
   std::string text;
-  for (const std::string& line : Chart(shown, cards, style_)) text += line + "\n";
+  for (const std::string& line : Chart(shown, cards_, style_)) text += line + "\n";
   return text;
 }
 

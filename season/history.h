@@ -1,10 +1,14 @@
-// The season at a glance: a table of the journal's transactions, the
-// season's figures and a chart of the money after each card.
+// The season at a glance: a table of the journal's entries, the season's
+// figures, its totals by card type and by month, and charts of the money
+// after each card and of each card's change.
 #ifndef ZR_SEASON_HISTORY_H_
 #define ZR_SEASON_HISTORY_H_
 
+#include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,84 +16,116 @@
 
 #include "io/stream.h"
 #include "season/decimal.h"
-#include "season/journal.h"
+#include "season/entry.h"
 
 namespace zr::season {
 
 // How the history is drawn.
 struct HistoryStyle {
   std::size_t width = 80;  // the terminal's columns
-  bool utf8 = false;       // block characters rather than plain ASCII
+  bool utf8 = false;       // block characters and "…" rather than plain ASCII
 };
 
-// The chart of `totals` (the money after each card, oldest first, at most
-// the columns the width leaves beside the axis labels; `cards` is how many
-// cards the season has in all), eight rows high over a range that always
-// includes zero: bars go up from the zero line for money and down from it
-// for debt, with the highest, the lowest and (between them) zero on the left.
-// Eighth blocks in UTF-8; '#' for a cell at least half full, '.' for less, in
-// ASCII. Each line without its line end; a note follows when not every card
-// is shown.
-//   ({5000}, cards 1, ASCII) -> "$5,000.00 |#", 6 x "          |#", "    $0.00 |#"
-std::vector<std::string> Chart(const std::vector<Decimal>& totals, std::size_t cards,
+// The chart of `values` (oldest first, at most the columns the width leaves
+// beside the axis labels; `cards` is how many cards the season has in all):
+// bars go up from a zero line for gains (or money) and down from it for
+// losses (or debt), all on one scale, over eight rows shared between the two
+// sides as their sizes ask (each side that has a bar gets at least one row,
+// and a bar that is not zero at least an eighth of a row). The highest value
+// labels the top row, the lowest the bottom one, $0.00 the zero line.
+// Eighth blocks in UTF-8 ("▔" and "▀" for the end of a bar below zero);
+// '#' for a cell at least half full and '.' for less in ASCII; the zero line
+// drawn with "─" or '-'. Each line without its line end; a note follows
+// when not every card is shown.
+//   ({5000}, cards 1, ASCII) -> "$5,000.00 |#", 7 x "          |#", "    $0.00 |-"
+std::vector<std::string> Chart(const std::vector<Decimal>& values, std::size_t cards,
                                const HistoryStyle& style);
 
-// Which columns of the table fit a width: all of them in 77 columns and
-// more; narrower, the attendance, the broadcast revenue and the house gate
-// are left out in turn, then the total narrows, so that every row fits down
-// to 40 columns.
+// Which columns of the table fit a width. The name takes what the figures
+// leave; while that is less than 16 columns, the attendance, the broadcast
+// revenue, the house gate, the total's width, the card's type and last the
+// total are left out in turn, so that every row fits down to 40 columns.
 struct HistoryLayout {
-  bool attendance = true, house = true, broadcast = true;
-  std::size_t total = 13;  // the width of the total
-  static HistoryLayout For(std::size_t width);
-  // The width a row of the booker's own has for its description: that of
-  // the card's columns shown.
+  bool marks = false;  // the column of marks (reversed, reversal, late)
+  bool type = true, attendance = true, house = true, broadcast = true, total = true;
+  std::size_t total_width = 13;
+  std::size_t name = 16;  // the columns of the name
+  static HistoryLayout For(std::size_t width, bool marks);
+  // The columns an entry that is not a card has for its name: those of a
+  // card's name and of its figures shown before the change.
   std::size_t description() const;
 };
 
-// Builds the history from transactions handed in one at a time, oldest
-// first, writing the table's rows as they come and keeping what the season
-// figures and the charts need: each card not reversed, in about a hundred bytes,
-// and the totals the charts show.
+// Builds the history from the entries handed in one at a time, oldest
+// first, writing the table's rows as they come and keeping only what the
+// season's figures and charts need: the best and the worst card, the totals
+// by type and by month, and the values the charts show.
 class History {
  public:
-  explicit History(const HistoryStyle& style);
+  // `marks` says whether any entry may carry a mark (a reversed card, a
+  // reversal, an entry made late), so that the table keeps a column for them.
+  History(const HistoryStyle& style, bool marks);
 
-  // The table's heading lines.
+  // The table's heading line.
   std::string Heading() const;
-  // One transaction, whose postings to assets:cash leave the promotion's
-  // money at `total`: the table's row for it. A reversal takes the last card
-  // not yet reversed out of the cards: both are entries.
-  std::string Row(const Transaction& transaction, const Decimal& total);
-  // The line of season figures, the chart of the money after each card and
-  // the chart of each card's change.
+  // The table's row of `entry`: its date (the show's, for a late entry),
+  // marks, name and figures.
+  std::string Row(const Entry& entry);
+  // What the marks mean, the season's figures, the totals by card type and
+  // by month, the chart of the money after each card and the chart of each
+  // card's change. Reversed cards and reversals count as other entries and
+  // are left out of the best, the worst, the totals and the charts.
   std::string Ending() const;
 
  private:
-  struct Card {
-    std::string date, type;
-    Decimal change;  // of assets:cash
+  struct Totals {
+    std::size_t cards = 0;
+    Decimal attendance, change;
+  };
+  struct Noted {
+    std::string date, name;
+    Decimal change;
   };
   // The chart of the last of `values` that fit the width.
-  std::string Charted(const std::deque<Decimal>& values, std::size_t cards) const;
+  std::string Charted(const std::deque<Decimal>& values) const;
+  std::string TotalsTable(std::string_view heading,
+                          const std::vector<std::pair<std::string, Totals>>& rows) const;
+  // `label` and `amount` on one line, the label cut to leave the amount room.
+  std::string Labelled(std::string_view label, const Decimal& amount) const;
 
   HistoryStyle style_;
   HistoryLayout layout_;
-  std::deque<Card> cards_;        // the cards not reversed, oldest first
-  std::size_t entries_ = 0;       // every other transaction, and the cards reversed
+  std::size_t cards_ = 0;         // the cards not reversed
+  std::size_t entries_ = 0;       // every other entry, the reversed cards among them
   std::optional<Decimal> start_;  // the money before the first card
   Decimal last_total_;
+  std::optional<Noted> best_, worst_;
+  std::array<bool, 5> seen_ = {};  // which marks the table showed: R, U, L, r, u
+  std::array<Totals, 5> by_type_;  // in the order of the kinds, then other
+  std::map<std::string, Totals, std::less<>> by_month_;  // by the show's month
   std::deque<Decimal> recent_;          // the totals after the last cards, as many as shown
   std::deque<Decimal> recent_changes_;  // the changes of the last cards, as many as shown
 };
 
-// Reads the journal at `path` from the start, one line at a time, and writes
-// its history to `out` as it goes: the table, then the season's figures and
-// the chart. Memory stays bounded whatever the season's length. False, with
-// the reason, when the journal is missing, empty or cannot be read (what was
-// written of the table then stays written).
+// Reads the journal at `path` and hands `each` its entries in the
+// journal's order, the reversed cards marked: when the journal holds a
+// reversal, a first pass finds the cards taken back; a quick look over the
+// bytes first tells `begin` whether any entry may carry a mark. Memory stays
+// bounded by the reversed cards, whatever the season's length. False, with
+// the reason, when the journal is missing, empty or cannot be read, or when
+// `each` returns false (`error` then says nothing).
+bool ReadEntries(const std::string& path, const std::function<void(bool marks)>& begin,
+                 const std::function<bool(const Entry&)>& each, std::string& error);
+
+// The history of the journal at `path` on `out`, written as it is read:
+// the table, then the ending. False, with the reason, when the journal
+// cannot be read or the history cannot be written (what was written of the
+// table then stays written).
 bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink& out,
                   std::string& error);
+
+// The entries of the journal at `path` as CSV (entry_csv.h) on `out`.
+bool WriteHistoryCsv(const std::string& path, OutputSink& out, std::string& error);
 
 }  // namespace zr::season
 

@@ -1,105 +1,223 @@
-// The history read from the journal file, a piece at a time.
+// The history read from the journal file, a piece at a time: a quick look
+// over the bytes for what may be marked, a first pass for the reversed cards
+// when there is a reversal, and the pass that hands out the entries.
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/file.h"
+#include "season/entry_csv.h"
 #include "season/history.h"
+#include "season/journal.h"
 #include "season/journal_file.h"
 
 namespace zr::season {
 namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;  // bytes read at a time
-constexpr std::size_t kFlush = 64 * 1024;  // bytes of table written at a time
+constexpr std::size_t kFlush = 64 * 1024;  // bytes of output written at a time
 
-class Reader {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Looks over a journal's bytes, piece by piece, for what an entry may be
+// marked by: a reverses: tag, or a date line with a secondary date
+// (DATE=DATE2 at the start of a line). It may see one where the reader would
+// not (in a comment block, say), never the other way round.
+class MarkScan {
  public:
-  Reader(ReadingFile& file, const std::string& path, const HistoryStyle& style, OutputSink& out)
-      : file_(file),
-        path_(path),
-        history_(style),
-        out_(out),
-        reader_([this](const Transaction& transaction, const Decimal& cash) {
-          pending_ += history_.Row(transaction, cash);
-          return pending_.size() < kFlush || Flush();
-        }) {}
-
-  bool Run(std::string& error) {
-    if (!file_.regular()) {
-      error = path_ + " is not a regular file, so no journal";
-      return false;
+  void Feed(std::string_view bytes) {
+    if (reversal_ && secondary_) return;
+    // The end of the last piece goes before this one, so that nothing is
+    // missed across the cut.
+    text_.assign(carry_);
+    text_.append(bytes);
+    const std::string_view text = text_;
+    reversal_ = reversal_ || text.find("reverses:") != std::string_view::npos;
+    for (std::size_t at = 0; !secondary_ && (at = text.find('=', at)) != std::string_view::npos;
+         ++at) {
+      secondary_ = StartsASecondaryDate(text, at);
     }
-    const std::size_t size = file_.size();
-    pending_ = history_.Heading();
-    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
-    std::size_t total = 0;
-    for (;;) {
-      std::string reason;
-      const long n = file_.Read(piece.get(), kPiece, reason);
-      if (n < 0) {
-        error = "cannot read " + path_ + ": " + reason;
-        return false;
-      }
-      if (n == 0) break;
-      total += static_cast<std::size_t>(n);
-      if (total > size) break;  // told below
-      if (!reader_.Feed(std::string_view(piece.get(), static_cast<std::size_t>(n)))) {
-        return Failed(error);
-      }
-    }
-    if (total != size) {
-      error = NotItsSize(path_, total, size);
-      return false;
-    }
-    if (total == 0) {
-      error = path_ + " is empty: no season to show yet";
-      return false;
-    }
-    if (!reader_.Finish()) return Failed(error);
-    pending_ += history_.Ending();
-    if (!Flush()) return Failed(error);
-    return true;
+    carry_.assign(text.substr(text.size() > kCarry ? text.size() - kCarry : 0));
   }
+  bool reversal() const { return reversal_; }
+  bool secondary() const { return secondary_; }
 
  private:
-  bool Failed(std::string& error) const {
-    if (write_failed_) {
-      error = "could not write the history";
-    } else {
-      error = WhereInJournal(path_, reader_.error());
-    }
-    return false;
-  }
+  // More than a date line needs before its '=' and after it.
+  static constexpr std::size_t kCarry = 16;
 
-  bool Flush() {
-    if (!out_.Write(pending_)) {
-      write_failed_ = true;
+  // Whether the '=' at `at` follows a date at the start of a line and comes
+  // before a digit.
+  static bool StartsASecondaryDate(std::string_view text, std::size_t at) {
+    if (at + 1 >= text.size() || !IsDigit(text[at + 1]) || at == 0 || !IsDigit(text[at - 1])) {
       return false;
     }
+    std::size_t start = at;
+    while (start > 0 && at - start < 10 &&
+           (IsDigit(text[start - 1]) || text[start - 1] == '-' || text[start - 1] == '/' ||
+            text[start - 1] == '.')) {
+      --start;
+    }
+    return start > 0 && text[start - 1] == '\n';
+  }
+
+  std::string carry_ = "\n";  // the file starts a line
+  std::string text_;
+  bool reversal_ = false, secondary_ = false;
+};
+
+// One pass over the whole file from its start, each piece handed to `feed`
+// (false stops the pass). False, with the reason, when the file cannot be
+// read or holds other than its size says; `stopped` tells a pass that
+// `feed` ended.
+bool Pass(ReadingFile& file, const std::string& path,
+          const std::function<bool(std::string_view)>& feed, bool& stopped, std::string& error) {
+  stopped = false;
+  if (!file.Rewind(error)) {
+    error = "cannot read " + path + ": " + error;
+    return false;
+  }
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  std::size_t total = 0;
+  for (;;) {
+    std::string reason;
+    const long n = file.Read(piece.get(), kPiece, reason);
+    if (n < 0) {
+      error = "cannot read " + path + ": " + reason;
+      return false;
+    }
+    if (n == 0) break;
+    total += static_cast<std::size_t>(n);
+    if (total > file.size()) break;  // told below
+    if (!feed(std::string_view(piece.get(), static_cast<std::size_t>(n)))) {
+      stopped = true;
+      return false;
+    }
+  }
+  if (total != file.size()) {
+    error = NotItsSize(path, total, file.size());
+    return false;
+  }
+  return true;
+}
+
+// Feeds a journal reader one pass of the file; false, with the reason
+// (none when `each` stopped it), when the file or its text cannot be read.
+bool ReadPass(ReadingFile& file, const std::string& path, JournalReader& reader,
+              std::string& error) {
+  bool stopped = false;
+  bool fed = Pass(
+      file, path, [&reader](std::string_view bytes) { return reader.Feed(bytes); }, stopped, error);
+  if (fed) {
+    fed = reader.Finish();
+    stopped = !fed;
+  }
+  if (!fed && stopped) {
+    error = reader.error().message.empty() ? "" : WhereInJournal(path, reader.error());
+  }
+  return fed;
+}
+
+// Collects output and hands it on in pieces of about kFlush bytes.
+class Buffered {
+ public:
+  explicit Buffered(OutputSink& out) : out_(out) {}
+  bool Add(std::string_view text) {
+    pending_ += text;
+    return pending_.size() < kFlush || Flush();
+  }
+  bool Flush() {
+    if (!out_.Write(pending_)) return false;
     pending_.clear();
     return true;
   }
 
-  ReadingFile& file_;
-  const std::string& path_;
-  History history_;
+ private:
   OutputSink& out_;
   std::string pending_;
-  bool write_failed_ = false;
-  JournalReader reader_;
 };
 
 }  // namespace
 
-bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink& out,
-                  std::string& error) {
+bool ReadEntries(const std::string& path, const std::function<void(bool marks)>& begin,
+                 const std::function<bool(const Entry&)>& each, std::string& error) {
   bool missing = false;
   std::optional<ReadingFile> file = ReadingFile::Open(path, missing, error);
   if (!file) {
     if (missing) error = path + " does not exist: no season to show yet";
     return false;
   }
-  Reader reader(*file, path, style, out);
-  return reader.Run(error);
+  if (!file->regular()) {
+    error = path + " is not a regular file, so no journal";
+    return false;
+  }
+  MarkScan scan;
+  bool stopped = false;
+  if (!Pass(
+          *file, path,
+          [&scan](std::string_view bytes) {
+            scan.Feed(bytes);
+            return true;
+          },
+          stopped, error)) {
+    return false;
+  }
+  if (file->size() == 0) {
+    error = path + " is empty: no season to show yet";
+    return false;
+  }
+  ReversedCards reversed;
+  if (scan.reversal()) {
+    JournalReader first([&reversed](const Transaction& transaction, const Decimal&) {
+      reversed.See(transaction);
+      return true;
+    });
+    if (!ReadPass(*file, path, first, error)) return false;
+  }
+  reversed.Finish();
+  begin(reversed.any() || scan.secondary());
+  JournalReader reader([&](const Transaction& transaction, const Decimal& cash) {
+    return each(EntryOf(transaction, cash, reversed.Reversed(transaction.line)));
+  });
+  return ReadPass(*file, path, reader, error);
+}
+
+bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink& out,
+                  std::string& error) {
+  std::optional<History> history;
+  Buffered buffered(out);
+  bool write_failed = false;
+  const bool read = ReadEntries(
+      path,
+      [&](bool marks) {
+        history.emplace(style, marks);
+        buffered.Add(history->Heading());
+      },
+      [&](const Entry& entry) {
+        write_failed = !buffered.Add(history->Row(entry));
+        return !write_failed;
+      },
+      error);
+  if (read) write_failed = !buffered.Add(history->Ending()) || !buffered.Flush();
+  if (!write_failed) return read;
+  error = "could not write the history";
+  return false;
+}
+
+bool WriteHistoryCsv(const std::string& path, OutputSink& out, std::string& error) {
+  Buffered buffered(out);
+  bool write_failed = false;
+  const bool read = ReadEntries(
+      path, [&](bool) { write_failed = !buffered.Add(CsvHeader()); },
+      [&](const Entry& entry) {
+        write_failed = write_failed || !buffered.Add(CsvRow(entry));
+        return !write_failed;
+      },
+      error);
+  if (read) write_failed = write_failed || !buffered.Flush();
+  if (!write_failed) return read;
+  error = "could not write the CSV";
+  return false;
 }
 
 }  // namespace zr::season

@@ -6,230 +6,252 @@
 #include <string>
 #include <vector>
 
+#include "season/history_text.h"
+
 namespace zr::season {
 namespace {
 
-std::vector<Decimal> Totals(std::initializer_list<const char*> values) {
-  std::vector<Decimal> totals;
-  for (const char* value : values) totals.push_back(*Decimal::Parse(value));
-  return totals;
+std::vector<Decimal> Values(std::initializer_list<const char*> values) {
+  std::vector<Decimal> decimals;
+  for (const char* value : values) decimals.push_back(*Decimal::Parse(value));
+  return decimals;
 }
 
 using Lines = std::vector<std::string>;
 
-// Each chart is eight rows; where the expected cells come from: the range
-// is [min(0, lowest), max(0, highest)], the zero line sits on the row
-// boundary nearest its place, and a bar covers round(total / span x 64)
-// eighths from it (a cell with half or more is '#', less is '.').
+// Where the expected cells come from: the value a row stands for is the
+// least at which the highest bar (ceil(high / unit) rows) and the lowest
+// (ceil(-low / unit) rows) share the eight rows; each bar covers
+// ceil(|value| / unit x 8) eighths from the zero line (a cell with half or
+// more is '#', less is '.'), and the zero line is drawn between the sides.
 TEST(Chart, Scaling) {
   struct Case {
     const char* name;
-    std::vector<Decimal> totals;
+    std::vector<Decimal> values;
     std::size_t cards;
     Lines lines;
   };
   const HistoryStyle ascii{.width = 40, .utf8 = false};
   const Case kCases[] = {
       {"one card: a full bar",
-       Totals({"5000"}),
+       Values({"5000"}),
        1,
        {"$5,000.00 |#", "          |#", "          |#", "          |#", "          |#",
-        "          |#", "          |#", "    $0.00 |#"}},
-      // Equal totals are equal bars, full height since the range starts at 0.
+        "          |#", "          |#", "          |#", "    $0.00 |-"}},
       {"all equal",
-       Totals({"100", "100", "100"}),
+       Values({"100", "100", "100"}),
        3,
        {"$100.00 |###", "        |###", "        |###", "        |###", "        |###",
-        "        |###", "        |###", "  $0.00 |###"}},
-      // 1 of 64: an eighth of the bottom cell, shown as '.'; 40 of 64 is five
-      // rows.
+        "        |###", "        |###", "        |###", "  $0.00 |---"}},
+      // A row is 8: 1 is an eighth of the bottom cell, shown as '.'; 40 is
+      // five rows.
       {"small and partial",
-       Totals({"64", "1", "40"}),
+       Values({"64", "1", "40"}),
        3,
        {"$64.00 |#", "       |#", "       |#", "       |# #", "       |# #", "       |# #",
-        "       |# #", " $0.00 |#.#"}},
-      // All debt: zero is the top line, bars hang down; -50 is half of 100.
+        "       |# #", "       |#.#", " $0.00 |---"}},
+      // All debt: the zero line on top, bars hang down; -50 is half of -100.
       {"negative totals",
-       Totals({"-50", "-100"}),
+       Values({"-50", "-100"}),
        2,
-       {"   $0.00 |##", "         |##", "         |##", "         |##", "         | #",
-        "         | #", "         | #", "-$100.00 | #"}},
-      // Money and debt: zero in the middle, labelled.
+       {"   $0.00 |--", "         |##", "         |##", "         |##", "         |##",
+        "         | #", "         | #", "         | #", "-$100.00 | #"}},
+      // Either side of zero: 25 a row, four rows each.
       {"either side of zero",
-       Totals({"100", "-100", "0"}),
+       Values({"100", "-100", "0"}),
        3,
-       {" $100.00 |#", "         |#", "         |#", "   $0.00 |#", "         | #", "         | #",
-        "         | #", "-$100.00 | #"}},
-      {"all zero: no bars",
-       Totals({"0", "0"}),
-       2,
-       {"$0.00 |", "      |", "      |", "      |", "      |", "      |", "      |", "$0.00 |"}},
-      // Fewer totals than cards: the chart says which it shows.
+       {" $100.00 |#", "         |#", "         |#", "         |#", "   $0.00 |---", "         | #",
+        "         | #", "         | #", "-$100.00 | #"}},
+      // Gains far above the losses: 35687.58 / 7 a row, the gains take seven
+      // rows and the losses one, where -1432.70 is 3 eighths and -2125.00
+      // is 4 (the worst card's bar stands on the row that it labels);
+      // 20480.00 is 33 eighths.
+      {"a losing card among winners",
+       Values({"20480", "-1432.70", "35687.58", "-2125"}),
+       4,
+       {"$35,687.58 |  #", "           |  #", "           |. #", "           |# #",
+        "           |# #", "           |# #", "           |# #", "     $0.00 |----",
+        "-$2,125.00 | . #"}},
+      {"all zero: the zero line alone", Values({"0", "0"}), 2, {"$0.00 |--"}},
+      // Fewer values than cards: the chart says which it shows.
       {"the last of a longer season",
-       Totals({"1", "2"}),
+       Values({"1", "2"}),
        10,
        {"$2.00 | #", "      | #", "      | #", "      | #", "      |##", "      |##", "      |##",
-        "$0.00 |##", "       the last 2 of 10 cards"}},
+        "      |##", "$0.00 |--", "       the last 2 of 10 cards"}},
   };
-  for (const Case& c : kCases) {
-    Lines expected = c.lines;
-    if (std::string(c.name) == "all zero: no bars") {
-      expected = {"$0.00 |", "      |", "      |", "      |",
-                  "      |", "      |", "      |", "$0.00 |"};
-    }
-    EXPECT_EQ(Chart(c.totals, c.cards, ascii), expected) << c.name;
-  }
+  for (const Case& c : kCases) EXPECT_EQ(Chart(c.values, c.cards, ascii), c.lines) << c.name;
 }
 
 TEST(Chart, BlockCharactersInUtf8) {
   const HistoryStyle utf8{.width = 40, .utf8 = true};
-  // 64 of 64, 1 of 64 (one eighth: the lowest block), 36 of 64 (four rows
-  // and a half: a half block on the fifth).
-  EXPECT_EQ(Chart(Totals({"64", "1", "36"}), 3, utf8),
+  // 64 of 64, 1 (one eighth: the lowest block), 36 (four rows and a half:
+  // a half block on the fifth).
+  EXPECT_EQ(Chart(Values({"64", "1", "36"}), 3, utf8),
             (Lines{"$64.00 |█", "       |█", "       |█", "       |█ ▄", "       |█ █",
-                   "       |█ █", "       |█ █", " $0.00 |█▁█"}));
-  // A debt of 12 of 64 eighths ends half-way down its second cell, so that
-  // cell shows its upper half.
-  EXPECT_EQ(Chart(Totals({"-64", "-12"}), 2, utf8),
-            (Lines{"  $0.00 |██", "        |█▀", "        |█", "        |█", "        |█",
-                   "        |█", "        |█", "-$64.00 |█"}));
+                   "       |█ █", "       |█ █", "       |█▁█", " $0.00 |───"}));
+  // A debt of 12 ends half-way down its second cell, so that cell shows its
+  // upper half; a loss of 3 eighths shows the upper eighth.
+  EXPECT_EQ(Chart(Values({"-64", "-12"}), 2, utf8),
+            (Lines{"  $0.00 |──", "        |██", "        |█▀", "        |█", "        |█",
+                   "        |█", "        |█", "        |█", "-$64.00 |█"}));
+  EXPECT_EQ(Chart(Values({"20480", "-1432.70", "35687.58", "-2125"}), 4, utf8).back(),
+            "-$2,125.00 | ▔ ▀");
 }
 
-Transaction Card(const char* date, const char* comment, const char* house_gate_part,
-                 const char* cash) {
-  Transaction transaction{.date = date, .description = "house show", .comment = comment};
-  transaction.postings = {
-      {.account = "income:gate", .amount = *Decimal::Parse(house_gate_part)},
-      {.account = "assets:cash", .amount = *Decimal::Parse(cash)},
-  };
-  return transaction;
+Entry Card(const char* date, const char* name, const char* type, const char* attendance,
+           const char* house, const char* broadcast, const char* change, const char* total) {
+  return Entry{.kind = Entry::Kind::kCard,
+               .date = date,
+               .show_date = date,
+               .name = name,
+               .type = type,
+               .attendance = attendance,
+               .house = *Decimal::Parse(house),
+               .broadcast = *Decimal::Parse(broadcast),
+               .change = *Decimal::Parse(change),
+               .total = *Decimal::Parse(total)};
 }
 
-// Rows of cards and of the booker's own entries, and the season's figures.
-TEST(History, RowsAndFigures) {
-  History history({.width = 80, .utf8 = false});
-  EXPECT_EQ(history.Heading(),
-            "Date       Card  Attendance  House gate   Broadcast      Change         Total\n");
-  Transaction opening{.date = "2026-12-01", .description = "opening balance"};
-  opening.postings = {{.account = "equity:opening balances", .amount = *Decimal::Parse("-5000")},
-                      {.account = "assets:cash", .amount = *Decimal::Parse("5000")}};
-  EXPECT_EQ(history.Row(opening, *Decimal::Parse("5000")),
-            "2026-12-01 opening balance                            $5,000.00     $5,000.00\n");
-  EXPECT_EQ(history.Row(Card("2026-12-02", "type:house, attendance:383333", "-1432.70", "1432.70"),
-                        *Decimal::Parse("6432.70")),
-            "2026-12-02 house    383,333   $1,432.70       $0.00   $1,432.70     $6,432.70\n");
-  // A description longer than its columns is cut, control characters shown
-  // as '?'.
-  Transaction own{.date = "2026-12-03",
-                  .description = "wrestlers' pay\tfor the whole month of December, all of them"};
-  own.postings = {{.account = "assets:cash", .amount = *Decimal::Parse("-8000")}};
-  EXPECT_EQ(history.Row(own, *Decimal::Parse("-1567.30")),
-            "2026-12-03 wrestlers' pay?for the whole month of...  -$8,000.00    -$1,567.30\n");
-  EXPECT_EQ(history.Row(Card("2026-12-04", "type:ppv, attendance:10", "-100", "100"),
-                        *Decimal::Parse("-1467.30")),
-            "2026-12-04 PPV           10     $100.00       $0.00     $100.00    -$1,467.30\n");
-  // The change counts from before the first card (5000): -1467.30 - 5000;
-  // the opening balance and the wrestlers' pay are the other entries.
-  const std::string ending = history.Ending();
-  EXPECT_TRUE(
-      ending.starts_with("\nSeason: 2 cards and 2 other entries, change -$6,467.30\n"
-                         "Best card: 2026-12-02 house, $1,432.70\n"
-                         "Worst card: 2026-12-04 PPV, $100.00\n\n"
-                         "Money after each card:\n"))
-      << ending;
-  // Then the chart of each card's change: 1432.70 and 100 of 1432.70 (7
-  // eighths of 64, so the first row's cell is nearly full).
-  EXPECT_TRUE(
-      ending.ends_with("\nChange of each card:\n"
-                       "$1,432.70 |#\n"
-                       "          |#\n"
-                       "          |#\n"
-                       "          |#\n"
-                       "          |#\n"
-                       "          |#\n"
-                       "          |#\n"
-                       "    $0.00 |##\n"))
-      << ending;
+Entry Other(const char* date, const char* name, const char* change, const char* total,
+            Entry::Kind kind = Entry::Kind::kOther) {
+  return Entry{.kind = kind,
+               .date = date,
+               .show_date = date,
+               .name = name,
+               .change = *Decimal::Parse(change),
+               .total = *Decimal::Parse(total)};
 }
 
-// Every line fits the width, down to 40 columns: the attendance, the
-// broadcast revenue and the house gate are left out in turn, the total
-// narrows, and an amount too long for its column is shortened.
-TEST(History, EveryLineFitsTheWidth) {
+// The lines of a history of `entries`, without their line feeds.
+Lines Written(const HistoryStyle& style, bool marks, const std::vector<Entry>& entries) {
+  History history(style, marks);
+  std::string text = history.Heading();
+  for (const Entry& entry : entries) text += history.Row(entry);
+  text += history.Ending();
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A season of a named card, a card named in Japanese and a hand entry; the
+// opening balance is the first entry.
+const std::vector<Entry> kSeason = {
+    Other("2026-12-01", "opening balance", "5000", "5000", Entry::Kind::kOpening),
+    Card("2026-12-02", "Winter Brawl at the Armory, Night Two", "ppv", "27766", "45907.58",
+         "-10220", "35687.58", "40687.58"),
+    Other("2026-12-03", "wrestlers' pay for the whole month of December", "-8000", "32687.58"),
+    Card("2026-12-04", "冬の乱闘・武器庫大会第二夜", "house", "1183", "-1432.70", "0", "-1432.70",
+         "31254.88"),
+};
+
+// The table at 100, 80, 60 and 40 columns: the name takes what the figures
+// leave (at least 16 columns while a figure can go), cut with "..." in
+// ASCII; the Japanese name is measured two columns a character.
+TEST(History, TheTableAtEachWidth) {
   struct Case {
     std::size_t width;
-    std::vector<std::string> lines;
+    Lines table;
   };
   const Case kCases[] = {
+      {100,
+       {"Date       Name                   Type  Attendance  House gate   Broadcast      Change"
+        "         Total",
+        "2026-12-01 opening balance                                                   $5,000.00"
+        "     $5,000.00",
+        "2026-12-02 Winter Brawl at the... PPV       27,766  $45,907.58 -$10,220.00  $35,687.58"
+        "    $40,687.58",
+        "2026-12-03 wrestlers' pay for the whole month of December                   -$8,000.00"
+        "    $32,687.58",
+        "2026-12-04 冬の乱闘・武器庫大...  house      1,183  -$1,432.70       $0.00  -$1,432.70"
+        "    $31,254.88"}},
       {80,
-       {"Date       Card  Attendance  House gate   Broadcast      Change         Total",
-        "2026-12-01 opening balance                            $5,000.00     $5,000.00",
-        "2026-12-02 PPV       27,766  $45,907.58 -$10,220.00  $35,687.58    $40,687.58",
-        "2026-12-03 sponsor                                       $12.3M        $12.4M"}},
+       {"Date       Name                      Type   House gate      Change         Total",
+        "2026-12-01 opening balance                               $5,000.00     $5,000.00",
+        "2026-12-02 Winter Brawl at the Ar... PPV    $45,907.58  $35,687.58    $40,687.58",
+        "2026-12-03 wrestlers' pay for the whole month of De...  -$8,000.00    $32,687.58",
+        "2026-12-04 冬の乱闘・武器庫大会第... house  -$1,432.70  -$1,432.70    $31,254.88"}},
       {60,
-       {"Date       Card   House gate      Change         Total",
-        "2026-12-01 opening balance     $5,000.00     $5,000.00",
-        "2026-12-02 PPV    $45,907.58  $35,687.58    $40,687.58",
-        "2026-12-03 sponsor                $12.3M        $12.4M"}},
+       {"Date       Name              Type       Change         Total",
+        "2026-12-01 opening balance           $5,000.00     $5,000.00",
+        "2026-12-02 Winter Brawl a... PPV    $35,687.58    $40,687.58",
+        "2026-12-03 wrestlers' pay for t...  -$8,000.00    $32,687.58",
+        "2026-12-04 冬の乱闘・武器... house  -$1,432.70    $31,254.88"}},
       {40,
-       {"Date       Card       Change       Total", "2026-12-01 op...   $5,000.00   $5,000.00",
-        "2026-12-02 PPV    $35,687.58  $40,687.58", "2026-12-03 sp...      $12.3M      $12.4M"}},
+       {"Date       Name                   Change", "2026-12-01 opening balance     $5,000.00",
+        "2026-12-02 Winter Brawl a...  $35,687.58", "2026-12-03 wrestlers' pay...  -$8,000.00",
+        "2026-12-04 冬の乱闘・武器...  -$1,432.70"}},
   };
   for (const Case& c : kCases) {
-    History history({.width = c.width, .utf8 = false});
-    Transaction opening{.date = "2026-12-01", .description = "opening balance"};
-    opening.postings = {{.account = "assets:cash", .amount = *Decimal::Parse("5000")},
-                        {.account = "equity:o", .amount = *Decimal::Parse("-5000")}};
-    Transaction ppv{.date = "2026-12-02",
-                    .description = "pay-per-view",
-                    .comment = "type:ppv, attendance:27766"};
-    ppv.postings = {{.account = "income:gate", .amount = *Decimal::Parse("-45907.58")},
-                    {.account = "income:pay-per-view", .amount = *Decimal::Parse("10220")},
-                    {.account = "assets:cash", .amount = *Decimal::Parse("35687.58")}};
-    // 12,345,678.90 is 14 characters as money: more than the 11 of the
-    // change column; the total 12,386,366.48 more than 13.
-    Transaction sponsor{.date = "2026-12-03", .description = "sponsor"};
-    sponsor.postings = {{.account = "assets:cash", .amount = *Decimal::Parse("12345678.90")},
-                        {.account = "income:s", .amount = *Decimal::Parse("-12345678.90")}};
-    std::vector<std::string> lines = {history.Heading(),
-                                      history.Row(opening, *Decimal::Parse("5000")),
-                                      history.Row(ppv, *Decimal::Parse("40687.58")),
-                                      history.Row(sponsor, *Decimal::Parse("12386366.48"))};
-    for (std::string& line : lines) line.pop_back();  // the line feed
-    EXPECT_EQ(lines, c.lines) << c.width;
-    for (const std::string& line : lines) EXPECT_LE(line.size(), c.width) << line;
-    std::istringstream ending(history.Ending());
-    for (std::string line; std::getline(ending, line);) {
-      EXPECT_LE(line.size(), c.width) << c.width << ": " << line;
-    }
+    const Lines lines = Written({.width = c.width, .utf8 = false}, false, kSeason);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5), c.table) << c.width;
+    for (const std::string& line : lines) EXPECT_LE(Columns(line), c.width) << line;
   }
 }
 
-// A reversal takes the last card not yet reversed out of the cards: both
-// are entries, and the best and worst cards are those left.
-TEST(History, AReversalTakesItsCardOut) {
-  History history({.width = 80, .utf8 = false});
-  history.Row(Card("2026-12-02", "type:house", "-1432.70", "1432.70"), *Decimal::Parse("1432.70"));
-  history.Row(Card("2026-12-03", "type:house", "-5000", "5000"), *Decimal::Parse("6432.70"));
-  Transaction reversal = Card("2026-12-04", "reverses:2026-12-03 house show", "5000", "-5000");
-  reversal.description = "reversal of house show of 2026-12-03";
-  EXPECT_EQ(history.Row(reversal, *Decimal::Parse("1432.70")),
-            "2026-12-04 reversal of house show of 2026-12-03      -$5,000.00     $1,432.70\n");
-  const std::string ending = history.Ending();
-  EXPECT_TRUE(
-      ending.starts_with("\nSeason: 1 card and 2 other entries, change $1,432.70\n"
-                         "Best card: 2026-12-02 house, $1,432.70\n"
-                         "Worst card: 2026-12-02 house, $1,432.70\n"))
-      << ending;
+// The ending: the season's figures, the totals by type and by month, and
+// the charts; in UTF-8 the cut name ends with "…".
+TEST(History, TheSeasonsFigures) {
+  const Lines lines = Written({.width = 60, .utf8 = true}, false, kSeason);
+  EXPECT_EQ(lines[3], "2026-12-03 wrestlers' pay for the…  -$8,000.00    $32,687.58");
+  // From 5000 before the first card to 31254.88.
+  const Lines figures(lines.begin() + 5, lines.begin() + 18);
+  // The names cut so that the amounts fit.
+  EXPECT_EQ(
+      figures,
+      (Lines{"", "Season: 2 cards and 2 other entries, change $26,254.88",
+             "Best card: 2026-12-02 Winter Brawl at the Armor…, $35,687.58",
+             "Worst card: 2026-12-04 冬の乱闘・武器庫大会第二…, -$1,432.70", "",
+             "Type       Cards  Attendance      Change", "PPV            1      27,766  $35,687.58",
+             "house          1       1,183  -$1,432.70", "",
+             "Month      Cards  Attendance      Change", "2026-12        2      28,949  $34,254.88",
+             "", "Money after each card:"}))
+      << ::testing::PrintToString(lines);
+  for (const std::string& line : lines) EXPECT_LE(Columns(line), 60u) << line;
+}
+
+// A reversed card, its reversal and a card entered late are marked; the
+// reversed card is left out of the best, the worst and the totals, and the
+// late card counts in its show's month.
+TEST(History, MarksReversedAndLateEntries) {
+  Entry reversed =
+      Card("2026-11-28", "Black Friday", "tv", "8000", "5280", "15200", "20480", "25480");
+  reversed.reversed = true;
+  Entry late = Card("2026-12-23", "Autumn Annihilation", "house", "1183", "-1432.70", "0",
+                    "-1432.70", "3567.30");
+  late.show_date = "2026-11-29";
+  late.late = true;
+  const std::vector<Entry> entries = {
+      Other("2026-11-01", "opening balance", "5000", "5000", Entry::Kind::kOpening),
+      reversed,
+      Other("2026-12-23", "reversal of Black Friday of 2026-11-28", "-20480", "5000",
+            Entry::Kind::kReversal),
+      late,
+  };
+  const Lines lines = Written({.width = 40, .utf8 = false}, true, entries);
+  // At 40 columns with the marks the opening balance keeps its name, and the
+  // reversal shows its card's name.
+  EXPECT_EQ(
+      Lines(lines.begin(), lines.begin() + 19),
+      (Lines{"Date         Name                 Change", "2026-11-01   opening balance   $5,000.00",
+             "2026-11-28 R Black Friday     $20,480.00", "2026-12-23 U Black Friday... -$20,480.00",
+             "2026-11-29 L Autumn Annih...  -$1,432.70", "R  reversed by a later reversal (U)",
+             "U  the reversal of a card", "L  entered late; dated by its show", "",
+             "Season: 1 card and 3 other entries", "Change: -$1,432.70",
+             "Best card: 2026-11-29 Aut..., -$1,432.70", "Worst card: 2026-11-29 Au..., -$1,432.70",
+             "", "Type       Cards  Attendance      Change",
+             "house          1       1,183  -$1,432.70", "",
+             "Month      Cards  Attendance      Change",
+             "2026-11        1       1,183  -$1,432.70"}))
+      << ::testing::PrintToString(lines);
 }
 
 TEST(History, NoCardsYet) {
-  History history({});
-  Transaction opening{.date = "2026-12-01", .description = "opening balance"};
-  opening.postings = {{.account = "assets:cash", .amount = *Decimal::Parse("5000")},
-                      {.account = "equity:opening balances", .amount = *Decimal::Parse("-5000")}};
-  history.Row(opening, *Decimal::Parse("5000"));
-  EXPECT_EQ(history.Ending(), "\nNo cards recorded yet.\n");
+  EXPECT_EQ(Written({}, false,
+                    {Other("2026-12-01", "opening balance", "5000", "5000", Entry::Kind::kOpening)})
+                .back(),
+            "No cards recorded yet.");
 }
 
 }  // namespace

@@ -522,30 +522,43 @@ void RecordSeason(const std::function<ProcessResult(std::string_view)>& card,
 // The table's figures, by hand from the cards' stored floats: the totals
 // 3567.300048828125, 10000.000048828125, 30480, 20000, 55687.578125 and
 // 53562.578125; the pay-per-view's house gate 69415 + 17492.580078125 -
-// 35000 - 6000; the television's change 30480 - 10000.000048828125.
+// 35000 - 6000; the television's change 30480 - 10000.000048828125. Each
+// card is named by its type. By type and by month: the month's attendance
+// 27766 + 8000 + 1183 + 175, its change 35687.58 + 20480.00 - 1432.70 -
+// 2125.00.
 std::string ExpectedTable(const std::string& d) {
-  return "Date       Card  Attendance  House gate   Broadcast      Change         Total\n" + d +
-         " opening balance                            $5,000.00     $5,000.00\n" + d +
-         " house      1,183  -$1,432.70       $0.00  -$1,432.70     $3,567.30\n" + d +
-         " sponsor                                    $6,432.70    $10,000.00\n" + d +
-         " TV         8,000   $5,280.00  $15,200.00  $20,480.00    $30,480.00\n" + d +
-         " wrestlers' pay                           -$10,480.00    $20,000.00\n" + d +
-         " PPV       27,766  $45,907.58 -$10,220.00  $35,687.58    $55,687.58\n" + d +
-         " net          175    -$257.50  -$1,867.50  -$2,125.00    $53,562.58\n"
+  return "Date       Name                      Type   House gate      Change         Total\n" + d +
+         " opening balance                               $5,000.00     $5,000.00\n" + d +
+         " house show                house  -$1,432.70  -$1,432.70     $3,567.30\n" + d +
+         " sponsor                                       $6,432.70    $10,000.00\n" + d +
+         " television                TV      $5,280.00  $20,480.00    $30,480.00\n" + d +
+         " wrestlers' pay                              -$10,480.00    $20,000.00\n" + d +
+         " pay-per-view              PPV    $45,907.58  $35,687.58    $55,687.58\n" + d +
+         " internet broadcast        net      -$257.50  -$2,125.00    $53,562.58\n"
          "\n"
          "Season: 4 cards and 3 other entries, change $48,562.58\n"  // 53562.58 - 5000
          "Best card: " +
-         d + " PPV, $35,687.58\n" + "Worst card: " + d +
-         " net, -$2,125.00\n"
+         d + " pay-per-view, $35,687.58\n" + "Worst card: " + d +
+         " internet broadcast, -$2,125.00\n"
+         "\n"
+         "Type       Cards  Attendance      Change\n"
+         "PPV            1      27,766  $35,687.58\n"
+         "TV             1       8,000  $20,480.00\n"
+         "house          1       1,183  -$1,432.70\n"
+         "net            1         175  -$2,125.00\n"
+         "\n"
+         "Month      Cards  Attendance      Change\n" +
+         d.substr(0, 7) +
+         "        4      37,124  $52,609.88\n"
          "\n"
          "Money after each card:\n";
 }
 
-// The charts of those totals and changes in 80 columns. Of 55687.58, the
-// totals' bars are 4, 35, 64 and 62 eighths of eight rows. The changes run
-// from -2125.00 to 35687.58, a span of 37812.58: zero is nearest the bottom
-// row boundary, the losses are too small to reach a row, and 20480.00 and
-// 35687.58 are 35 and 60 eighths.
+// The charts of those totals and changes in 80 columns. The totals reach
+// 55687.58 over eight rows, 6960.95 a row: their bars are 5, 36, 64 and 62
+// eighths. The changes run from -2125.00 to 35687.58: at 35687.58 / 7 a row
+// the gains take seven rows and the losses one, where -1432.70 is 3 eighths
+// and -2125.00 is 4; 20480.00 is 33 and 35687.58 56.
 TEST_F(Season, HistoryOfARecordedSeason) {
   const std::string today = Today();
   RecordSeason([this](std::string_view answers) { return Card(answers); }, journal_, today);
@@ -563,49 +576,52 @@ TEST_F(Season, HistoryOfARecordedSeason) {
                             "$55,687.58 |  ##\n"
                             "           |  ##\n"
                             "           |  ##\n"
-                            "           | .##\n"
                             "           | ###\n"
                             "           | ###\n"
                             "           | ###\n"
-                            "     $0.00 |####\n"
+                            "           | ###\n"
+                            "           |####\n"
+                            "     $0.00 |----\n"
                             "\n"
                             "Change of each card:\n"
                             "$35,687.58 |  #\n"
-                            "           |  #\n"
                             "           |  #\n"
                             "           | .#\n"
                             "           | ##\n"
                             "           | ##\n"
                             "           | ##\n"
-                            "-$2,125.00 | ##\n");
+                            "           | ##\n"
+                            "     $0.00 |----\n"
+                            "-$2,125.00 |.  #\n");
   const ProcessResult utf8 = RunPiped("", {.args = history, .in_child = in("80", "C.UTF-8")});
   EXPECT_EQ(utf8.status, 0) << utf8.errors;
   EXPECT_EQ(utf8.output, ExpectedTable(today) +
                              "$55,687.58 |  █▆\n"
                              "           |  ██\n"
                              "           |  ██\n"
-                             "           | ▃██\n"
+                             "           | ▄██\n"
                              "           | ███\n"
                              "           | ███\n"
                              "           | ███\n"
-                             "     $0.00 |▄███\n"
+                             "           |▅███\n"
+                             "     $0.00 |────\n"
                              "\n"
                              "Change of each card:\n"
-                             "$35,687.58 |  ▄\n"
+                             "$35,687.58 |  █\n"
                              "           |  █\n"
-                             "           |  █\n"
-                             "           | ▃█\n"
+                             "           | ▁█\n"
                              "           | ██\n"
                              "           | ██\n"
                              "           | ██\n"
-                             "-$2,125.00 | ██\n");
+                             "           | ██\n"
+                             "     $0.00 |────\n"
+                             "-$2,125.00 |▔  ▀\n");
   // 14 columns leave room for two cards beside the labels.
   const ProcessResult narrow = RunPiped("", {.args = history, .in_child = in("14", "C")});
-  EXPECT_NE(narrow.output.find("     $0.00 |##\n            the last 2 of 4 cards\n"),
-            std::string::npos)
+  EXPECT_NE(narrow.output.find("     $0.00 |--\nthe last 2 of 4 cards\n"), std::string::npos)
       << narrow.output;
   // At 60 and 40 columns every line fits: the table keeps the date, the
-  // card, the change and the total (at 60 the house gate too).
+  // name and the change (at 60 the type and the total too).
   for (const char* columns : {"60", "40"}) {
     const ProcessResult fitted = RunPiped("", {.args = history, .in_child = in(columns, "C")});
     EXPECT_EQ(fitted.status, 0);
@@ -614,8 +630,8 @@ TEST_F(Season, HistoryOfARecordedSeason) {
       EXPECT_LE(line.size(), static_cast<std::size_t>(std::atoi(columns))) << line;
     }
     const std::string ppv = std::string(columns) == "60"
-                                ? today + " PPV    $45,907.58  $35,687.58    $55,687.58\n"
-                                : today + " PPV    $35,687.58  $55,687.58\n";
+                                ? today + " pay-per-view      PPV    $35,687.58    $55,687.58\n"
+                                : today + " pay-per-view       $35,687.58\n";
     EXPECT_NE(fitted.output.find(ppv), std::string::npos) << fitted.output;
   }
 
@@ -747,12 +763,16 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
   // before the first card to 4000.00 now.
   const ProcessResult history = RunPiped(
       "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "80", 1); }});
-  EXPECT_NE(history.output.find("2026-01-05 reversal of house show of 2026-01-04       $1,432.70"
-                                "     $4,000.00\n"),
+  EXPECT_NE(history.output.find("2026-01-04 R house show              house  -$1,432.70  -$1,432.70"
+                                "     $2,567.30\n"
+                                "2026-01-05 U reversal of house show of 2026-01-04        $1,432.70"
+                                "     $4,000.00\n"
+                                "R  reversed by a later reversal (U)\n"
+                                "U  the reversal of a card\n"),
             std::string::npos)
       << history.output;
   EXPECT_NE(history.output.find("Season: 1 card and 4 other entries, change -$1,000.00\n"
-                                "Best card: 2026-01-02 house, -$1,432.70\n"),
+                                "Best card: 2026-01-02 house show, -$1,432.70\n"),
             std::string::npos)
       << history.output;
   run = Card("", {.args = {"--undo", "--date", "2026-01-05"}});
