@@ -14,7 +14,17 @@ bool JournalReader::Drain() {
   return true;
 }
 
+bool JournalReader::TooLong() {
+  error_ = {lines_ + 1, "a line longer than 1 MiB (" + std::to_string(kLongestLine) +
+                            " bytes): no journal holds one"};
+  partial_.clear();
+  partial_.shrink_to_fit();
+  return false;
+}
+
 bool JournalReader::TakeLine(std::string_view line) {
+  if (line.size() > kLongestLine) return TooLong();
+  ++lines_;
   if (!parser_.Line(line)) {
     error_ = parser_.error();
     return false;
@@ -40,6 +50,7 @@ bool JournalReader::Feed(std::string_view bytes) {
     if (partial_.empty()) {
       good = TakeLine(bytes.substr(0, newline));
     } else {
+      if (partial_.size() + newline > kLongestLine) return TooLong();
       partial_.append(bytes.substr(0, newline));
       good = TakeLine(partial_);
       partial_.clear();
@@ -47,6 +58,7 @@ bool JournalReader::Feed(std::string_view bytes) {
     if (!good) return false;
     bytes.remove_prefix(newline + 1);
   }
+  if (partial_.size() + bytes.size() > kLongestLine) return TooLong();
   partial_.append(bytes);
   return true;
 }

@@ -18,9 +18,14 @@
 
 namespace zr::season {
 
+// The longest line a journal may hold (1 MiB): a longer one is refused
+// naming it, so that memory stays bounded whatever the file.
+inline constexpr std::size_t kLongestLine = 1 << 20;
+
 // A whole journal read from its bytes, a piece at a time: the lines split
-// (the last one may lack its line feed), a UTF-8 byte-order mark skipped,
-// each transaction posted as soon as it is complete.
+// (the last one may lack its line feed, none may be longer than
+// kLongestLine), a UTF-8 byte-order mark skipped, each transaction posted as
+// soon as it is complete.
 class JournalReader {
  public:
   // Sees each transaction once it is posted, with the balance of assets:cash
@@ -47,7 +52,11 @@ class JournalReader {
   JournalParser parser_;
   Book book_;
   JournalError error_;
-  std::string partial_;  // a line cut by the end of a piece
+  // A line longer than any journal's is refused before it is held whole.
+  bool TooLong();
+
+  std::string partial_;    // a line cut by the end of a piece
+  std::size_t lines_ = 0;  // the lines taken so far
   std::size_t seen_bytes_ = 0;
   bool unended_ = false;
 };

@@ -368,5 +368,39 @@ TEST_F(Record, AStandardStreamThatIsTheJournal) {
   }
 }
 
+// A line without a line feed is never held whole: 400 MiB of one line (a
+// sparse file) under a 300 MB address-space limit is refused naming its line,
+// by a card run, --undo and --history alike, with no uncaught exception.
+TEST_F(Record, ALongLineIsRefusedInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer reserves more than the limit";
+#endif
+#endif
+  WriteFile(journal_, std::string(kSmallSeason) + "\n2026-01-04 ");
+  ASSERT_EQ(truncate(journal_.c_str(), off_t{400} << 20), 0);
+  const std::string season = journal_;
+  const auto limited = [] {
+    const rlimit memory{300000000, 300000000};
+    setrlimit(RLIMIT_AS, &memory);
+  };
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"--undo"}, {"--history"}}) {
+    Invocation invocation{.args = args, .in_child = limited};
+    const ProcessResult run = Card(kHouseShowAfterTotal, invocation);
+    const std::string name = args.empty() ? "card" : args[0];
+    EXPECT_EQ(run.status, 1) << name << run.errors;
+    EXPECT_EQ(run.signal, 0) << name;
+    EXPECT_NE(run.errors.find(journal_ +
+                              ", line 17: a line longer than 1 MiB (1048576 bytes): no journal "
+                              "holds one"),
+              std::string::npos)
+        << name << run.errors;
+    EXPECT_EQ(run.errors.find("internal error"), std::string::npos) << name;
+  }
+}
+
 }  // namespace
 }  // namespace zr::testing
