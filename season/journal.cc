@@ -22,10 +22,10 @@ bool JournalReader::TooLong() {
   return false;
 }
 
-bool JournalReader::TakeLine(std::string_view line) {
+bool JournalReader::TakeLine(std::string_view line, bool line_feed) {
   if (line.size() > kLongestLine) return TooLong();
   ++lines_;
-  if (!parser_.Line(line)) {
+  if (!parser_.Line(line, line_feed)) {
     error_ = parser_.error();
     return false;
   }
@@ -71,7 +71,7 @@ bool JournalReader::Finish() {
     unended_ = true;
     const std::string last = std::move(partial_);
     partial_.clear();
-    if (!TakeLine(last)) return false;
+    if (!TakeLine(last, /*line_feed=*/false)) return false;
   }
   if (!parser_.Finish()) {
     error_ = parser_.error();

@@ -45,7 +45,7 @@ class JournalReader {
   bool ends_with_line_feed() const { return partial_.empty() && !unended_; }
 
  private:
-  bool TakeLine(std::string_view line);
+  bool TakeLine(std::string_view line, bool line_feed = true);
   bool Drain();
 
   Each each_;

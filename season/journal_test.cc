@@ -204,6 +204,39 @@ TEST(Journal, RefusedFormsNameTheirLine) {
       {"2026-12-01 x\n    assets:cash  $5 ; a comment that runs on\r\x0b\n    e\n", 2, "not UTF-8"},
       {"2026-12-01 x\n    assets:cash  $5 =* $5\n    e  $-5\n2026-12-01 y\n    a  =* $1\n", 5,
        "counts sub-accounts"},
+      // Found by the differential test against hledger
+      // (tests/journal_differential.py), each read otherwise before.
+      // hledger ends a block only at "end comment" at the start of a line:
+      // the rest of this file is a comment to it, the entry too.
+      {"comment\n  end comment\n2026-12-01 x\n    assets:cash  $5\n    e\n", 5,
+       "the comment block is not ended"},
+      // ... and there, followed by a Unicode space, hledger ends it.
+      {"comment\nend comment\u00a0\n2026-12-01 x\n    assets:cash  $5\n    e\n", 2, "U+00A0"},
+      {"comment\nend commentary\nend comment\n", 2, "begins \"end comment\" and goes on"},
+      {"comment\nx\nend comment", 3, "no line feed"},
+      {"comment\nx", 2, "no line feed"},
+      {"2026-12-01 x\n    assets:cash  $5\n    e\n   ", 4, "only blanks and no line feed"},
+      // hledger reads Unicode spaces as spaces: a posting of $500, where
+      // a plain reading sees an account "assets:cash  $500" with no amount.
+      {"2026-12-01 x\n    assets:cash\u00a0\u00a0$500\n    e  $-500\n", 2, "U+00A0"},
+      {"2026-12-01 x\n    assets:cash \u2002$500\n    e  $-500\n", 2, "U+2002"},
+      {"2026-12-01 x\n\u2003\u2003assets:cash  $5\n    e\n", 2, "U+2003"},
+      {"2026-12-01 x\n    assets:cash  $5\n    e\u2009\u2009\n", 3, "U+2009"},
+      {"2026-12-01 x\n    expenses:wrestlers\u202fpay  $5\n    e\n", 2, "U+202F"},
+      {"2026-12-01 x\n\u3000assets:cash  $5\n    e\n", 2, "U+3000"},
+      // A posting dated by a tag after a Unicode space: hledger moves it.
+      {"2026-12-01 x\n    assets:cash  $500  ; paid\u00a0date:2026-12-10\n    e\n", 2,
+       "date of its own"},
+      // hledger: "[checking]\t; note" is a real account with no amount.
+      {"2026-12-01 x\n    [saving]  $20\n    [checking]\t; note\n    e  $1\n    f\n", 3,
+       "two spaces"},
+      {"2026-12-01 x\n    (budget  fuel)  $5\n    a  $1\n    e\n", 2, "two blanks in a row"},
+      {"2026-12-01;paid late\n    a  $1\n    e\n", 1, "between the date and the comment"},
+      {"2026-12-01=2026-12-03;late\n    a  $1\n    e\n", 1, "between the date and the comment"},
+      {"2026-12-01 (1001 sponsor\n    a  $1\n    e\n", 1, "code in parentheses is not closed"},
+      {"commodity $\n   \n", 2, "expects its format line"},
+      {"commodity EUR\n  format 1.000,00 EUR\n   \n", 3, "expects its format line"},
+      {"commodity $1.000.000\n", 1, "one decimal mark"},
   };
   for (const Case& c : kCases) {
     const JournalReading read = ReadJournal(c.text);

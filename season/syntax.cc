@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace zr::season {
@@ -283,9 +284,62 @@ std::optional<Decimal> ParseAmount(std::string_view text, bool point_declared,
   return negative ? -*amount : *amount;
 }
 
+// The Unicode space separators other than the space (U+00A0, U+1680,
+// U+2000 to U+200A, U+202F, U+205F, U+3000), which hledger takes as spaces
+// and ledger as part of a name: the offset of the first in UTF-8 `text` and
+// its code point, or npos.
+std::size_t FindUnicodeSpace(std::string_view text, unsigned& code) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    // ASCII eight bytes at a time: no byte with its top bit set.
+    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080u) != 0) break;
+    }
+    if (i + 1 >= text.size()) break;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0xc2) continue;
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0u;
+    code = 0;
+    if (byte == 0xc2 && next == 0xa0) code = 0xa0;
+    if (byte == 0xe1 && next == 0x9a && third == 0x80) code = 0x1680;
+    if (byte == 0xe2 && next == 0x80 && ((third >= 0x80 && third <= 0x8a) || third == 0xaf)) {
+      code = 0x2000 + (third - 0x80u);
+    }
+    if (byte == 0xe2 && next == 0x81 && third == 0x9f) code = 0x205f;
+    if (byte == 0xe3 && next == 0x80 && third == 0x80) code = 0x3000;
+    if (code != 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// What is said of a Unicode space read where hledger reads a space.
+std::string UnicodeSpaceProblem(unsigned code) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", code);
+  return std::string("the line holds the Unicode space ") + name +
+         ", which hledger reads as a space and ledger as part of a name; write a plain space";
+}
+
+// `text` with each Unicode space made a plain space, as hledger sees words.
+std::string PlainSpaces(std::string_view text) {
+  std::string plain;
+  unsigned code = 0;
+  for (std::size_t at; (at = FindUnicodeSpace(text, code)) != std::string_view::npos;) {
+    plain.append(text.substr(0, at));
+    plain += ' ';
+    text.remove_prefix(at + (code == 0xa0 ? 2 : 3));
+  }
+  plain.append(text);
+  return plain;
+}
+
 // Whether a posting's comment gives it a date of its own (a date: or date2:
-// tag, or a date in brackets), which moves it in hledger's order.
-bool DatesThePosting(std::string_view comment) {
+// tag, or a date in brackets), which moves it in hledger's order. A Unicode
+// space parts words as a space does.
+bool DatesThePosting(std::string_view written) {
+  const std::string plain = PlainSpaces(written);
+  const std::string_view comment = plain;
   for (std::size_t at = 0; (at = comment.find("date", at)) != std::string_view::npos; ++at) {
     const bool starts = at == 0 || IsBlank(comment[at - 1]) || comment[at - 1] == ',';
     std::string_view rest = comment.substr(at + 4);
@@ -316,18 +370,46 @@ bool JournalParser::Fail(std::string message) {
   return false;
 }
 
-bool JournalParser::Line(std::string_view line) {
+bool JournalParser::Line(std::string_view line, bool line_feed) {
   ++line_;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (!IsJournalText(line)) {
     return Fail("the line is not UTF-8 text (or holds a control character)");
   }
-  const std::string_view rest = Trim(line);
+  unsigned code = 0;
   if (block_ == Block::kComment) {
-    if (rest == "end comment") block_ = Block::kNone;
-    return true;
+    // hledger ends the block only at "end comment" at the start of a line
+    // with nothing but spaces after it, and refuses a line that goes on
+    // after those words; every line of the block needs its line feed.
+    if (!line_feed) {
+      return Fail("the comment block's last line has no line feed, which hledger refuses");
+    }
+    if (!line.starts_with("end comment")) return true;
+    const std::string_view after = line.substr(11);
+    if (Trim(after).empty()) {
+      block_ = Block::kNone;
+      return true;
+    }
+    if (FindUnicodeSpace(after, code) != std::string_view::npos) {
+      return Fail(UnicodeSpaceProblem(code));
+    }
+    return Fail("hledger refuses a line that begins \"end comment\" and goes on");
   }
+  // Outside the comments a Unicode space is refused: hledger and ledger
+  // read it otherwise.
+  const bool comment_line = !line.empty() && (line[0] == ';' || line[0] == '#' || line[0] == '*');
+  if (!comment_line &&
+      FindUnicodeSpace(line.substr(0, line.find(';')), code) != std::string_view::npos) {
+    return Fail(UnicodeSpaceProblem(code));
+  }
+  const std::string_view rest = Trim(line);
   if (rest.empty()) {
+    if (!line_feed && !line.empty()) {
+      return Fail("the last line holds only blanks and no line feed, which hledger refuses");
+    }
+    if (block_ == Block::kCommodity && !line.empty()) {
+      return Fail("a line of blanks after \"commodity $\", where hledger expects its format line");
+    }
     if (block_ == Block::kTransaction && !Close()) return false;
     block_ = Block::kNone;
     return true;
@@ -405,8 +487,9 @@ bool JournalParser::Directive(std::string_view word, std::string_view argument) 
       return Format(format);
     }
     // "commodity $" declares its format on an indented line; another
-    // commodity's directive changes nothing of $.
-    block_ = format == "$" ? Block::kCommodity : Block::kDirective;
+    // commodity's format changes nothing of $. hledger reads only comments
+    // and a format there, and no line of blanks.
+    block_ = Block::kCommodity;
     return true;
   }
   if (word == "include") {
@@ -430,6 +513,9 @@ bool JournalParser::Format(std::string_view format) {
   }
   const std::size_t number_end = NumberEnd(format, digit);
   const std::string_view number = format.substr(digit, number_end - digit);
+  if (std::count(number.begin(), number.end(), '.') > 1) {
+    return Fail("a commodity's format needs one decimal mark, like $1,000.00");
+  }
   if (symbol.empty())
     symbol = Trim(format.substr(number_end == std::string_view::npos ? format.size() : number_end));
   if (symbol != "$") return true;  // another commodity's format
@@ -456,6 +542,9 @@ bool JournalParser::Header(std::string_view line) {
     return Fail(Quoted(date_text) + " is no date that can be read (write YYYY-MM-DD)");
   }
   std::string_view rest = end == std::string_view::npos ? std::string_view() : line.substr(end);
+  if (rest.starts_with(';')) {
+    return Fail("put a space between the date and the comment (hledger reads no ; there)");
+  }
   const std::size_t semicolon = rest.find(';');
   std::string comment;
   if (semicolon != std::string_view::npos) comment = Trim(rest.substr(semicolon + 1));
@@ -463,7 +552,8 @@ bool JournalParser::Header(std::string_view line) {
   if (rest.starts_with('*') || rest.starts_with('!')) rest = Trim(rest.substr(1));
   if (rest.starts_with('(')) {
     const std::size_t close = rest.find(')');
-    rest = close == std::string_view::npos ? std::string_view() : Trim(rest.substr(close + 1));
+    if (close == std::string_view::npos) return Fail("the code in parentheses is not closed");
+    rest = Trim(rest.substr(close + 1));
   }
   if (!last_date_.empty() && *date < last_date_) {
     return Fail("dated " + *date + ", before the transaction above it (" + last_date_ +
@@ -510,8 +600,15 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
     if (end == std::string_view::npos) return Fail("a virtual posting's account is not closed");
     account = rest.substr(1, end - 1);
     rest = rest.substr(end + 1);
-    if (!rest.empty() && !IsBlank(rest.front()) && rest.front() != ';') {
-      return Fail("put two spaces between an account and its amount");
+    // hledger reads a virtual account only when two blanks or the line's
+    // end follow its bracket, and ends its name at two blanks inside.
+    if (!Trim(rest).empty() && !(rest.size() > 1 && IsBlank(rest[0]) && IsBlank(rest[1]))) {
+      return Fail("put two spaces between an account and its amount or comment");
+    }
+    for (std::size_t i = 0; i + 1 < account.size(); ++i) {
+      if (IsBlank(account[i]) && IsBlank(account[i + 1])) {
+        return Fail("a virtual posting's account holds two blanks in a row");
+      }
     }
   } else {
     // The account ends at two blanks in a row (a space or a tab each), as in

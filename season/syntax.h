@@ -70,8 +70,9 @@ std::string WhereInJournal(std::string_view path, const JournalError& error);
 class JournalParser {
  public:
   // Takes one line without its line feed (a carriage return before it is
-  // dropped). False, with error() set, when the line cannot be read.
-  bool Line(std::string_view line);
+  // dropped); `line_feed` false for a last line that had none. False, with
+  // error() set, when the line cannot be read.
+  bool Line(std::string_view line, bool line_feed = true);
   // Ends the text; false, with error() set, if the last transaction fails.
   bool Finish();
   // The transactions completed so far, oldest first; the caller may take
@@ -86,7 +87,7 @@ class JournalParser {
     kNone,         // between entries
     kTransaction,  // in the postings of `open_`
     kDirective,    // after a directive whose indented lines may only be comments
-    kCommodity,    // after "commodity $": its indented "format" line
+    kCommodity,    // after a commodity directive without a number: its indented "format" line
     kComment,      // between "comment" and "end comment"
   };
 
