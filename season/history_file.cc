@@ -7,6 +7,7 @@
 
 #include "platform/file.h"
 #include "season/entry_csv.h"
+#include "season/feed.h"
 #include "season/history.h"
 #include "season/journal.h"
 #include "season/journal_file.h"
@@ -105,17 +106,9 @@ bool Pass(ReadingFile& file, const std::string& path,
 // (none when `each` stopped it), when the file or its text cannot be read.
 bool ReadPass(ReadingFile& file, const std::string& path, JournalReader& reader,
               std::string& error) {
-  bool stopped = false;
-  bool fed = Pass(
-      file, path, [&reader](std::string_view bytes) { return reader.Feed(bytes); }, stopped, error);
-  if (fed) {
-    fed = reader.Finish();
-    stopped = !fed;
-  }
-  if (!fed && stopped) {
-    error = reader.error().message.empty() ? "" : WhereInJournal(path, reader.error());
-  }
-  return fed;
+  const Fed fed = FeedJournal(BytesOf(file, path), reader, error);
+  if (fed == Fed::kStopped) error.clear();
+  return fed == Fed::kWhole;
 }
 
 // Collects output and hands it on in pieces of about kFlush bytes.

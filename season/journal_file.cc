@@ -137,11 +137,6 @@ std::string InUse(const std::string& path) {
 
 }  // namespace
 
-std::string NotItsSize(const std::string& path, std::size_t held, std::size_t size) {
-  return path + " holds " + std::to_string(held) + " bytes, not the " + std::to_string(size) +
-         " its size says: it is no journal (a file of the system?) or changed while it was read";
-}
-
 std::optional<JournalFile> JournalFile::Open(const std::string& path, std::string& error) {
   Folder folder;
   // Opened first: a new journal's name must be synced in it, and a record
@@ -249,6 +244,21 @@ bool JournalFile::Recover(std::string& said, std::string& error) {
   }
 }
 
+JournalBytes JournalFile::Bytes() const {
+  JournalBytes bytes{.path = path_, .size = size_};
+  bytes.read = [this](std::size_t offset, char* buffer, std::size_t capacity,
+                      std::string& error) -> long {
+    if (created_) return 0;  // no file yet
+    std::size_t got = 0;
+    if (FileStatus read = file_.ReadAt(offset, buffer, capacity, got); !read.ok()) {
+      error = "cannot read " + path_ + ": " + read.reason;
+      return -1;
+    }
+    return static_cast<long>(got);
+  };
+  return bytes;
+}
+
 bool JournalFile::Check(std::string& error) {
   unreversed_.clear();
   JournalReader reader([this](const Transaction& transaction, const Decimal&) {
@@ -260,34 +270,9 @@ bool JournalFile::Check(std::string& error) {
     return true;
   });
   Digest digest;
-  std::size_t read_so_far = 0;
-  bool good = true;
-  if (!created_) {
-    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
-    for (;;) {
-      std::size_t got = 0;
-      if (FileStatus read = file_.ReadAt(read_so_far, piece.get(), kPiece, got); !read.ok()) {
-        error = "cannot read " + path_ + ": " + read.reason;
-        return false;
-      }
-      if (got == 0) break;
-      const std::string_view bytes(piece.get(), got);
-      read_so_far += bytes.size();
-      digest.Add(bytes);
-      if (good && !reader.Feed(bytes)) good = false;  // read on, for the size
-    }
-  }
-  // A file of the system (in /proc or /sys) is "regular" but holds other than
-  // its size says; a journal changed while it was read does too.
-  if (read_so_far != size_) {
-    error = NotItsSize(path_, read_so_far, size_);
-    return false;
-  }
-  if (good) good = reader.Finish();
-  if (!good) {
-    error = WhereInJournal(path_, reader.error());
-    return false;
-  }
+  JournalBytes bytes = Bytes();
+  bytes.see = [&digest](std::string_view piece) { digest.Add(piece); };
+  if (FeedJournal(bytes, reader, error) != Fed::kWhole) return false;
   digest_ = digest.value();
   ends_with_line_feed_ = reader.ends_with_line_feed();
   has_balance_ = reader.seen();
@@ -304,23 +289,8 @@ std::optional<Transaction> JournalFile::LastUnreversedCard(std::string& error) c
     if (transaction.line == line) card = transaction;
     return !card;
   });
-  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
-  for (std::size_t offset = 0; !card;) {
-    std::size_t got = 0;
-    if (FileStatus read = file_.ReadAt(offset, piece.get(), kPiece, got); !read.ok()) {
-      error = "cannot read " + path_ + ": " + read.reason;
-      return std::nullopt;
-    }
-    if (got == 0) {
-      if (reader.Finish() && !card) error = "cannot find the card of line " + std::to_string(line);
-      break;
-    }
-    offset += got;
-    if (!reader.Feed(std::string_view(piece.get(), got)) && !card) {
-      error = WhereInJournal(path_, reader.error());
-      return std::nullopt;
-    }
-  }
+  const Fed fed = FeedJournal(Bytes(), reader, error);
+  if (fed == Fed::kWhole && !card) error = "cannot find the card of line " + std::to_string(line);
   return card;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "season/feed.h"
 #include "season/journal.h"
 
 namespace zr::season {
@@ -70,6 +71,8 @@ class JournalFile {
  private:
   JournalFile(std::string path, Folder folder)
       : path_(std::move(path)), folder_(std::move(folder)) {}
+  // The file's bytes, for the feed (none while there is no file).
+  JournalBytes Bytes() const;
   // Why the file at the path is not the one read, unchanged; empty if it is.
   std::string Changed() const;
   bool AppendNew(std::string_view text, std::string& error);
@@ -87,10 +90,6 @@ class JournalFile {
   std::string last_date_;
   std::vector<std::size_t> unreversed_;  // the lines of the cards not reversed, in order
 };
-
-// What to say of a "regular" file that holds other than its size says (a
-// file of the system, in /proc or /sys, or one changed while it was read).
-std::string NotItsSize(const std::string& path, std::size_t held, std::size_t size);
 
 // Which standard stream (0 input, 1 output, 2 error) is the journal at
 // `path` itself (`zalvo-rindel -j J >> J`: the dialogue would be written

@@ -1,0 +1,80 @@
+#include "season/feed.h"
+
+#include <memory>
+
+namespace zr::season {
+namespace {
+
+// Bytes read at a time: a few hundred transactions, and few enough system
+// calls that reading costs a small part of the reader's time.
+constexpr std::size_t kPiece = 64 * 1024;
+
+}  // namespace
+
+std::string NotItsSize(const std::string& path, std::size_t held, std::size_t size) {
+  return path + " holds " + std::to_string(held) + " bytes, not the " + std::to_string(size) +
+         " its size says: it is no journal (a file of the system?) or changed while it was read";
+}
+
+JournalBytes BytesOf(ReadingFile& file, const std::string& path) {
+  JournalBytes bytes{.path = path, .size = file.size()};
+  bytes.read = [&file, path](std::size_t offset, char* buffer, std::size_t capacity,
+                             std::string& error) {
+    std::string reason;
+    // A pass from the start, however often the file was read before.
+    if (offset == 0 && !file.Rewind(reason)) {
+      error = "cannot read " + path + ": " + reason;
+      return -1L;
+    }
+    const long n = file.Read(buffer, capacity, reason);
+    if (n < 0) error = "cannot read " + path + ": " + reason;
+    return n;
+  };
+  return bytes;
+}
+
+Fed FeedJournal(const JournalBytes& bytes, JournalReader& reader, std::string& error) {
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  std::size_t total = 0;
+  bool fault = false;  // a line at fault: the rest is read for its size alone
+  for (;;) {
+    const long n = bytes.read(total, piece.get(), kPiece, error);
+    if (n < 0) return Fed::kFailed;
+    if (n == 0) break;
+    const std::string_view got(piece.get(), static_cast<std::size_t>(n));
+    total += got.size();
+    if (total > bytes.size) break;  // told below
+    if (bytes.see) bytes.see(got);
+    if (!fault && !reader.Feed(got)) {
+      if (reader.error().message.empty()) return Fed::kStopped;
+      fault = true;
+    }
+  }
+  // A file of the system (in /proc or /sys) is "regular" but holds other than
+  // its size says; a journal changed while it was read does too.
+  if (total != bytes.size) {
+    error = NotItsSize(bytes.path, total, bytes.size);
+    return Fed::kFailed;
+  }
+  if (!fault && reader.Finish()) return Fed::kWhole;
+  if (reader.error().message.empty()) return Fed::kStopped;
+  error = WhereInJournal(bytes.path, reader.error());
+  return Fed::kFailed;
+}
+
+bool ReadTail(const JournalBytes& bytes, std::size_t count, std::string& tail, std::string& error) {
+  const std::size_t start = bytes.size > count ? bytes.size - count : 0;
+  tail.resize(bytes.size - start);
+  for (std::size_t done = 0; done < tail.size();) {
+    const long n = bytes.read(start + done, tail.data() + done, tail.size() - done, error);
+    if (n < 0) return false;
+    if (n == 0) {  // the file is shorter than its size said
+      tail.resize(done);
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace zr::season
