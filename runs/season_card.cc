@@ -71,7 +71,8 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
   }
   const Decimal before =
       journal.has_balance() ? journal.balance() : OpeningBalance(card.current_typed, card.current);
-  const std::optional<CardRecord> record = CardTransaction(card, before, run.date(), options.name);
+  const std::optional<CardRecord> record =
+      CardTransaction(card, before, run.date(), options.name, journal.next_card_number());
   if (!record) {
     Tell(run.Nothing() + ": the card's figures are not finite numbers (absurd answers)");
     return 1;

@@ -1,5 +1,6 @@
 #include "season/card_record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -95,6 +96,99 @@ bool IsCard(const Transaction& transaction) {
   return false;
 }
 
+std::optional<std::size_t> CardNumber(const Transaction& transaction) {
+  const std::optional<std::string_view> value = TagValue(transaction.comment, "card");
+  std::size_t number = 0;
+  if (!value || value->empty() || value->size() > 9) return std::nullopt;
+  const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), number);
+  if (error != std::errc() || end != value->data() + value->size() || number == 0) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+namespace {
+
+// A card's date and description, hashed (FNV-1a) to name it in a few bytes.
+std::uint64_t NameOf(std::string_view date, std::string_view description) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  const auto add = [&hash](std::string_view text) {
+    for (const char c : text) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 0x100000001b3;
+    }
+  };
+  add(date);
+  add(std::string_view("\0", 1));
+  add(description);
+  return hash;
+}
+
+}  // namespace
+
+void CardReversals::See(const Transaction& transaction) {
+  if (IsCard(transaction)) {
+    const std::size_t number = CardNumber(transaction).value_or(0);
+    if (number > highest_) highest_ = number;
+    cards_.push_back({NameOf(transaction.date, transaction.description),
+                      static_cast<std::uint32_t>(transaction.line),
+                      static_cast<std::uint32_t>(number), false});
+    return;
+  }
+  if (!IsReversal(transaction)) return;
+  ++reversals_;
+  const std::string_view comment = transaction.comment;
+  const std::string_view named = *TagValue(comment, "reverses");
+  // The last card standing that `matches`; false when there is none.
+  const auto take_back = [this](auto matches) {
+    for (auto card = cards_.rbegin(); card != cards_.rend(); ++card) {
+      if (!card->reversed && matches(*card)) {
+        card->reversed = true;
+        return true;
+      }
+    }
+    return false;
+  };
+  // "7" or "7 (date description)": by number.
+  std::size_t digits = 0;
+  while (digits < named.size() && IsDigit(named[digits])) ++digits;
+  if (digits > 0 && digits <= 9 && (digits == named.size() || named[digits] == ' ')) {
+    std::size_t number = 0;
+    std::from_chars(named.data(), named.data() + digits, number);
+    take_back([number](const Card& card) { return card.number == number; });
+    return;
+  }
+  // "date description": the tag's value, or (a description holding a
+  // comma) the rest of its line.
+  const std::size_t start = static_cast<std::size_t>(named.data() - comment.data());
+  std::string_view line = comment.substr(start, comment.find('\n', start) - start);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  for (const std::string_view text : {named, line}) {
+    const std::size_t blank = text.find(' ');
+    if (blank == std::string_view::npos) continue;
+    const std::optional<std::string> date = ReadDate(text.substr(0, blank));
+    std::string_view description = text.substr(blank + 1);
+    while (!description.empty() && description.front() == ' ') description.remove_prefix(1);
+    if (!date) continue;
+    const std::uint64_t name = NameOf(*date, description);
+    if (take_back([name](const Card& card) { return card.name == name; })) return;
+  }
+}
+
+std::optional<std::size_t> CardReversals::LastStanding() const {
+  for (auto card = cards_.rbegin(); card != cards_.rend(); ++card) {
+    if (!card->reversed) return card->line;
+  }
+  return std::nullopt;
+}
+
+bool CardReversals::Reversed(std::size_t line) const {
+  const auto card =
+      std::lower_bound(cards_.begin(), cards_.end(), line,
+                       [](const Card& each, std::size_t wanted) { return each.line < wanted; });
+  return card != cards_.end() && card->line == line && card->reversed;
+}
+
 Decimal OpeningBalance(std::string_view typed, float value) {
   // [sign] digits [. digits] [e [sign] digits], as the dialogue reads it.
   bool negative = false;
@@ -147,7 +241,8 @@ std::string OpeningTransaction(const Decimal& balance, std::string_view date) {
 }
 
 std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal& before,
-                                          std::string_view date, std::string_view name) {
+                                          std::string_view date, std::string_view name,
+                                          std::size_t number) {
   for (const float figure :
        {card.gate, card.merchandise, card.capacity, card.advertisingcost, card.housegate,
         card.TVRevenue, card.PPVRevenue, card.NetRevenue, card.newtotal, card.attendance}) {
@@ -196,6 +291,7 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
     tag("TVRating", card.broadcast.TVRating);
   }
   if (card.type == 4) tag("NetRating", card.broadcast.NetRating);
+  if (number != 0) tags += ", card:" + std::to_string(number);
 
   // Income is posted negative and costs positive; assets:cash takes the
   // opposite of their sum, so the transaction balances exactly.
@@ -232,8 +328,12 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
 
 CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,
                                std::string_view date) {
+  const std::optional<std::size_t> number = CardNumber(card);
+  const std::string named =
+      number ? std::to_string(*number) + " (" + card.date + " " + card.description + ")"
+             : card.date + " " + card.description;
   std::string text = std::string(date) + " reversal of " + card.description + " of " + card.date +
-                     "\n    ; reverses:" + card.date + " " + card.description + "\n";
+                     "\n    ; reverses:" + named + "\n";
   Decimal change;
   for (const Posting& posting : card.postings) {
     if (posting.account == kCash) {

@@ -4,9 +4,12 @@
 #ifndef ZR_SEASON_CARD_RECORD_H_
 #define ZR_SEASON_CARD_RECORD_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogue/card.h"
 #include "season/decimal.h"
@@ -43,11 +46,52 @@ const CardKind* CardKindOfTag(std::string_view tag);
 //   "income:television" -> true; "income:gate" -> false
 bool IsBroadcastAccount(std::string_view account);
 
-// Whether `transaction` is a card the program recorded (a type: tag and an
-// income:gate posting), and not a reversal.
+// Whether `transaction` is a card the program recorded (a type: tag in the
+// transaction's own comment, not a posting's, and an income:gate posting),
+// and not a reversal.
 bool IsCard(const Transaction& transaction);
-// Whether `transaction` reverses a card (a reverses: tag).
+// Whether `transaction` reverses a card (a reverses: tag in its own
+// comment).
 bool IsReversal(const Transaction& transaction);
+
+// A card's number in its season (its card: tag; the program numbers each
+// card it records, from 1); nullopt for a card of an earlier version, which
+// has none.
+//   "type:house, ..., card:7" -> 7
+std::optional<std::size_t> CardNumber(const Transaction& transaction);
+
+// The cards of a season and the reversals that take them back, seen in the
+// journal's order: the one rule of --undo and the history. A reversal names
+// its card by number ("reverses:7 (2026-12-02 house show)", as the program
+// writes it) or by its date and description ("reverses:2026-12-02 house
+// show", as earlier versions wrote it and a booker may), and takes back the
+// last card before it of that number, or that date and description, that
+// no reversal has taken back yet. One that names no such card takes back
+// none.
+//   card 1 "A", card 2 "B", "reverses:2026-12-02 A" -> A taken back, B stands
+class CardReversals {
+ public:
+  void See(const Transaction& transaction);
+  // The line of the last card that no reversal took back; nullopt if none.
+  std::optional<std::size_t> LastStanding() const;
+  // Whether the card whose date stands on `line` was taken back.
+  bool Reversed(std::size_t line) const;
+  // The number of the next card: one more than the highest seen.
+  std::size_t next_number() const { return highest_ + 1; }
+  // Whether any reversal was seen.
+  bool any() const { return reversals_ > 0; }
+
+ private:
+  struct Card {
+    std::uint64_t name;    // a hash of its date and description
+    std::uint32_t line;    // of its date
+    std::uint32_t number;  // 0 when it has none
+    bool reversed;
+  };
+  std::vector<Card> cards_;
+  std::size_t highest_ = 0;
+  std::size_t reversals_ = 0;
+};
 
 // The opening balance of a new season: the total as it was typed, to the
 // cent (ties to even), whatever float it was read as; `value`, that float's
@@ -77,13 +121,16 @@ struct CardRecord {
 //                                       assets:cash $-1432.70 = $3567.30
 // `name`, when given, is the transaction's description in place of the
 // card's type.
+// `number`, when not 0, is the card's number, tagged card:N last.
 std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal& before,
-                                          std::string_view date, std::string_view name = {});
+                                          std::string_view date, std::string_view name = {},
+                                          std::size_t number = 0);
 
 // The transaction that reverses `card` (posted, its amounts filled in),
-// recorded after `before`: every posting negated, tagged with the card's date
-// and description, and asserting `before` less the card's change to
-// assets:cash.
+// recorded after `before`: every posting negated, tagged with the card's
+// number and, for the reader, its date and description (a card without a
+// number: its date and description), and asserting `before` less the
+// card's change to assets:cash.
 //   (the house show of 2026-12-22 above, 3567.30, "2026-12-23") ->
 //     "2026-12-23 reversal of house show of 2026-12-22\n    ; reverses:2026-12-22 house show\n"
 //     "    income:gate  $2957.50\n" ... "    assets:cash  $1432.70 = $5000.00\n"

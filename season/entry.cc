@@ -49,26 +49,10 @@ Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reverse
   return entry;
 }
 
-void ReversedCards::See(const Transaction& transaction) {
-  if (IsReversal(transaction)) {
-    ++reversals_;
-    if (!open_.empty()) {
-      reversed_.push_back(open_.back());
-      open_.pop_back();
-    }
-  } else if (IsCard(transaction)) {
-    open_.push_back(transaction.line);
-  }
-}
+void ReversedCards::See(const Transaction& transaction) { cards_.See(transaction); }
 
-void ReversedCards::Finish() {
-  std::sort(reversed_.begin(), reversed_.end());
-  open_.clear();
-  open_.shrink_to_fit();
-}
+void ReversedCards::Finish() {}
 
-bool ReversedCards::Reversed(std::size_t line) const {
-  return std::binary_search(reversed_.begin(), reversed_.end(), line);
-}
+bool ReversedCards::Reversed(std::size_t line) const { return cards_.Reversed(line); }
 
 }  // namespace zr::season

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "season/card_record.h"
 #include "season/decimal.h"
 #include "season/syntax.h"
 
@@ -51,8 +52,8 @@ struct Entry {
 Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reversed = false);
 
 // Which cards a later reversal takes back, found by a first pass over the
-// journal's transactions: each reversal takes back the last card before it
-// that no reversal has (IsCard, IsReversal). About eight bytes a card.
+// journal's transactions, by the rule of CardReversals (card_record.h).
+// About twenty bytes a card.
 class ReversedCards {
  public:
   // The next transaction of the first pass, in the journal's order.
@@ -62,12 +63,10 @@ class ReversedCards {
   // After Finish: whether the card whose date stands on `line` is taken back.
   bool Reversed(std::size_t line) const;
   // Whether the journal holds any reversal at all.
-  bool any() const { return reversals_ > 0; }
+  bool any() const { return cards_.any(); }
 
  private:
-  std::vector<std::size_t> open_;      // the lines of the cards not taken back yet
-  std::vector<std::size_t> reversed_;  // the lines of those taken back, sorted by Finish
-  std::size_t reversals_ = 0;
+  CardReversals cards_;  // the rule of card_record.h
 };
 
 }  // namespace zr::season

@@ -126,17 +126,20 @@ TEST(Entry, EachKindWithItsFigures) {
   EXPECT_EQ(entries[5].month(), "2026-12");
 }
 
-// Each reversal takes back the last card before it that none has: here the
-// second and the third card, then the first.
+// Each reversal takes back the card it names: here the second and the
+// third card, then the first.
 TEST(ReversedCards, EachReversalTakesTheLastCardNotTakenBack) {
   const auto card = [](const char* day) {
     return std::string("2026-12-") + day + " card\n    ; type:house\n    income:gate  $-1.00\n" +
            "    assets:cash  $1.00\n\n";
   };
-  const std::string reversal =
-      "2026-12-03 reversal\n    ; reverses:x\n    income:gate  $1.00\n    assets:cash  $-1.00\n\n";
+  const auto reversal = [](const char* day) {
+    return std::string("2026-12-03 reversal\n    ; reverses:2026-12-") + day +
+           " card\n    income:gate  $1.00\n    assets:cash  $-1.00\n\n";
+  };
   // Lines: cards at 1, 6 and 16, reversals at 11, 21, 26.
-  const std::string text = card("01") + card("02") + reversal + card("03") + reversal + reversal;
+  const std::string text =
+      card("01") + card("02") + reversal("02") + card("03") + reversal("03") + reversal("01");
   const std::vector<Entry> entries = EntriesOf(text);
   ASSERT_EQ(entries.size(), 6u);
   EXPECT_TRUE(entries[0].reversed);

@@ -260,13 +260,9 @@ JournalBytes JournalFile::Bytes() const {
 }
 
 bool JournalFile::Check(std::string& error) {
-  unreversed_.clear();
+  cards_ = CardReversals();
   JournalReader reader([this](const Transaction& transaction, const Decimal&) {
-    if (IsReversal(transaction)) {
-      if (!unreversed_.empty()) unreversed_.pop_back();
-    } else if (IsCard(transaction)) {
-      unreversed_.push_back(transaction.line);
-    }
+    cards_.See(transaction);
     return true;
   });
   Digest digest;
@@ -282,8 +278,9 @@ bool JournalFile::Check(std::string& error) {
 }
 
 std::optional<Transaction> JournalFile::LastUnreversedCard(std::string& error) const {
-  if (unreversed_.empty()) return std::nullopt;
-  const std::size_t line = unreversed_.back();
+  const std::optional<std::size_t> standing = cards_.LastStanding();
+  if (!standing) return std::nullopt;
+  const std::size_t line = *standing;
   std::optional<Transaction> card;
   JournalReader reader([&](const Transaction& transaction, const Decimal&) {
     if (transaction.line == line) card = transaction;

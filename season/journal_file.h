@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "season/card_record.h"
 #include "season/feed.h"
 #include "season/journal.h"
 
@@ -53,6 +54,9 @@ class JournalFile {
   const Decimal& balance() const { return balance_; }
   const std::string& last_date() const { return last_date_; }
 
+  // After Check: the number of the next card (card_record.h).
+  std::size_t next_card_number() const { return cards_.next_number(); }
+
   // After Check: the season's last card not yet reversed, read again from
   // the file with its amounts filled in; nullopt when there is none or it
   // cannot be read again (`error` then says why).
@@ -88,7 +92,7 @@ class JournalFile {
   bool has_balance_ = false;
   Decimal balance_;
   std::string last_date_;
-  std::vector<std::size_t> unreversed_;  // the lines of the cards not reversed, in order
+  CardReversals cards_;
 };
 
 // Which standard stream (0 input, 1 output, 2 error) is the journal at

@@ -577,8 +577,9 @@ bool JournalParser::Comment(std::string_view text) {
   if (!open_->postings.empty() && DatesThePosting(text)) {
     return Fail("a posting with a date of its own (a date: tag or a [date]) is not read here");
   }
-  if (!open_->comment.empty()) open_->comment += '\n';
-  open_->comment += text;
+  std::string& comments = open_->postings.empty() ? open_->comment : open_->posting_comments;
+  if (!comments.empty()) comments += '\n';
+  comments += text;
   return true;
 }
 
@@ -658,8 +659,8 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
     if (DatesThePosting(comment)) {
       return Fail("a posting with a date of its own (a date: tag or a [date]) is not read here");
     }
-    if (!open_->comment.empty()) open_->comment += '\n';
-    open_->comment += comment;
+    if (!open_->posting_comments.empty()) open_->posting_comments += '\n';
+    open_->posting_comments += comment;
   }
   const std::string_view after = Trim(rest.substr(0, semicolon));
   const std::size_t equals = after.find('=');

@@ -50,7 +50,12 @@ struct Transaction {
   std::string date;        // YYYY-MM-DD
   std::string date2 = {};  // the secondary date (DATE=DATE2), YYYY-MM-DD; empty if none
   std::string description;
-  std::string comment = {};  // the text of its comments (where a card keeps its tags), by "\n"
+  // The text of its own comments, on its first line and the lines before
+  // its first posting (where a card keeps its tags), by "\n".
+  std::string comment = {};
+  // The text of its postings' comments, by "\n": their tags are the
+  // postings' own, as hledger keeps them.
+  std::string posting_comments = {};
   std::vector<Posting> postings = {};
 };
 

@@ -402,5 +402,39 @@ TEST_F(Record, ALongLineIsRefusedInBoundedMemory) {
   }
 }
 
+// Cards and reversals by their tags only: a hand-written reversal of card A
+// is honoured, so --undo reverses B; an entry whose posting holds type:cash
+// is no card, for --undo and the history.
+TEST_F(Record, CardsAndReversalsByTheirTags) {
+  const auto card = [](const std::string& day, const std::string& name) {
+    return "\n2026-01-" + day + " " + name +
+           "\n    ; type:house, attendance:10\n    income:gate  $-100.00\n"
+           "    assets:cash  $100.00\n";
+  };
+  WriteFile(journal_, std::string(kSmallSeason) + card("04", "card A") + card("05", "card B") +
+                          "\n2026-01-06 reversal of card A by hand\n"
+                          "    ; reverses:2026-01-04 card A\n"
+                          "    income:gate  $100.00\n    assets:cash  $-100.00\n"
+                          "\n2026-01-07 cash sale\n    income:gate  $-50.00\n"
+                          "    assets:cash  $50.00  ; type:cash\n");
+  const ProcessResult history = RunPiped(
+      "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "100", 1); }});
+  EXPECT_EQ(history.status, 0) << history.errors;
+  // Cards: the house show and B (A, reversed, counts among the entries).
+  EXPECT_NE(history.output.find("Season: 2 cards and 5 other entries, change -$850.00\n"
+                                "Best card: 2026-01-05 card B, $100.00\n"),
+            std::string::npos)
+      << history.output;
+  EXPECT_NE(history.output.find("2026-01-04 R card A"), std::string::npos) << history.output;
+  EXPECT_NE(history.output.find("2026-01-05   card B"), std::string::npos) << history.output;
+  const ProcessResult undo =
+      RunPiped("", {.args = {"-j", journal_, "--undo", "--date", "2026-01-08"}});
+  EXPECT_EQ(undo.status, 0) << undo.errors;
+  EXPECT_NE(ReadFile(journal_).find("2026-01-08 reversal of card B of 2026-01-05\n"
+                                    "    ; reverses:2026-01-05 card B\n"),
+            std::string::npos)
+      << ReadFile(journal_);
+}
+
 }  // namespace
 }  // namespace zr::testing
