@@ -40,6 +40,9 @@ constexpr char kHelp[] =
     "      --history       with --journal: write the season's cards, its figures and\n"
     "                        charts of the money and of each card's change, and ask\n"
     "                        nothing\n"
+    "      --check         with --journal: check the whole season as a card run\n"
+    "                        reads it, and say in one line what it holds; ask and\n"
+    "                        write nothing\n"
     "      --date=YYYY-MM-DD  with --journal: the card's date (default today)\n"
     "      --name=TEXT     with --journal: the card's description in the journal\n"
     "                        (default its type)\n"
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
   zr::KeepWritesFromKillingTheRun();
 
   if (options.history) return zr::runs::RunHistory(*options.journal);
+  if (options.check) return zr::runs::RunCheck(*options.journal);
 
   zr::StandardInput in;
   zr::StandardOutput out;

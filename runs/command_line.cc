@@ -22,6 +22,7 @@ struct Known {
 constexpr Known kKnown[] = {
     {"journal", 'j', "a FILE", nullptr, &Options::journal},
     {"history", 0, "", &Options::history, nullptr},
+    {"check", 0, "", &Options::check, nullptr},
     {"date", 0, "a date, YYYY-MM-DD", nullptr, &Options::date},
     {"name", 0, "a TEXT", nullptr, &Options::name},
     {"undo", 0, "", &Options::undo, nullptr},
@@ -132,8 +133,8 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
   if (operand) return "extra operand '" + *operand + "'";
 
   for (const auto& [given, name] :
-       {std::pair{options.history, "--history"}, std::pair{options.undo, "--undo"},
-        std::pair{options.date.has_value(), "--date"},
+       {std::pair{options.history, "--history"}, std::pair{options.check, "--check"},
+        std::pair{options.undo, "--undo"}, std::pair{options.date.has_value(), "--date"},
         std::pair{options.name.has_value(), "--name"}}) {
     if (given && !options.journal) {
       return std::string("option '") + name + "' needs '--journal FILE'";
@@ -141,6 +142,10 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
   }
   if (options.history && (options.undo || options.date || options.name)) {
     return "option '--history' records nothing: it takes no '--undo', '--date' or '--name'";
+  }
+  if (options.check && (options.history || options.undo || options.date || options.name)) {
+    return "option '--check' asks and records nothing: it takes no '--history', '--undo', "
+           "'--date' or '--name'";
   }
   if (options.undo && options.name) {
     return "option '--undo' takes no '--name': a reversal is named after its card";

@@ -15,6 +15,7 @@ struct Options {
   bool version = false;
   std::optional<std::string> journal;  // the season journal's path
   bool history = false;
+  bool check = false;
   bool undo = false;
   std::optional<std::string> date;  // the card's date
   std::optional<std::string> name;  // the card's description

@@ -48,6 +48,12 @@ int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out
 // COLUMNS or the terminal says. 0 when it was written, 1 otherwise.
 int RunHistory(const std::string& path);
 
+// Checks the season in `path` whole, as a card run reads it, asking and
+// writing nothing: one line on the standard output of what it holds, or the
+// fault on the standard error. 0 when it holds, 1 otherwise.
+//   kSmallSeason -> "s.journal holds: 1 card, 2 other entries, assets:cash $4,000.00"
+int RunCheck(const std::string& path);
+
 }  // namespace zr::runs
 
 #endif  // ZR_RUNS_RUNS_H_

@@ -126,6 +126,12 @@ std::uint64_t NameOf(std::string_view date, std::string_view description) {
 
 }  // namespace
 
+std::size_t CardReversals::standing() const {
+  std::size_t count = 0;
+  for (const Card& card : cards_) count += card.reversed ? 0 : 1;
+  return count;
+}
+
 void CardReversals::See(const Transaction& transaction) {
   if (IsCard(transaction)) {
     const std::size_t number = CardNumber(transaction).value_or(0);

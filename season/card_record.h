@@ -80,6 +80,8 @@ class CardReversals {
   std::size_t next_number() const { return highest_ + 1; }
   // Whether any reversal was seen.
   bool any() const { return reversals_ > 0; }
+  // How many cards no reversal took back.
+  std::size_t standing() const;
 
  private:
   struct Card {

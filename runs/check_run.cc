@@ -1,0 +1,82 @@
+// The check of the season alone, for a bookkeeper's cron job or hook: the
+// journal read whole by the feed and the reader every card run uses, then
+// one line of what it holds, or the fault. Nothing is asked or written, and
+// no lock is taken, so a card being recorded meanwhile is not disturbed.
+#include <optional>
+#include <string>
+
+#include "platform/file.h"
+#include "platform/streams.h"
+#include "runs/runs.h"
+#include "runs/say.h"
+#include "season/card_record.h"
+#include "season/feed.h"
+#include "season/journal_file.h"
+#include "season/money.h"
+
+namespace zr::runs {
+namespace {
+
+// "1 card", "2 cards".
+std::string Count(std::size_t count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The journal's line of what it holds; empty, with the fault, when it does
+// not hold.
+std::string Holds(const std::string& path, std::string& error) {
+  bool missing = false;
+  std::optional<ReadingFile> file = ReadingFile::Open(path, missing, error);
+  if (!file) {
+    if (missing) error = path + " does not exist: no season to check";
+    return {};
+  }
+  if (!file->regular()) {
+    error = path + " is not a regular file, so no journal";
+    return {};
+  }
+  // As a card run tells them: a reversal takes back the card it names.
+  std::size_t transactions = 0;
+  season::CardReversals cards;
+  season::JournalReader reader([&](const season::Transaction& transaction, const season::Decimal&) {
+    ++transactions;
+    cards.See(transaction);
+    return true;
+  });
+  if (season::FeedJournal(season::BytesOf(*file, path), reader, error) != season::Fed::kWhole) {
+    return {};
+  }
+  const std::string balance =
+      reader.seen() ? "assets:cash " + season::Money(reader.cash()) : "no assets:cash posting yet";
+  const std::size_t standing = cards.standing();
+  return path + " holds: " + Count(standing, "card", "cards") + ", " +
+         Count(transactions - standing, "other entry", "other entries") + ", " + balance;
+}
+
+}  // namespace
+
+int RunCheck(const std::string& path) {
+  if (const auto [stream, why] = season::StreamThatIsTheJournal(path); stream >= 0) {
+    if (stream != 2) Tell(why);
+    return 1;
+  }
+  // A run stopped while it recorded: the journal holds once the next card
+  // or --undo run has put it right, which is not this run's to do.
+  if (const std::string pending = season::PendingRepair(path); !pending.empty()) {
+    Tell(pending);
+    return 1;
+  }
+  std::string error;
+  const std::string holds = Holds(path, error);
+  if (holds.empty()) {
+    Tell(error);
+    return 1;
+  }
+  StandardOutput out;
+  if (out.Write(holds + "\n")) return 0;
+  Tell(path + " holds, but the standard output could not take the line that says so: " +
+       ErrorText(out.error()));
+  return 1;
+}
+
+}  // namespace zr::runs

@@ -1,0 +1,115 @@
+// --check, as a bookkeeper's cron job runs it: one line of what the season
+// holds and status 0, or the fault and status 1; nothing asked, nothing
+// written, the folder as it was.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/season_fixture.h"
+
+namespace zr::testing {
+namespace {
+
+// The names in a folder.
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// kSmallSeason with its house show taken back: 4000.00 + 1432.70.
+constexpr char kReversal[] =
+    "\n2026-01-04 reversal of house show of 2026-01-02\n"
+    "    ; reverses:2026-01-02 house show\n"
+    "    income:gate  $2957.50\n"
+    "    income:merchandise  $709.80\n"
+    "    expenses:arena  $-5000.00\n"
+    "    expenses:advertising  $-100.00\n"
+    "    assets:cash  $1432.70 = $5432.70\n";
+
+TEST_F(Season, CheckSaysWhatTheSeasonHoldsOrItsFault) {
+  struct Case {
+    const char* name;
+    std::string journal;
+    int status;
+    std::string output;  // after "PATH holds: "
+    std::string error;   // after "zalvo-rindel: PATH"
+  };
+  const Case kCases[] = {
+      {"a small season", kSmallSeason, 0, "1 card, 2 other entries, assets:cash $4,000.00", ""},
+      {"its card reversed", std::string(kSmallSeason) + kReversal, 0,
+       "0 cards, 4 other entries, assets:cash $5,432.70", ""},
+      {"no money yet", "; the season of 2027\n", 0,
+       "0 cards, 0 other entries, no assets:cash posting yet", ""},
+      {"an assertion that fails", Edited(kSmallSeason, "= $4000.00", "= $4000.01"), 1, "",
+       ", line 13: the balance assertion says assets:cash is $4000.01, but the postings make it "
+       "$4000\n"},
+      {"out of date order", Edited(kSmallSeason, "2026-01-03", "2025-12-31"), 1, "",
+       ", line 13: dated 2025-12-31, before the transaction above it (2026-01-02); the "
+       "accounting tools check balance assertions in date order, so keep the journal in it\n"},
+  };
+  for (const Case& c : kCases) {
+    WriteFile(journal_, c.journal);
+    const std::set<std::string> before = Names(folder_);
+    const ProcessResult run = RunPiped("3 5 1\n", {.args = {"--journal", journal_, "--check"}});
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.output, c.output.empty() ? "" : journal_ + " holds: " + c.output + "\n")
+        << c.name;
+    EXPECT_EQ(run.errors, c.error.empty() ? "" : "zalvo-rindel: " + journal_ + c.error) << c.name;
+    EXPECT_EQ(ReadFile(journal_), c.journal) << c.name;
+    EXPECT_EQ(Names(folder_), before) << c.name;
+  }
+}
+
+TEST_F(Season, CheckOfNoJournalOrAPendingRepair) {
+  ProcessResult run = RunPiped("", {.args = {"--journal", journal_, "--check"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "zalvo-rindel: " + journal_ + " does not exist: no season to check\n");
+  EXPECT_TRUE(Names(folder_).empty());
+
+  // A run stopped while it recorded left its rollback record: the next card
+  // run puts the journal right; the check says so and changes nothing.
+  WriteFile(journal_, kSmallSeason);
+  const std::string record = journal_ + ".zr-rollback";
+  WriteFile(record, "not a record of the program's");
+  run = RunPiped("", {.args = {"--journal", journal_, "--check"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.errors.find(record), std::string::npos) << run.errors;
+  EXPECT_EQ(ReadFile(record), "not a record of the program's");
+  EXPECT_EQ(ReadFile(journal_), kSmallSeason);
+}
+
+TEST_F(Season, CheckTakesNoOtherRun) {
+  struct Usage {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  const Usage kUsage[] = {
+      {{"--check"}, "option '--check' needs '--journal FILE'"},
+      {{"--journal", "s.journal", "--check", "--undo"},
+       "option '--check' asks and records nothing: it takes no '--history', '--undo', '--date' "
+       "or '--name'"},
+      {{"--journal", "s.journal", "--history", "--check"},
+       "option '--check' asks and records nothing: it takes no '--history', '--undo', '--date' "
+       "or '--name'"},
+      {{"--journal", "s.journal", "--check", "--date=2026-01-01"},
+       "option '--check' asks and records nothing: it takes no '--history', '--undo', '--date' "
+       "or '--name'"},
+  };
+  for (const Usage& usage : kUsage) {
+    const ProcessResult run = RunPiped("", {.args = usage.args});
+    EXPECT_EQ(run.status, 2) << usage.problem;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "zalvo-rindel: " + usage.problem +
+                              "\nTry 'zalvo-rindel --help' for more information.\n");
+  }
+}
+
+}  // namespace
+}  // namespace zr::testing
