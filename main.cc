@@ -37,17 +37,22 @@ constexpr char kHelp[] =
     "\n"
     "  -j, --journal=FILE  keep the season in FILE, a plain-text accounting journal:\n"
     "                        take the total from it and record the card in it\n"
-    "      --history       with --journal: write the season's cards, its figures and\n"
-    "                        charts of the money and of each card's change, and ask\n"
-    "                        nothing\n"
+    "      --history       with --journal: write the season's entries, its figures,\n"
+    "                        its totals by card type and by month, and charts of the\n"
+    "                        money and of each card's change, and ask nothing\n"
+    "      --csv           with --history: write the season's entries as CSV instead\n"
     "      --check         with --journal: check the whole season as a card run\n"
     "                        reads it, and say in one line what it holds; ask and\n"
     "                        write nothing\n"
-    "      --date=YYYY-MM-DD  with --journal: the card's date (default today)\n"
+    "      --date=YYYY-MM-DD  with --journal: the card's date (default today); one\n"
+    "                        before the journal's last entry records it late, dated\n"
+    "                        with that entry's date and its own as secondary date\n"
     "      --name=TEXT     with --journal: the card's description in the journal\n"
     "                        (default its type)\n"
     "      --undo          with --journal: record the reversal of the season's last\n"
-    "                        card not yet reversed, and ask nothing else\n"
+    "                        card not yet reversed, and ask nothing else; dated\n"
+    "                        with the journal's last date, or as --undo --date=DATE\n"
+    "                        says\n"
     "  -h, --help          display this help and exit\n"
     "      --version       output version information and exit\n"
     "\n"
@@ -87,7 +92,7 @@ int main(int argc, char** argv) {
   // output that cannot be written, instead of dying of the signal.
   zr::KeepWritesFromKillingTheRun();
 
-  if (options.history) return zr::runs::RunHistory(*options.journal);
+  if (options.history) return zr::runs::RunHistory(*options.journal, options.csv);
   if (options.check) return zr::runs::RunCheck(*options.journal);
 
   zr::StandardInput in;

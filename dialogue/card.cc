@@ -33,15 +33,31 @@ BroadcastCard BroadcastAnswers(float advertising, float gimmick, float worldmatc
 
 }  // namespace
 
-void TVstats(Console& console, float advertising, float worldmatch, float title, float change,
-             float five, float four, float three, float dud, float bad, float& TVRevenue,
-             BroadcastFigures* figures) {
-  float station = 0;
+namespace {
+
+constexpr Offered kCount{0};  // a count of matches or titles
+
+void AskStation(Console& console, float& station) {
   console.AskNumber(
       {"What kind of channel was it on ?", "1 for a local UHF station i.e. TV63",
        "2 for a minor cable station i.e. ESPN2", "3 for a major cable station i.e. USA or TNT",
        "4 for a major network i.e. NBC"},
       station, Offered{1, 4});
+}
+
+void AskPPVQuestions(Console& console, float& PPVtype, char& celebs, char& celebswrestle) {
+  console.AskNumber({"What kind of PPV was it ? 1 for minor i.e. IYH or Souled Out)",
+                     "2 for major i.e.Summerslam, Halloween Havoc",
+                     "3 for the BIG ONE!!! i.e. Wrestlemania or Starrcade"},
+                    PPVtype, Offered{1, 3});
+  console.AskCharacter("Did any celebrities appear ? Answer Y or N", celebs);
+  console.AskCharacter("Did any celebrities wrestle ? Answer Y or N", celebswrestle);
+}
+
+// The television card from its channel: the rating and revenue lines.
+void TelevisionLines(Console& console, float station, float advertising, float worldmatch,
+                     float title, float change, float five, float four, float three, float dud,
+                     float bad, float& TVRevenue, BroadcastFigures* figures) {
   const float TVcost = television::Cost(station);
   const BroadcastCard card =
       BroadcastAnswers(advertising, /*gimmick=*/0, worldmatch, title, change, five, four, three,
@@ -57,19 +73,12 @@ void TVstats(Console& console, float advertising, float worldmatch, float title,
   }
 }
 
-void PPV(Console& console, float advertising, float gimmick, float world, float title, float change,
-         float five, float four, float three, float dud, float bad, float& PPVRevenue,
-         BroadcastFigures* figures) {
-  float PPVtype = 0;
-  console.AskNumber({"What kind of PPV was it ? 1 for minor i.e. IYH or Souled Out)",
-                     "2 for major i.e.Summerslam, Halloween Havoc",
-                     "3 for the BIG ONE!!! i.e. Wrestlemania or Starrcade"},
-                    PPVtype, Offered{1, 3});
-  char celebs = 0;
-  console.AskCharacter("Did any celebrities appear ? Answer Y or N", celebs);
-  char celebswrestle = 0;
-  console.AskCharacter("Did any celebrities wrestle ? Answer Y or N", celebswrestle);
-
+// The pay-per-view card from its class and celebrities: the buyrate and
+// revenue lines.
+void PayPerViewLines(Console& console, float PPVtype, char celebs, char celebswrestle,
+                     float advertising, float gimmick, float world, float title, float change,
+                     float five, float four, float three, float dud, float bad, float& PPVRevenue,
+                     BroadcastFigures* figures) {
   const ppv::Celebrities celebrities = ppv::Celebrity(celebs, celebswrestle);
   const BroadcastCard card =
       BroadcastAnswers(advertising, gimmick, world, title, change, five, four, three, dud, bad);
@@ -79,11 +88,35 @@ void PPV(Console& console, float advertising, float gimmick, float world, float 
   console.WriteLabelled("Your PPV Revenue is $", PPVRevenue);
   if (figures != nullptr) {
     figures->PPVtype = PPVtype;
+    figures->celebs = celebs;
+    figures->celebswrestle = celebswrestle;
     figures->celebthere = celebrities.celebthere;
     figures->celebwrestle = celebrities.celebwrestle;
     figures->celebcost = celebrities.celebcost;
     figures->PPV1 = PPV1;
   }
+}
+
+}  // namespace
+
+void TVstats(Console& console, float advertising, float worldmatch, float title, float change,
+             float five, float four, float three, float dud, float bad, float& TVRevenue,
+             BroadcastFigures* figures) {
+  float station = 0;
+  AskStation(console, station);
+  TelevisionLines(console, station, advertising, worldmatch, title, change, five, four, three, dud,
+                  bad, TVRevenue, figures);
+}
+
+void PPV(Console& console, float advertising, float gimmick, float world, float title, float change,
+         float five, float four, float three, float dud, float bad, float& PPVRevenue,
+         BroadcastFigures* figures) {
+  float PPVtype = 0;
+  char celebs = 0;
+  char celebswrestle = 0;
+  AskPPVQuestions(console, PPVtype, celebs, celebswrestle);
+  PayPerViewLines(console, PPVtype, celebs, celebswrestle, advertising, gimmick, world, title,
+                  change, five, four, three, dud, bad, PPVRevenue, figures);
 }
 
 void Net(Console& console, float gimmick, float advertising, float world, float title, float change,
@@ -99,7 +132,6 @@ void Net(Console& console, float gimmick, float advertising, float world, float 
 }
 
 CardFigures RunCard(Console& console, const CardStart& start) {
-  constexpr Offered kCount{0};  // a count of matches or titles
   console.WriteLine("Welcome to the ZALVO RINDEL 1.0 (A really damn early version of it)");
   console.WriteLine(
       "If you are starting out try to pick a realistic dollar amount to build your league on.");
@@ -133,39 +165,107 @@ CardFigures RunCard(Console& console, const CardStart& start) {
                       /*prompt_shown=*/static_cast<bool>(start.settle));
     card.current_typed = console.last_answer();
   }
-  console.AskNumber(
-      {"What type of card was this ? 1 for PPV", "2 for TV,3 for house, or 4 for Netbroadcast ?"},
-      card.type, Offered{1, 4});
-  console.AskNumber({"How many matches did you have ?"}, card.matches, kCount);
-  console.AskNumber({"How many five star matches did you have ?"}, card.five, kCount);
-  console.AskNumber({"How many four star matches did you have ?"}, card.four, kCount);
-  console.AskNumber({"How many three star matches did you have ?"}, card.three, kCount);
-  console.AskNumber({"How many two star matches did you have ?"}, card.two, kCount);
-  console.AskNumber({"How many one star matches did you have ?"}, card.one, kCount);
-  console.AskNumber({"How many negative matches did you have ?"}, card.bad, kCount);
-  console.AskNumber({"How many DUD matches did you have ?"}, card.dud, kCount);
-  console.AskNumber({"How many Gimmick Matches did you have ?"}, card.gimmick, kCount);
-  console.AskNumber({"How many Title Matches did you have ?"}, card.title, kCount);
+  for (const CardAnswer answer : kQuestionnaire) {
+    if (answer == CardAnswer::kArena) console.WriteLine("Now time to describe your arena!!!");
+    AskAnswer(console, card, answer);
+  }
+  AskBroadcastQuestions(console, card);
+  WorkOutCard(console, card);
+  return card;
+}
 
-  console.AskCharacter("Was there a heavyweight title match (Answer Y or N) ?", card.world);
-  card.worldmatch = card.world == 'Y' ? 1.0f : 0.0f;
+void AskAnswer(Console& console, CardFigures& card, CardAnswer answer) {
+  switch (answer) {
+    case CardAnswer::kTotal:
+      console.AskNumber({"What is your current total ?"}, card.current);
+      card.current_typed = console.last_answer();
+      return;
+    case CardAnswer::kType:
+      console.AskNumber({"What type of card was this ? 1 for PPV",
+                         "2 for TV,3 for house, or 4 for Netbroadcast ?"},
+                        card.type, Offered{1, 4});
+      return;
+    case CardAnswer::kMatches:
+      console.AskNumber({"How many matches did you have ?"}, card.matches, kCount);
+      return;
+    case CardAnswer::kFive:
+      console.AskNumber({"How many five star matches did you have ?"}, card.five, kCount);
+      return;
+    case CardAnswer::kFour:
+      console.AskNumber({"How many four star matches did you have ?"}, card.four, kCount);
+      return;
+    case CardAnswer::kThree:
+      console.AskNumber({"How many three star matches did you have ?"}, card.three, kCount);
+      return;
+    case CardAnswer::kTwo:
+      console.AskNumber({"How many two star matches did you have ?"}, card.two, kCount);
+      return;
+    case CardAnswer::kOne:
+      console.AskNumber({"How many one star matches did you have ?"}, card.one, kCount);
+      return;
+    case CardAnswer::kBad:
+      console.AskNumber({"How many negative matches did you have ?"}, card.bad, kCount);
+      return;
+    case CardAnswer::kDud:
+      console.AskNumber({"How many DUD matches did you have ?"}, card.dud, kCount);
+      return;
+    case CardAnswer::kGimmick:
+      console.AskNumber({"How many Gimmick Matches did you have ?"}, card.gimmick, kCount);
+      return;
+    case CardAnswer::kTitle:
+      console.AskNumber({"How many Title Matches did you have ?"}, card.title, kCount);
+      return;
+    case CardAnswer::kWorld:
+      console.AskCharacter("Was there a heavyweight title match (Answer Y or N) ?", card.world);
+      card.worldmatch = card.world == 'Y' ? 1.0f : 0.0f;
+      return;
+    case CardAnswer::kChange:
+      console.AskNumber({"How many titles changed hands ?"}, card.change, kCount);
+      return;
+    case CardAnswer::kArena:
+      console.AskNumber(
+          {"What was the size ? 1 for bingo hall, 2 for High School Gym,3 for Small Auditorium",
+           "4 for small local arena, 5 for small sports complex, 6 for normal sized sports "
+           "complex",
+           "7 for large sports complex, 8 for massive dome stadium, and 9 for WRESTLESTOCK"},
+          card.arenasize, Offered{1, 9});
+      return;
+    case CardAnswer::kAdvertising:
+      console.AskNumber(
+          {"How much advertising did you do for your event ? (0 for none, 1 for fliers",
+           "2 for newspaper,3 for radio, 4 for TV, 5 for all"},
+          card.advertising, Offered{0, 5});
+      return;
+    case CardAnswer::kPPVType:
+      console.AskNumber({"What kind of PPV was it ? 1 for minor i.e. IYH or Souled Out)",
+                         "2 for major i.e.Summerslam, Halloween Havoc",
+                         "3 for the BIG ONE!!! i.e. Wrestlemania or Starrcade"},
+                        card.broadcast.PPVtype, Offered{1, 3});
+      return;
+    case CardAnswer::kCelebs:
+      console.AskCharacter("Did any celebrities appear ? Answer Y or N", card.broadcast.celebs);
+      return;
+    case CardAnswer::kCelebsWrestle:
+      console.AskCharacter("Did any celebrities wrestle ? Answer Y or N",
+                           card.broadcast.celebswrestle);
+      return;
+    case CardAnswer::kStation:
+      AskStation(console, card.broadcast.station);
+      return;
+  }
+}
 
-  console.AskNumber({"How many titles changed hands ?"}, card.change, kCount);
+void AskBroadcastQuestions(Console& console, CardFigures& card) {
+  if (card.type == 1) {
+    AskPPVQuestions(console, card.broadcast.PPVtype, card.broadcast.celebs,
+                    card.broadcast.celebswrestle);
+  }
+  if (card.type == 2) AskStation(console, card.broadcast.station);
+}
 
-  console.WriteLine("Now time to describe your arena!!!");
-  console.AskNumber(
-      {"What was the size ? 1 for bingo hall, 2 for High School Gym,3 for Small Auditorium",
-       "4 for small local arena, 5 for small sports complex, 6 for normal sized sports "
-       "complex",
-       "7 for large sports complex, 8 for massive dome stadium, and 9 for WRESTLESTOCK"},
-      card.arenasize, Offered{1, 9});
+void WorkOutCard(Console& console, CardFigures& card) {
   card.capacity = Capacity(card.arenasize);
-
-  console.AskNumber({"How much advertising did you do for your event ? (0 for none, 1 for fliers",
-                     "2 for newspaper,3 for radio, 4 for TV, 5 for all"},
-                    card.advertising, Offered{0, 5});
   card.advertisingcost = AdvertisingCost(card.advertising);
-
   // The matches, two-star and one-star answers are asked and weigh nothing.
   const LiveEvent live = LiveResult({.capacity = card.capacity,
                                      .advertisingcost = card.advertisingcost,
@@ -182,17 +282,23 @@ CardFigures RunCard(Console& console, const CardStart& start) {
   card.merchandise = live.merchandise;
   card.housegate = live.housegate;
 
+  // Only the card's own type has a broadcast revenue.
+  card.PPVRevenue = card.TVRevenue = card.NetRevenue = 0;
+  BroadcastFigures& broadcast = card.broadcast;
   if (card.type == 1) {
-    PPV(console, card.advertising, card.gimmick, card.worldmatch, card.title, card.change,
-        card.five, card.four, card.three, card.dud, card.bad, card.PPVRevenue, &card.broadcast);
+    PayPerViewLines(console, broadcast.PPVtype, broadcast.celebs, broadcast.celebswrestle,
+                    card.advertising, card.gimmick, card.worldmatch, card.title, card.change,
+                    card.five, card.four, card.three, card.dud, card.bad, card.PPVRevenue,
+                    &broadcast);
   }
   if (card.type == 2) {
-    TVstats(console, card.advertising, card.worldmatch, card.title, card.change, card.five,
-            card.four, card.three, card.dud, card.bad, card.TVRevenue, &card.broadcast);
+    TelevisionLines(console, broadcast.station, card.advertising, card.worldmatch, card.title,
+                    card.change, card.five, card.four, card.three, card.dud, card.bad,
+                    card.TVRevenue, &broadcast);
   }
   if (card.type == 4) {
     Net(console, card.gimmick, card.advertising, card.worldmatch, card.title, card.change,
-        card.five, card.four, card.three, card.dud, card.bad, card.NetRevenue, &card.broadcast);
+        card.five, card.four, card.three, card.dud, card.bad, card.NetRevenue, &broadcast);
   }
 
   card.newtotal = Store(static_cast<double>(card.current) + card.housegate + card.TVRevenue +
@@ -207,7 +313,6 @@ CardFigures RunCard(Console& console, const CardStart& start) {
   console.WriteLabelled("Your gate for this event was $", card.housegate);
   console.WriteLabelled("Your current total is $", card.newtotal);
   console.WriteLine("Remember this number for the next time!!!!");
-  return card;
 }
 
 std::string BrokenCardMessage(const ReadFailure& failure) {

@@ -16,8 +16,9 @@ namespace zr {
 struct BroadcastFigures {
   float station = 0, TVcost = 0, TVRating = 0;                         // television
   float PPVtype = 0, celebthere = 0, celebwrestle = 0, celebcost = 0;  // pay-per-view
-  float PPV1 = 0;                                                      // the buyrate
-  float NetRating = 0;                                                 // internet
+  char celebs = 0, celebswrestle = 0;  // the celebrity answers as typed
+  float PPV1 = 0;                      // the buyrate
+  float NetRating = 0;                 // internet
 };
 
 // Everything one card was answered and worked out to, as its report shows it.
@@ -54,6 +55,52 @@ struct CardStart {
 //   "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1" -> ..."Your current total is $3567.3\n"...,
 //                                           newtotal 3567.3
 CardFigures RunCard(Console& console, const CardStart& start = {});
+
+// The answers a card is asked for, each one question.
+enum class CardAnswer {
+  kTotal,  // the current total (when the booker types it)
+  kType,
+  kMatches,
+  kFive,
+  kFour,
+  kThree,
+  kTwo,
+  kOne,
+  kBad,
+  kDud,
+  kGimmick,
+  kTitle,
+  kWorld,  // whether there was a heavyweight title match
+  kChange,
+  kArena,
+  kAdvertising,
+  kPPVType,  // a pay-per-view's questions
+  kCelebs,
+  kCelebsWrestle,
+  kStation,  // a television card's question
+};
+
+// The questionnaire after the total, in the order RunCard asks it; the
+// broadcast questions of the card's type follow it.
+inline constexpr CardAnswer kQuestionnaire[] = {
+    CardAnswer::kType,   CardAnswer::kMatches, CardAnswer::kFive,       CardAnswer::kFour,
+    CardAnswer::kThree,  CardAnswer::kTwo,     CardAnswer::kOne,        CardAnswer::kBad,
+    CardAnswer::kDud,    CardAnswer::kGimmick, CardAnswer::kTitle,      CardAnswer::kWorld,
+    CardAnswer::kChange, CardAnswer::kArena,   CardAnswer::kAdvertising};
+
+// Asks the question of `answer` as RunCard asks it, under the console's
+// rules, and keeps the answer in `card`.
+//   (kMatches, input "5\n") -> "How many matches did you have ?\n", card.matches 5
+void AskAnswer(Console& console, CardFigures& card, CardAnswer answer);
+
+// Asks the broadcast questions of the card's type: a pay-per-view's class
+// and celebrities, a television card's channel; nothing for the others.
+void AskBroadcastQuestions(Console& console, CardFigures& card);
+
+// Works the card out from its answers and writes what follows them: the
+// broadcast lines of its type, then the report, as RunCard does.
+//   (the worked house show) -> "Your attendance was 1183\n"..., newtotal 3567.3
+void WorkOutCard(Console& console, CardFigures& card);
 
 // Each broadcast computation also notes what it asked and worked out in
 // `figures`, when given.

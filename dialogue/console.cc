@@ -384,8 +384,31 @@ void Console::AskCharacter(std::string_view prompt, char& field) {
     return;
   }
   Ask(
-      {prompt}, false, [] { return std::string("Y or N (or yes or no)"); },
+      {prompt}, false, [] { return std::string("Y, N, yes or no"); },
       [&] { return ScanYesNo(field); });
+}
+
+void Console::AskYesNoOrNumber(std::string_view prompt, int numbers, char& field, int& number) {
+  field = 0;
+  number = 0;
+  Ask(
+      {prompt}, false,
+      [numbers] {
+        return "Y, N, yes or no, or the number of an answer (1 to " + std::to_string(numbers) + ")";
+      },
+      [&] {
+        const Scan yes_no = ScanYesNo(field);
+        if (yes_no == Scan::kTaken || answer_cut_) return yes_no;
+        // The word is a number of an answer, written as digits.
+        if (answer_.empty() || answer_.size() > 6 ||
+            answer_.find_first_not_of("0123456789") != std::string::npos) {
+          return Scan::kNotOffered;
+        }
+        const int value = std::stoi(answer_);
+        if (value < 1 || value > numbers) return Scan::kNotOffered;
+        number = value;
+        return Scan::kTaken;
+      });
 }
 
 std::string Describe(const Offered& offered) {

@@ -118,6 +118,12 @@ class Console {
   // no in any case, and stores 'Y' or 'N' (asked again like AskNumber).
   //   strict, input "yes\n" -> 'Y'
   void AskCharacter(std::string_view prompt, char& field);
+  // Writes the prompt line, then reads a word that is either a yes/no word
+  // ('Y' or 'N' into `field`) or the number of one of `numbers` answers, 1
+  // to `numbers` (into `number`); asked again like AskCharacter. Both stay
+  // 0 when nothing is read.
+  //   input "12\n" -> number 12; input "no\n" -> field 'N'
+  void AskYesNoOrNumber(std::string_view prompt, int numbers, char& field, int& number);
 
   // From now on the coded and counted answers must be those their questions
   // offer, written as digits and compared exactly (a count at most

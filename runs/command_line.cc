@@ -23,6 +23,7 @@ constexpr Known kKnown[] = {
     {"journal", 'j', "a FILE", nullptr, &Options::journal},
     {"history", 0, "", &Options::history, nullptr},
     {"check", 0, "", &Options::check, nullptr},
+    {"csv", 0, "", &Options::csv, nullptr},
     {"date", 0, "a date, YYYY-MM-DD", nullptr, &Options::date},
     {"name", 0, "a TEXT", nullptr, &Options::name},
     {"undo", 0, "", &Options::undo, nullptr},
@@ -140,6 +141,7 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
       return std::string("option '") + name + "' needs '--journal FILE'";
     }
   }
+  if (options.csv && !options.history) return "option '--csv' needs '--history'";
   if (options.history && (options.undo || options.date || options.name)) {
     return "option '--history' records nothing: it takes no '--undo', '--date' or '--name'";
   }

@@ -16,6 +16,7 @@ struct Options {
   std::optional<std::string> journal;  // the season journal's path
   bool history = false;
   bool check = false;
+  bool csv = false;  // the history as CSV
   bool undo = false;
   std::optional<std::string> date;  // the card's date
   std::optional<std::string> name;  // the card's description

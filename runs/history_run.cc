@@ -36,7 +36,7 @@ HistoryStyle HistoryStyleHere() {
 
 }  // namespace
 
-int RunHistory(const std::string& path) {
+int RunHistory(const std::string& path, bool csv) {
   if (const auto [stream, why] = season::StreamThatIsTheJournal(path); stream >= 0) {
     if (stream != 2) Tell(why);
     return 1;
@@ -46,7 +46,10 @@ int RunHistory(const std::string& path) {
   if (const std::string pending = season::PendingRepair(path); !pending.empty()) Tell(pending);
   StandardOutput out;
   std::string error;
-  if (WriteHistory(path, HistoryStyleHere(), out, error)) return 0;
+  if (csv ? season::WriteHistoryCsv(path, out, error)
+          : WriteHistory(path, HistoryStyleHere(), out, error)) {
+    return 0;
+  }
   if (out.error() != 0) error += ": " + ErrorText(out.error());
   Tell(error);
   return 1;

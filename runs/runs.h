@@ -46,7 +46,8 @@ int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out
 
 // The history of the season in `path` on the standard output, as wide as
 // COLUMNS or the terminal says. 0 when it was written, 1 otherwise.
-int RunHistory(const std::string& path);
+// With `csv`, the season's entries as CSV instead.
+int RunHistory(const std::string& path, bool csv = false);
 
 // Checks the season in `path` whole, as a card run reads it, asking and
 // writing nothing: one line on the standard output of what it holds, or the

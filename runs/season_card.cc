@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dialogue/card.h"
+#include "dialogue/card_review.h"
 #include "runs/runs.h"
 #include "runs/say.h"
 #include "runs/season_run.h"
@@ -49,7 +50,7 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
   };
   run.AskAgainAtATerminal();
   Console& console = run.console();
-  const CardFigures card = RunCard(console, start);
+  CardFigures card = RunCard(console, start);
   if (refused) return 1;
 
   if (console.failed() || console.output_failed()) {
@@ -58,32 +59,48 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
     Tell(run.Nothing());
     return 1;
   }
-  // Answers that contradict each other: shown before the confirmation at a
-  // terminal, where the booker may answer N and work the card again; never
-  // recorded from a pipe.
-  const std::vector<std::string> contradictions = Contradictions(card);
-  for (const std::string& contradiction : contradictions) {
-    Tell("this card has " + contradiction);
-  }
-  if (!contradictions.empty() && !run.at_terminal()) {
+  const auto before = [&] {
+    return journal.has_balance() ? journal.balance()
+                                 : OpeningBalance(card.current_typed, card.current);
+  };
+  if (run.at_terminal()) {
+    // The booker reviews the card: its answers, what contradicts, and the
+    // confirmation, which also changes an answer.
+    const Review review = ReviewCard(
+        console, card,
+        {.question = "Record this card in " + run.path() + run.LateNote() + "? (Answer Y or N)",
+         .total_typed = !journal.has_balance(),
+         .messages = &run.messages(),
+         .before_confirmation = [&run] { run.DropTypedAhead(); }});
+    if (review == Review::kBroken) {
+      Say(WhatBroke(console, out.error()));
+      in.DiscardTypedAhead();
+      Tell(run.Nothing());
+      return 1;
+    }
+    if (review != Review::kConfirmed) {
+      Tell(run.Nothing() + ": the card was not confirmed");
+      return 1;
+    }
+  } else if (const std::vector<std::string> contradictions = Contradictions(card);
+             !contradictions.empty()) {
+    // Never recorded from a pipe.
+    for (const std::string& contradiction : contradictions) {
+      Tell("this card has " + contradiction);
+    }
     Tell(run.Nothing() + ": its answers contradict each other");
     return 1;
   }
-  const Decimal before =
-      journal.has_balance() ? journal.balance() : OpeningBalance(card.current_typed, card.current);
-  const std::optional<CardRecord> record =
-      CardTransaction(card, before, run.date(), options.name, journal.next_card_number());
+  const std::optional<CardRecord> record = season::CardTransaction(
+      card, before(), run.EntryDate(), options.name, journal.next_card_number());
   if (!record) {
     Tell(run.Nothing() + ": the card's figures are not finite numbers (absurd answers)");
     return 1;
   }
-  if (!run.Confirmed("Record this card in " + run.path() + "? (Answer Y or N)")) {
-    Tell(run.Nothing() + ": the card was not confirmed");
-    return 1;
-  }
   const std::string opening =
-      journal.has_balance() ? "" : OpeningTransaction(before, run.date()) + "\n";
-  return run.Record(opening + record->text + "\n", record->after, "this card", "card");
+      journal.has_balance() ? "" : OpeningTransaction(before(), run.date()) + "\n";
+  return run.Record(opening + record->text + "\n", record->after, "this card", "card",
+                    run.LateNote());
 }
 
 }  // namespace zr::runs

@@ -75,29 +75,52 @@ bool SeasonRun::Check(bool asked) {
     Tell(error + nothing);
     return false;
   }
-  if (journal_->last_date() > date_) {
-    Tell(options_.path + " ends with a transaction dated " + journal_->last_date() + ", after " +
-         date_ + ", this card's date; the journal must stay in date order" + nothing);
+  // An entry goes after the journal's last one, which must not run ahead
+  // of today.
+  if (const std::string today = Today(); journal_->last_date() > today) {
+    Tell(options_.path + " ends with a transaction dated " + journal_->last_date() +
+         ", after today (" + today + "); the journal must not run ahead of the season" + nothing);
     return false;
   }
   return true;
 }
 
-bool SeasonRun::Confirmed(const std::string& question) {
-  if (!in_.is_terminal()) return true;
+bool SeasonRun::late() const { return date_ < journal_->last_date(); }
+
+std::string SeasonRun::EntryDate() const {
+  return late() ? journal_->last_date() + "=" + date_ : date_;
+}
+
+std::string SeasonRun::LateNote() const {
+  if (!late()) return {};
+  return ", late: dated " + journal_->last_date() + " with its show's date " + date_ +
+         " as the secondary date";
+}
+
+void SeasonRun::DateByTheJournal() {
+  if (options_.date.empty() && !journal_->last_date().empty()) date_ = journal_->last_date();
+}
+
+void SeasonRun::DropTypedAhead() {
+  if (!in_.is_terminal()) return;
   // Only what is typed once the question and what it confirms are on the
   // screen answers it.
   const bool in_console = console_.DropUntaken();
   if (in_.DiscardTypedAhead() || in_console) {
     Tell("what was typed ahead of the next question was discarded: answer it now");
   }
+}
+
+bool SeasonRun::Confirmed(const std::string& question) {
+  if (!in_.is_terminal()) return true;
+  DropTypedAhead();
   char answer = 0;
   console_.AskCharacter(question, answer);
   return answer == 'Y';
 }
 
 int SeasonRun::Record(const std::string& text, const Decimal& after, const std::string& what,
-                      const std::string& kind) {
+                      const std::string& kind, const std::string& how) {
   // The signals stay away from the rollback record's first byte on: the
   // journal then holds the entry whole, or (after a failed write, cut back)
   // as it was, and a run that has recorded says so and ends with status 0
@@ -113,7 +136,7 @@ int SeasonRun::Record(const std::string& text, const Decimal& after, const std::
     return 1;
   }
   const std::string line =
-      "is recorded in " + options_.path + "; the total is now " + season::Money(after);
+      "is recorded in " + options_.path + how + "; the total is now " + season::Money(after);
   std::string said = what;
   if (said.front() >= 'a' && said.front() <= 'z') {
     said.front() = static_cast<char>(said.front() - 'a' + 'A');

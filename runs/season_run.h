@@ -31,7 +31,29 @@ class SeasonRun {
 
   season::JournalFile& journal() { return *journal_; }
   Console& console() { return console_; }
+  // The date the entry stands for: --date's, else today (an undo: the
+  // journal's last date, once checked).
   const std::string& date() const { return date_; }
+  // After Check: whether the entry is late, its date before the journal's
+  // last; it is then recorded at the end, dated with that last date and
+  // with its own as the secondary date.
+  bool late() const;
+  // The date of the entry's line in the journal: DATE, or LAST=DATE for a
+  // late one.
+  //   late, "2026-12-12" after "2026-12-23" -> "2026-12-23=2026-12-12"
+  std::string EntryDate() const;
+  // What the confirmation and the recorded line say of a late entry ("" for
+  // one that is not).
+  //   -> ", late: dated 2026-12-23 with its show's date 2026-12-12 as the secondary date"
+  std::string LateNote() const;
+  // An undo without --date: dated with the journal's last date (after
+  // Check), so that undoing never moves the season's dates on.
+  void DateByTheJournal();
+  // At a terminal, drops what was typed before the next question is shown,
+  // saying so.
+  void DropTypedAhead();
+  // The standard error, where the run's messages go.
+  OutputSink& messages() { return hints_; }
   const std::string& path() const { return options_.path; }
   bool at_terminal() const { return in_.is_terminal(); }
 
@@ -42,8 +64,9 @@ class SeasonRun {
   // Records `text` whole, after which the balance is `after`, and says so
   // with `what` ("this card"); `kind` names the entry in the messages of a
   // failure ("card", "reversal"). 0 when it is in the journal, 1 otherwise.
+  // `how` follows the journal's name in that line (LateNote).
   int Record(const std::string& text, const season::Decimal& after, const std::string& what,
-             const std::string& kind);
+             const std::string& kind, const std::string& how = {});
 
   // "nothing was recorded in PATH", for the messages of a run that ends so.
   std::string Nothing() const;
@@ -54,7 +77,7 @@ class SeasonRun {
 
  private:
   const SeasonOptions& options_;
-  const std::string date_;
+  std::string date_;
   StandardInput& in_;
   StandardOutput& out_;
   StandardOutput hints_;

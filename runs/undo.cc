@@ -16,22 +16,25 @@ int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out
   SeasonRun run(options, in, out);
   if (!run.Open()) return 1;
   if (!run.Check(/*asked=*/false)) return 1;
+  run.DateByTheJournal();
   std::string error;
   const std::optional<Transaction> card = run.journal().LastUnreversedCard(error);
   if (!card) {
     Tell(error.empty() ? run.path() + " holds no card to reverse" : error);
     return 1;
   }
-  const CardRecord reversal = ReversalTransaction(*card, run.journal().balance(), run.date());
+  const CardRecord reversal = ReversalTransaction(*card, run.journal().balance(), run.EntryDate());
   run.AskAgainAtATerminal();
   run.console().WriteLine("The last card not yet reversed: " + card->date + " " +
                           card->description);
-  if (!run.Confirmed("Record its reversal in " + run.path() + "? (Answer Y or N)")) {
+  if (!run.Confirmed("Record its reversal in " + run.path() + run.LateNote() +
+                     "? (Answer Y or N)")) {
     Tell(run.Nothing() + ": the reversal was not confirmed");
     return 1;
   }
   return run.Record(reversal.text + "\n", reversal.after,
-                    "the reversal of " + card->date + " " + card->description, "reversal");
+                    "the reversal of " + card->date + " " + card->description, "reversal",
+                    run.LateNote());
 }
 
 }  // namespace zr::runs

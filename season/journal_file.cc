@@ -267,7 +267,12 @@ bool JournalFile::Check(std::string& error) {
   });
   Digest digest;
   JournalBytes bytes = Bytes();
-  bytes.see = [&digest](std::string_view piece) { digest.Add(piece); };
+  bytes.see = [this, &digest](std::string_view piece) {
+    digest.Add(piece);
+    // The last bytes, to see whether the file ends with a blank line.
+    end_ += piece.substr(piece.size() > 4 ? piece.size() - 4 : 0);
+    if (end_.size() > 4) end_.erase(0, end_.size() - 4);
+  };
   if (FeedJournal(bytes, reader, error) != Fed::kWhole) return false;
   digest_ = digest.value();
   ends_with_line_feed_ = reader.ends_with_line_feed();
@@ -347,6 +352,9 @@ bool JournalFile::Append(std::string_view text, const std::string& what, std::st
   if (created_) return AppendNew(text, error);
   std::string bytes;
   if (!ends_with_line_feed_) bytes = "\n";  // the last line ends before the entry
+  // A blank line between the last entry and this one, as between the
+  // program's own.
+  if (size_ > 0 && !end_.ends_with("\n\n") && !end_.ends_with("\n\r\n")) bytes += "\n";
   bytes += text;
   const AppendNames names{.journal = path_, .record = RollbackPath(path_), .what = what};
   Target target(file_, folder_, names.record);

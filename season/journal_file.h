@@ -89,6 +89,7 @@ class JournalFile {
   FileId id_;
   std::uint64_t digest_ = 0;  // of the bytes Check read
   bool ends_with_line_feed_ = true;
+  std::string end_;  // the file's last bytes as read
   bool has_balance_ = false;
   Decimal balance_;
   std::string last_date_;

@@ -347,8 +347,8 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
     from = session.screen().size();
     session.Type("maybe\n");
     ASSERT_TRUE(
-        session.WaitFor("zalvo-rindel: \"maybe\" is not one of the answers; type Y or N "
-                        "(or yes or no)\r\n" +
+        session.WaitFor("zalvo-rindel: \"maybe\" is not one of the answers; type Y, N, yes or "
+                        "no, or the number of an answer (1 to 16)\r\n" +
                             confirm,
                         from))
         << session.screen();
@@ -433,6 +433,95 @@ TEST(Terminal, JournalModeRecordsOnlyAConfirmedCard) {
               std::string::npos)
         << session.screen();
     EXPECT_FALSE(temp.exists()) << "a new journal was left behind";
+  }
+}
+
+// At a terminal the card's answers are listed after the report, and the
+// confirmation also takes the number of one to change: it is asked again
+// (a new type with its broadcast questions), the card worked out again, and
+// the list and the confirmation follow. Y is refused while a contradiction
+// stands.
+TEST(Terminal, TheBookerReviewsAndCorrectsTheCard) {
+  struct Step {
+    std::string wait_for;
+    std::string type;
+  };
+  struct Case {
+    const char* name;
+    const char* card;  // after the first prompt
+    std::vector<Step> steps;
+    int status;
+    std::vector<std::string> recorded;  // in the journal
+  };
+  const std::string confirm = "? (Answer Y or N)\r\n";
+  const Case kCases[] = {
+      {"a count changed",
+       "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n",
+       // No advertising: the report again, as a plain run of the same
+       // answers with 0 for the fliers reports it ($2117.3).
+       {{"16  Advertising             1 (fliers)\r\n", ""},
+        {confirm, "16\n"},
+        {"5 for all\r\n", "0\n"},
+        {"16  Advertising             0 (none)\r\n", ""},
+        {confirm, "y\n"}},
+       0,
+       {"advertising:0,", "= $2117.30\n"}},
+      {"the card type changed: the channel is asked",
+       "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n",
+       {{" 2  Card type               3 (house show)\r\n", ""},
+        {confirm, "2\n"},
+        {"Netbroadcast ?\r\n", "2\n"},
+        {"4 for a major network i.e. NBC\r\n", "3\n"},
+        {"Your TV Revenue was $", ""},
+        {"17  Channel                 3 (major cable station)\r\n", ""},
+        {confirm, "Y\n"}},
+       0,
+       {"; type:tv,", "station:3,", "income:television"}},
+      {"a contradiction, refused, then mended",
+       // 3 five-star matches of 2; 2 titles changed hands and no title match.
+       "5000 3 2 3 0 0 0 0 0 0 0 0 N 2 4 1\n",
+       {{"than title matches, the heavyweight one included (0)\r\n", ""},
+        {confirm, "Y\n"},
+        {"zalvo-rindel: this card cannot be recorded while it has more five- to one-star "
+         "matches (3) than matches (2): type the number of an answer to change it, or N\r\n",
+         ""},
+        {confirm, "4\n"},
+        {"five star matches did you have ?\r\n", "2\n"},
+        {" 4  Five-star matches       2\r\n", ""},
+        {confirm, "14\n"},
+        {"titles changed hands ?\r\n", "0\n"},
+        {"14  Titles changed hands    0\r\n", ""},
+        {confirm, "Y\n"}},
+       0,
+       {"matches:2, five:2,", "change:0,"}},
+      {"the end of the input while an answer is asked again",
+       "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n",
+       {{confirm, "3\n"}, {"How many matches did you have ?\r\n", "\x04"}},
+       1,
+       {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const TempJournal temp;
+    ASSERT_TRUE(temp.made());
+    TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
+    session.Type(c.card);
+    std::size_t from = 0;
+    for (const Step& step : c.steps) {
+      ASSERT_TRUE(session.WaitFor(step.wait_for, from)) << session.screen();
+      from = session.screen().find(step.wait_for, from) + step.wait_for.size();
+      session.Type(step.type);
+    }
+    EXPECT_EQ(session.Finish(), c.status) << session.screen();
+    const std::string journal = temp.Read();
+    for (const std::string& part : c.recorded) {
+      EXPECT_NE(journal.find(part), std::string::npos) << part << "\n" << journal;
+    }
+    if (c.status != 0) {
+      EXPECT_FALSE(temp.exists()) << journal;
+    }
   }
 }
 

@@ -165,7 +165,8 @@ TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
       {"dates out of order", good + "\n2025-12-31 x\n    a  $0\n",
        ", line 17: dated 2025-12-31, before the transaction above it"},
       {"dated after today", good + "\n9999-12-31 x\n    assets:cash  $1\n    e\n",
-       " ends with a transaction dated 9999-12-31, after " + Today() + ", this card's date"},
+       " ends with a transaction dated 9999-12-31, after today (" + Today() +
+           "); the journal must not run ahead of the season"},
       {"a comment block never ended", good + "comment\n", ", line 16: the comment block"},
   };
   for (const Case& c : kCases) {
@@ -344,7 +345,7 @@ TEST_F(Season, AnswersThatCouldNotHaveHappenedAreNotRecorded) {
   const char* const kType = "What type of card was this ? 1 for PPV";
   const char* const kArena =
       "What was the size ? 1 for bingo hall, 2 for High School Gym,3 for Small Auditorium";
-  const char* const kYesNo = "Y or N (or yes or no)";
+  const char* const kYesNo = "Y, N, yes or no";
   const Case kCases[] = {
       {"7 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "7", "a whole number from 1 to 4"},
       {"0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "0", "a whole number from 1 to 4"},
@@ -651,6 +652,102 @@ TEST_F(Season, HistoryOfARecordedSeason) {
   EXPECT_EQ(ours.size(), 7u);
 }
 
+// A losing season of named cards: one named in Japanese with a combining
+// accent, one reversed. Every line of the history fits the terminal at 40,
+// 60 and 80 columns, measured as a terminal shows it (here by Python's own
+// Unicode tables: East Asian wide and fullwidth characters two columns,
+// combining marks none).
+TEST_F(Season, HistoryOfALosingSeasonWithWideNames) {
+  // 1000 to start; each house show loses 1432.70.
+  ASSERT_EQ(Card("1000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n",
+                 {.args = {"--date", "2026-11-01", "--name", "冬の乱闘・武器庫大会第二夜"}})
+                .status,
+            0);
+  ASSERT_EQ(Card(kHouseShowAfterTotal,
+                 {.args = {"--date", "2026-11-08", "--name", "Cafe\xcc\x81 Brawl at the Armory"}})
+                .status,
+            0);
+  ASSERT_EQ(
+      Card(kHouseShowAfterTotal, {.args = {"--date", "2026-12-06", "--name", "Mistake"}}).status,
+      0);
+  ASSERT_EQ(Card("", {.args = {"--undo"}}).status, 0);
+  if (!HaveTool("python3")) GTEST_SKIP() << "needs python3";
+  const std::string measure =
+      "python3 -c 'import sys, unicodedata as u\n"
+      "w = int(sys.argv[1])\n"
+      "for line in sys.stdin.read().split(\"\\n\"):\n"
+      "  n = sum(0 if u.combining(c) else 2 if u.east_asian_width(c) in \"WF\" else 1 "
+      "for c in line)\n"
+      "  print(\"too wide:\" if n > w else \"fits:\", n, line)' ";
+  for (const char* columns : {"40", "60", "80"}) {
+    SCOPED_TRACE(columns);
+    const ProcessResult run =
+        RunPiped("", {.args = {"-j", journal_, "--history"}, .in_child = [columns] {
+                        setenv("COLUMNS", columns, 1);
+                        setenv("LC_ALL", "C.UTF-8", 1);
+                      }});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string file = (folder_ / "history.txt").string();
+    WriteFile(file, run.output);
+    const Tool widths = RunTool(measure + columns + " < '" + file + "'");
+    EXPECT_EQ(widths.status, 0) << widths.output;
+    EXPECT_EQ(widths.output.find("too wide:"), std::string::npos) << widths.output;
+    // The Japanese name shown (cut or whole) on its row, the reversed card
+    // and its reversal marked, and the season's loss: 1000 - 2 x 1432.70.
+    EXPECT_NE(run.output.find("2026-11-01   冬の乱闘"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2026-12-06 R Mistake"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\n2026-12-06 U "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("-$2,865.40"), std::string::npos) << run.output;
+    // Money in debt: the zero line on top of the money chart, and both
+    // losses drawn below it.
+    EXPECT_NE(run.output.find("Money after each card:\n     $0.00 |──\n"), std::string::npos)
+        << run.output;
+  }
+}
+
+// The history as CSV: Python's csv module reads back one row per entry with
+// the journal's figures, and the change column sums to hledger's balance to
+// the cent.
+TEST_F(Season, HistoryAsCsv) {
+  const std::string today = Today();
+  RecordSeason([this](std::string_view answers) { return Card(answers); }, journal_, today);
+  ASSERT_EQ(Card(kHouseShowAfterTotal, {.args = {"--name", "Brawl, \"Night\" 2"}}).status, 0);
+  ASSERT_EQ(Card("", {.args = {"--undo"}}).status, 0);
+  const ProcessResult run = RunPiped("", {.args = {"-j", journal_, "--history", "--csv"}});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.output.starts_with(
+      "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered\r\n"))
+      << run.output;
+  EXPECT_NE(run.output.find("\r\n" + today +
+                            ",\"Brawl, \"\"Night\"\" 2\",house,1183,-1432.70,0.00,"
+                            "-1432.70,52129.88,yes,no," +
+                            today + "\r\n"),
+            std::string::npos)
+      << run.output;
+  const ProcessResult usage = RunPiped("", {.args = {"-j", journal_, "--csv"}});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_TRUE(usage.errors.starts_with("zalvo-rindel: option '--csv' needs '--history'\n"));
+  if (!HaveTool("python3") || !HaveTool("hledger")) GTEST_SKIP() << "needs python3 and hledger";
+  const std::string file = (folder_ / "season.csv").string();
+  WriteFile(file, run.output);
+  const Tool read = RunTool(
+      "python3 -c 'import csv, sys, decimal\n"
+      "rows = list(csv.DictReader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))\n"
+      "print(len(rows), sum(decimal.Decimal(r[\"change\"]) for r in rows))\n"
+      "print(\"|\".join(rows[5][k] for k in (\"name\", \"kind\", \"attendance\", \"house_gate\", "
+      "\"broadcast\", \"change\", \"total\")))\n"
+      "print(rows[7][\"name\"], rows[7][\"reversed\"], rows[8][\"kind\"])' '" +
+      file + "'");
+  ASSERT_EQ(read.status, 0) << read.output;
+  // Seven entries of the recorded season, the named card and its reversal;
+  // the pay-per-view's figures as the history's table shows them.
+  EXPECT_EQ(read.output, "9 " + HledgerCash().substr(1) +
+                             "\n"
+                             "pay-per-view|ppv|27766|45907.58|-10220.00|35687.58|55687.58\n"
+                             "Brawl, \"Night\" 2 yes reversal\n")
+      << run.output;
+}
+
 TEST_F(Season, HistoryOfNoSeason) {
   struct Case {
     const char* name;
@@ -732,18 +829,86 @@ TEST_F(Season, TheCardsDateAndName) {
   const ProcessResult alone = RunPiped("", {.args = {"--undo"}});
   EXPECT_EQ(alone.status, 2);
   EXPECT_TRUE(alone.errors.starts_with("zalvo-rindel: option '--undo' needs '--journal FILE'\n"));
+}
 
-  // A date before the journal's last entry: refused before the first
-  // question, since the journal must stay in date order.
-  const std::string before = ReadFile(journal_);
-  run = Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-02"}});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, "");
-  EXPECT_EQ(run.errors, "zalvo-rindel: " + journal_ +
-                            " ends with a transaction dated 2026-12-20, after 2026-01-02, this "
-                            "card's date; the journal must stay in date order. Nothing was asked "
-                            "or recorded\n");
-  EXPECT_EQ(ReadFile(journal_), before);
+// A forgotten card, dated before the journal's last entry, goes at the end
+// dated with that last date and with the show's date as its secondary
+// date, so that every assertion holds in the file's order and in date
+// order: 2567.30 - 1432.70 = 1134.60 after the 2026-12-20 entry. The
+// history shows it on its show's date, marked late, and counts it in its
+// show's month.
+TEST_F(Season, AForgottenCardIsRecordedLate) {
+  WriteFile(journal_, std::string(kSmallSeason) +
+                          "\n2026-12-20 sponsor\n    assets:cash  $-1432.70\n"
+                          "    income:sponsor\n");
+  const ProcessResult run = Card(kHouseShowAfterTotal, {.args = {"--date", "2026-11-14"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.output.ends_with(
+      kHouseShowReport.substr(0, kHouseShowReport.find("Your current total")) +
+      "Your current total is $1134.6\nRemember this number for the next time!!!!\n"
+      "This card is recorded in " +
+      journal_ +
+      ", late: dated 2026-12-20 with its show's date 2026-11-14 as the secondary date; the "
+      "total is now $1,134.60\n"))
+      << run.output;
+  const std::string journal = ReadFile(journal_);
+  EXPECT_NE(journal.find("\n\n2026-12-20=2026-11-14 house show\n"), std::string::npos) << journal;
+  EXPECT_TRUE(journal.ends_with("    assets:cash                   $-1432.70 = $1134.60\n\n"))
+      << journal;
+
+  const ProcessResult history = RunPiped(
+      "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "60", 1); }});
+  EXPECT_NE(history.output.find("2026-11-14 L house show        house  -$1,432.70   $1,134.60\n"),
+            std::string::npos)
+      << history.output;
+  EXPECT_NE(history.output.find("L  entered late; dated by its show\n"), std::string::npos);
+  EXPECT_NE(history.output.find("\n2026-11        1       1,183  -$1,432.70\n"), std::string::npos)
+      << history.output;
+
+  if (!HaveTool("hledger") || !HaveTool("ledger")) GTEST_SKIP() << "needs hledger and ledger";
+  ExpectToolsAccept();
+  for (const std::string& check : {"hledger -f '" + journal_ + "' check ordereddates",
+                                   "hledger -f '" + journal_ + "' check assertions"}) {
+    const Tool tool = RunTool(check);
+    EXPECT_EQ(tool.status, 0) << check << "\n" << tool.output;
+  }
+  EXPECT_EQ(HledgerCash(), "$1134.60");
+  // By the secondary date the card stands on its show's day.
+  const Tool date2 = RunTool("hledger -f '" + journal_ + "' register --date2 assets:cash -w 120");
+  EXPECT_NE(date2.output.find("2026-11-14 house show"), std::string::npos) << date2.output;
+  const Tool aux = RunTool("ledger -f '" + journal_ + "' register --aux-date assets:cash");
+  EXPECT_NE(aux.output.find("26-Nov-14 house show"), std::string::npos) << aux.output;
+}
+
+// An undo is dated by default with the journal's last date, so that the
+// season's next card (here the Jan 4 show, entered after undoing the card of
+// that day) still goes after it; --date dates it, late when before the last.
+TEST_F(Season, AnUndoKeepsTheSeasonsDates) {
+  WriteFile(journal_, kSmallSeason);
+  ASSERT_EQ(Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-04"}}).status, 0);
+  ProcessResult run = Card("", {.args = {"--undo"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(ReadFile(journal_).find("\n2026-01-04 reversal of house show of 2026-01-04\n"),
+            std::string::npos)
+      << ReadFile(journal_);
+  run = Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-04", "--name", "Jan 4 again"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  run = Card("", {.args = {"--undo", "--date", "2026-01-02"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "The last card not yet reversed: 2026-01-04 Jan 4 again\n"
+            "The reversal of 2026-01-04 Jan 4 again is recorded in " +
+                journal_ +
+                ", late: dated 2026-01-04 with its show's date 2026-01-02 as the secondary date; "
+                "the total is now $4,000.00\n");
+  EXPECT_NE(ReadFile(journal_).find("\n2026-01-04=2026-01-02 reversal of Jan 4 again of "
+                                    "2026-01-04\n"),
+            std::string::npos);
+  const ProcessResult help = RunPiped("", {.args = {"--help"}});
+  EXPECT_NE(help.output.find("--undo --date"), std::string::npos) << help.output;
+  if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
+  ExpectToolsAccept();
+  EXPECT_EQ(HledgerCash(), "$4000.00");
 }
 
 // --undo reverses the last card not yet reversed, then the one before; the

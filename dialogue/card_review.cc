@@ -1,0 +1,191 @@
+#include "dialogue/card_review.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "dialogue/number_format.h"
+#include "io/message.h"
+
+namespace zr {
+namespace {
+
+// The question of an answer in a few words.
+std::string_view Label(CardAnswer answer) {
+  switch (answer) {
+    case CardAnswer::kTotal:
+      return "Current total";
+    case CardAnswer::kType:
+      return "Card type";
+    case CardAnswer::kMatches:
+      return "Matches";
+    case CardAnswer::kFive:
+      return "Five-star matches";
+    case CardAnswer::kFour:
+      return "Four-star matches";
+    case CardAnswer::kThree:
+      return "Three-star matches";
+    case CardAnswer::kTwo:
+      return "Two-star matches";
+    case CardAnswer::kOne:
+      return "One-star matches";
+    case CardAnswer::kBad:
+      return "Negative matches";
+    case CardAnswer::kDud:
+      return "DUD matches";
+    case CardAnswer::kGimmick:
+      return "Gimmick matches";
+    case CardAnswer::kTitle:
+      return "Title matches";
+    case CardAnswer::kWorld:
+      return "Heavyweight title match";
+    case CardAnswer::kChange:
+      return "Titles changed hands";
+    case CardAnswer::kArena:
+      return "Arena size";
+    case CardAnswer::kAdvertising:
+      return "Advertising";
+    case CardAnswer::kPPVType:
+      return "Kind of PPV";
+    case CardAnswer::kCelebs:
+      return "Celebrities appeared";
+    case CardAnswer::kCelebsWrestle:
+      return "Celebrities wrestled";
+    case CardAnswer::kStation:
+      return "Channel";
+  }
+  return "";
+}
+
+// What the code `value` stands for among `names` (the first for code
+// `first`), in brackets; empty when it is none of them.
+std::string Named(float value, float first, std::initializer_list<const char*> names) {
+  float code = first;
+  for (const char* name : names) {
+    if (value == code) return std::string(" (") + name + ")";
+    code += 1;
+  }
+  return {};
+}
+
+std::string YesNo(char answer) { return answer == 'Y' ? "Y" : "N"; }
+
+std::string Value(CardAnswer answer, const CardFigures& card) {
+  switch (answer) {
+    case CardAnswer::kTotal:
+      return card.current_typed.empty() ? FormatNumber(card.current) : card.current_typed;
+    case CardAnswer::kType:
+      return FormatNumber(card.type) +
+             Named(card.type, 1, {"pay-per-view", "television", "house show", "internet"});
+    case CardAnswer::kMatches:
+      return FormatNumber(card.matches);
+    case CardAnswer::kFive:
+      return FormatNumber(card.five);
+    case CardAnswer::kFour:
+      return FormatNumber(card.four);
+    case CardAnswer::kThree:
+      return FormatNumber(card.three);
+    case CardAnswer::kTwo:
+      return FormatNumber(card.two);
+    case CardAnswer::kOne:
+      return FormatNumber(card.one);
+    case CardAnswer::kBad:
+      return FormatNumber(card.bad);
+    case CardAnswer::kDud:
+      return FormatNumber(card.dud);
+    case CardAnswer::kGimmick:
+      return FormatNumber(card.gimmick);
+    case CardAnswer::kTitle:
+      return FormatNumber(card.title);
+    case CardAnswer::kWorld:
+      return YesNo(card.world);
+    case CardAnswer::kChange:
+      return FormatNumber(card.change);
+    case CardAnswer::kArena:
+      return FormatNumber(card.arenasize) +
+             Named(card.arenasize, 1,
+                   {"bingo hall", "high school gym", "small auditorium", "small local arena",
+                    "small sports complex", "normal sports complex", "large sports complex",
+                    "massive dome stadium", "WRESTLESTOCK"});
+    case CardAnswer::kAdvertising:
+      return FormatNumber(card.advertising) +
+             Named(card.advertising, 0, {"none", "fliers", "newspaper", "radio", "TV", "all"});
+    case CardAnswer::kPPVType:
+      return FormatNumber(card.broadcast.PPVtype) +
+             Named(card.broadcast.PPVtype, 1, {"minor", "major", "the big one"});
+    case CardAnswer::kCelebs:
+      return YesNo(card.broadcast.celebs);
+    case CardAnswer::kCelebsWrestle:
+      return YesNo(card.broadcast.celebswrestle);
+    case CardAnswer::kStation:
+      return FormatNumber(card.broadcast.station) +
+             Named(card.broadcast.station, 1,
+                   {"local UHF station", "minor cable station", "major cable station",
+                    "major network"});
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<CardAnswer> AnswersOf(const CardFigures& card, bool total_typed) {
+  std::vector<CardAnswer> answers;
+  if (total_typed) answers.push_back(CardAnswer::kTotal);
+  answers.insert(answers.end(), std::begin(kQuestionnaire), std::end(kQuestionnaire));
+  if (card.type == 1) {
+    answers.insert(answers.end(),
+                   {CardAnswer::kPPVType, CardAnswer::kCelebs, CardAnswer::kCelebsWrestle});
+  }
+  if (card.type == 2) answers.push_back(CardAnswer::kStation);
+  return answers;
+}
+
+std::string AnswerLine(int number, CardAnswer answer, const CardFigures& card) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%2d  %-24.*s", number, static_cast<int>(Label(answer).size()),
+                Label(answer).data());
+  return line + Value(answer, card);
+}
+
+void ChangeAnswer(Console& console, CardFigures& card, CardAnswer answer) {
+  const float type = card.type;
+  AskAnswer(console, card, answer);
+  if (answer == CardAnswer::kType && card.type != type) {
+    // The old type's broadcast answers no longer belong to the card.
+    card.broadcast = BroadcastFigures();
+    AskBroadcastQuestions(console, card);
+  }
+}
+
+Review ReviewCard(Console& console, CardFigures& card, const ReviewSetting& setting) {
+  const auto tell = [&setting](const std::string& text) {
+    if (setting.messages != nullptr) setting.messages->Write(Message(text));
+  };
+  for (;;) {
+    const std::vector<CardAnswer> answers = AnswersOf(card, setting.total_typed);
+    console.WriteBlankLine();
+    console.WriteLine("The card's answers (type a number at the question below to change it):");
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      console.WriteLine(AnswerLine(static_cast<int>(i + 1), answers[i], card));
+    }
+    const std::vector<std::string> contradictions = Contradictions(card);
+    for (const std::string& contradiction : contradictions) {
+      tell("this card has " + contradiction);
+    }
+    int number = 0;
+    for (;;) {
+      if (setting.before_confirmation) setting.before_confirmation();
+      char yes_no = 0;
+      console.AskYesNoOrNumber(setting.question, static_cast<int>(answers.size()), yes_no, number);
+      if (number > 0) break;
+      if (yes_no != 'Y') return Review::kDeclined;
+      if (contradictions.empty()) return Review::kConfirmed;
+      tell("this card cannot be recorded while it has " + contradictions.front() +
+           ": type the number of an answer to change it, or N");
+    }
+    ChangeAnswer(console, card, answers[static_cast<std::size_t>(number - 1)]);
+    if (console.failed()) return Review::kBroken;
+    WorkOutCard(console, card);
+  }
+}
+
+}  // namespace zr
