@@ -166,15 +166,22 @@ TEST_F(Record, ARecordWhoseJournalWasEditedSinceIsNotActedOn) {
 // 120 KB), each followed by the next run's repair: the journal always holds
 // the season and then either nothing more or the card whole.
 TEST_F(Record, ASigkillStormLeavesNoTornCard) {
-  const std::string name(120000, 'n');
+  // The program under its wrapper (wine, for the Windows program, whose
+  // command line holds at most 32767 characters), started and killed
+  // directly, so that the kill lands at any moment of its run.
+  const char* wrapper = std::getenv("ZR_TEST_WRAPPER");
+  const bool emulated = wrapper != nullptr && *wrapper != '\0';
+  const std::string name(emulated ? 30000 : 120000, 'n');
   const std::string input = kHouseShowAfterTotal;
-  std::mt19937 random(20261224);
-  int kept = 0, cut = 0, not_written = 0, clean = 0;
-  constexpr int kRuns = 200;
-  for (int i = 0; i < kRuns; ++i) {
-    WriteFile(journal_, kSmallSeason);
+  std::vector<std::string> command;
+  if (emulated) command.push_back(wrapper);
+  for (const std::string& word : {std::string(BinaryPath()), std::string("-j"), journal_,
+                                  std::string("--name"), name}) {
+    command.push_back(word);
+  }
+  const auto start = [&] {
     int in[2];
-    ASSERT_EQ(pipe(in), 0);
+    if (pipe(in) != 0) return pid_t{-1};
     const pid_t pid = fork();
     if (pid == 0) {
       dup2(in[0], STDIN_FILENO);
@@ -182,15 +189,39 @@ TEST_F(Record, ASigkillStormLeavesNoTornCard) {
       dup2(null, STDOUT_FILENO);
       dup2(null, STDERR_FILENO);
       close(in[1]);
-      execl(BinaryPath(), BinaryPath(), "-j", journal_.c_str(), "--name", name.c_str(), nullptr);
+      std::vector<char*> argv;
+      for (std::string& word : command) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     close(in[0]);
-    ASSERT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+      ADD_FAILURE() << "the input was not written";
+    }
     close(in[1]);
-    usleep(std::uniform_int_distribution<useconds_t>(0, 6000)(random));
+    return pid;
+  };
+  // A whole run, timed: the kills land anywhere within its length.
+  WriteFile(journal_, kSmallSeason);
+  const auto begun = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(start(), &status, 0);
+  const auto length = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - begun)
+                          .count();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::mt19937 random(20261224);
+  int kept = 0, cut = 0, not_written = 0, clean = 0;
+  // Fewer under an emulator, whose every run is slower.
+  const int kRuns = emulated ? 30 : 200;
+  for (int i = 0; i < kRuns; ++i) {
+    WriteFile(journal_, kSmallSeason);
+    const pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    usleep(static_cast<useconds_t>(
+        std::uniform_int_distribution<long>(0, length + length / 2)(random)));
     kill(pid, SIGKILL);
-    int status = 0;
     waitpid(pid, &status, 0);
     const std::string before_repair = ReadFile(journal_);
     // The next run repairs, then records a card of its own from the balance
@@ -224,10 +255,43 @@ TEST_F(Record, ASigkillStormLeavesNoTornCard) {
     EXPECT_FALSE(fs::exists(RecordPath())) << i;
   }
   std::printf(
-      "SIGKILL storm: %d runs; the next run kept %d whole cards, cut back %d torn ones, "
-      "found %d records of cards not written, and %d runs had left no record\n",
-      kRuns, kept, cut, not_written, clean);
+      "SIGKILL storm: %d runs of about %ld us; the next run kept %d whole cards, cut back %d "
+      "torn ones, found %d records of cards not written, and %d runs had left no record\n",
+      kRuns, static_cast<long>(length), kept, cut, not_written, clean);
   EXPECT_EQ(kept + cut + not_written + clean, kRuns);
+}
+
+// SIGKILL right after the report, while the card is recorded (the Windows
+// program under wine too), then the next run: it repairs from the record
+// what the kill left, and records its own card after it.
+TEST_F(Record, AKillWhileTheCardIsRecordedIsRepaired) {
+  const std::string name(30000, 'n');
+  int records = 0;
+  constexpr int kRuns = 20;
+  for (int i = 0; i < kRuns; ++i) {
+    WriteFile(journal_, kSmallSeason);
+    RunPiped(kHouseShowAfterTotal, {.args = {"-j", journal_, "--name", name},
+                                    .on_output = [i](const std::string& output, int pid) {
+                                      if (!output.ends_with(kReportDone)) return true;
+                                      usleep(static_cast<useconds_t>(1000 * (i % 5)));
+                                      kill(pid, SIGKILL);
+                                      return false;
+                                    }});
+    if (fs::exists(RecordPath())) ++records;
+    const ProcessResult next = Card(kHouseShowAfterTotal);
+    ASSERT_EQ(next.status, 0) << i << next.errors;
+    const std::string after = ReadFile(journal_);
+    ASSERT_TRUE(after.starts_with(kSmallSeason)) << i;
+    const std::size_t at = after.find(name);
+    if (at != std::string::npos) {
+      EXPECT_NE(after.find("= $2567.30\n\n", at), std::string::npos) << i;
+      EXPECT_TRUE(after.ends_with("= $1134.60\n\n")) << i;
+    } else {
+      EXPECT_TRUE(after.ends_with(std::string(kAfterSmallSeason) + "\n")) << i;
+    }
+    EXPECT_FALSE(fs::exists(RecordPath())) << i;
+  }
+  std::printf("killed while recording: %d runs, %d left a rollback record\n", kRuns, records);
 }
 
 // A new journal is made whole when its card is recorded and its name saved
