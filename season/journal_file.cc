@@ -12,6 +12,8 @@ constexpr std::size_t kPiece = 64 * 1024;  // bytes read at a time
 // The longest rollback record read back: a card is a few hundred bytes,
 // with a long name a few hundred kilobytes.
 constexpr std::size_t kLongestRecord = 64 << 20;
+// The digits of the largest float's whole part, and a cent's.
+constexpr std::size_t kFloatDigits = 39 + 3;
 
 using Code = FileStatus::Code;
 
@@ -274,6 +276,16 @@ bool JournalFile::Check(std::string& error) {
     if (end_.size() > 4) end_.erase(0, end_.size() - 4);
   };
   if (FeedJournal(bytes, reader, error) != Fed::kWhole) return false;
+  // What the program writes it must read back: the assertion of a card on
+  // this balance (a float's change, at most 39 digits, added) must stay an
+  // amount the reader takes.
+  if (const std::string balance = reader.cash().ToString();
+      balance.size() + kFloatDigits + 2 > kLongestNumber) {
+    error = path_ + ": the balance of assets:cash has " + std::to_string(balance.size()) +
+            " characters, too many for an entry's assertion on it to be read back (at most " +
+            std::to_string(kLongestNumber - kFloatDigits - 2) + ")";
+    return false;
+  }
   digest_ = digest.value();
   ends_with_line_feed_ = reader.ends_with_line_feed();
   has_balance_ = reader.seen();

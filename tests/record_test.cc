@@ -175,8 +175,8 @@ TEST_F(Record, ASigkillStormLeavesNoTornCard) {
   const std::string input = kHouseShowAfterTotal;
   std::vector<std::string> command;
   if (emulated) command.push_back(wrapper);
-  for (const std::string& word : {std::string(BinaryPath()), std::string("-j"), journal_,
-                                  std::string("--name"), name}) {
+  for (const std::string& word :
+       {std::string(BinaryPath()), std::string("-j"), journal_, std::string("--name"), name}) {
     command.push_back(word);
   }
   const auto start = [&] {
@@ -498,6 +498,30 @@ TEST_F(Record, CardsAndReversalsByTheirTags) {
                                     "    ; reverses:2026-01-05 card B\n"),
             std::string::npos)
       << ReadFile(journal_);
+}
+
+// What the program writes it reads back: a balance too long for a card's
+// assertion on it to be read is refused when the journal is read, before
+// any card is built on it; one a little shorter takes cards that the next
+// run reads.
+TEST_F(Record, ABalanceTooLongToAssertIsRefusedWhenRead) {
+  const auto season = [](std::size_t digits) {
+    return "2026-01-01 big\n    assets:cash  $" + std::string(digits, '9') + "\n    equity:x\n";
+  };
+  WriteFile(journal_, season(399));
+  ProcessResult run = Card(kHouseShowAfterTotal);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "zalvo-rindel: " + journal_ +
+                            ": the balance of assets:cash has 399 characters, too many for an "
+                            "entry's assertion on it to be read back (at most 356). Nothing was "
+                            "asked or recorded\n");
+  EXPECT_EQ(ReadFile(journal_), season(399));
+  WriteFile(journal_, season(350));
+  for (int card = 0; card < 2; ++card) {
+    run = Card(kHouseShowAfterTotal);
+    EXPECT_EQ(run.status, 0) << card << run.errors;
+  }
 }
 
 }  // namespace
