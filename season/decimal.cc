@@ -159,6 +159,15 @@ Decimal Decimal::FromFloat(float value) {
   return result;
 }
 
+Decimal Decimal::FromUnits(unsigned long long units, int scale, bool negative) {
+  Decimal result;
+  if (units == 0) return result;
+  result.small_ = units;
+  result.scale_ = scale;
+  result.negative_ = negative;
+  return result;
+}
+
 std::optional<Decimal> Decimal::Parse(std::string_view text) {
   Decimal result;
   if (!text.empty() && text.front() == '-') {

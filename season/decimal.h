@@ -24,6 +24,11 @@ class Decimal {
   //   Parse("-1432.70") -> -1432.7
   static std::optional<Decimal> Parse(std::string_view text);
 
+  // `units` divided by 10^`scale` (at most 18), negated when `negative`: a
+  // number read digit by digit.
+  //   (143270, 2, true) -> -1432.7
+  static Decimal FromUnits(unsigned long long units, int scale, bool negative);
+
   // Plain decimal notation, no exponent, no trailing zeros after the point.
   //   -1432.7 -> "-1432.7"; 0 -> "0"
   std::string ToString() const;

@@ -74,6 +74,12 @@ TEST(Journal, HandWrittenFormsReadAsHledgerReadsThem) {
               "    assets:cash  $-12.50\n    assets:cash  $ 5\n    assets:cash  - $1\n"
               "    assets:cash  $+3\n    assets:cash  $.25\n    assets:cash  $7.\n"
               "    assets:cash  $1,234,567.89\n    assets:cash  $2,000,000\n    income:a\n"},
+      // Around the plainest forms, which are read at once: fifteen digits
+      // and two decimals, and one more of either.
+      {"plain amounts and one digit more",
+       open + "2026-12-02 x\n    assets:cash  $123456789012345.67\n"
+              "    assets:cash  $-1234567890123456.78\n    assets:cash  -$0.005\n"
+              "    assets:cash  $-0.00\n    assets:cash  $9.9\n    income:a\n"},
       {"CRLF, a byte-order mark, no final line feed",
        "\xef\xbb\xbf"
        "2026-12-01 x\r\n    assets:cash  $5\r\n    income:a\r\n\r\n"

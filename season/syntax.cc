@@ -228,9 +228,37 @@ std::optional<Decimal> ParseNumber(std::string_view text, bool point_declared,
 
 // A $ amount: "$5", "$-5", "-$5", "$ 5", "- $5", "$1,200.00". The message
 // says what is wrong otherwise.
+// The plainest $ amounts, as the program writes them ("$-2957.50", "-$5",
+// "$100.00"): a sign, the $, at most fifteen digits and at most two decimals;
+// nullopt for any other form, which ParseAmount reads in full.
+std::optional<Decimal> PlainAmount(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') negative = true, ++i;
+  if (i == text.size() || text[i] != '$') return std::nullopt;
+  ++i;
+  if (!negative && i < text.size() && text[i] == '-') negative = true, ++i;
+  unsigned long long units = 0;
+  const std::size_t first = i;
+  for (; i < text.size() && IsDigit(text[i]) && i - first < 15; ++i) {
+    units = units * 10 + static_cast<unsigned>(text[i] - '0');
+  }
+  if (i == first) return std::nullopt;
+  int scale = 0;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && IsDigit(text[i]) && scale < 2; ++i, ++scale) {
+      units = units * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    if (scale == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  return Decimal::FromUnits(units, scale, negative);
+}
+
 std::optional<Decimal> ParseAmount(std::string_view text, bool point_declared,
                                    std::string& problem) {
   text = Trim(text);
+  if (std::optional<Decimal> plain = PlainAmount(text)) return plain;
   const std::string_view written = text;  // for the messages
   bool negative = false;
   int signs = 0;
@@ -611,30 +639,31 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
         return Fail("a virtual posting's account holds two blanks in a row");
       }
     }
-  } else {
-    // The account ends at two blanks in a row (a space or a tab each), as in
-    // hledger; a single tab belongs to hledger's account name.
-    std::size_t end = 0;
-    while (end < rest.size() &&
-           !(IsBlank(rest[end]) && end + 1 < rest.size() && IsBlank(rest[end + 1]))) {
-      ++end;
-    }
-    account = rest.substr(0, end);
-    rest = rest.substr(end);
   }
-  // One pass for a tab, " $" or " -$" (an amount after a single blank) and
-  // a ';' in the account.
+  // One pass for the account's end and what does not belong in it: a tab,
+  // " $" or " -$" (an amount after a single blank) and a ';'.
   bool amount_in_name = false, comment_in_name = false;
-  for (std::size_t i = 0; i < account.size(); ++i) {
-    const char c = account[i];
+  const bool real = posting.kind == Posting::Kind::kReal;
+  const std::string_view name = real ? rest : account;
+  std::size_t end = 0;
+  for (; end < name.size(); ++end) {
+    const char c = name[end];
+    if (c != ' ' && c != '\t' && c != ';') continue;  // most of a name
+    // The account ends at two blanks in a row (a space or a tab each), as
+    // in hledger; a single tab belongs to hledger's account name.
+    if (real && IsBlank(c) && end + 1 < name.size() && IsBlank(name[end + 1])) break;
     if (c == '\t') {
       amount_in_name = true;
     } else if (c == ';') {
       comment_in_name = true;
-    } else if (c == ' ') {
-      const std::string_view next = account.substr(i + 1);
+    } else {
+      const std::string_view next = name.substr(end + 1);
       if (next.starts_with('$') || next.starts_with("-$")) amount_in_name = true;
     }
+  }
+  if (real) {
+    account = rest.substr(0, end);
+    rest = rest.substr(end);
   }
   if (amount_in_name) {
     return Fail(
