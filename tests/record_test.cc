@@ -17,6 +17,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/season_fixture.h"
@@ -71,8 +72,11 @@ class Record : public Season {
                                        [&](const std::string& output, int pid) {
                                          if (!sent && output.ends_with(kReportDone)) {
                                            usleep(400000);
-                                           kill(Calculator(pid), signal_number);
-                                           sent = true;
+                                           // Never 0, this test's own group.
+                                           if (const pid_t child = Calculator(pid); child > 0) {
+                                             kill(child, signal_number);
+                                             sent = true;
+                                           }
                                          }
                                          return true;
                                        },
@@ -522,6 +526,37 @@ TEST_F(Record, ABalanceTooLongToAssertIsRefusedWhenRead) {
     run = Card(kHouseShowAfterTotal);
     EXPECT_EQ(run.status, 0) << card << run.errors;
   }
+}
+
+// A run that takes the lock just after another recorded reads the journal
+// as it is once the lock is held (its size too), and works its card from
+// the balance the other left: here its lock is held up by strace while the
+// first run records.
+TEST_F(Record, ARunThatLocksJustAfterAnotherRecordedReadsTheJournalAsItIsThen) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  WriteFile(journal_, kSmallSeason);
+  ProcessResult second;
+  const ProcessResult first = RunFed(
+      [&](const std::function<void(std::string_view)>& put) {
+        put("3 5 1 1 1 1\n");
+        put("");
+        // The second run opens the journal now; its lock waits 1.5 s, while
+        // the first records and ends.
+        std::thread late([&] {
+          second = Card(kHouseShowAfterTotal,
+                        {.in_child = NoLeakCheck,
+                         .wrapper = {"strace", "-f", "-o", "/dev/null", "-e", "trace=flock", "-e",
+                                     "inject=flock:delay_enter=1500000"}});
+        });
+        usleep(500000);
+        put("1 0 0 1 1 N 0 4 1\n");  // the first records
+        late.join();
+        return false;
+      },
+      {.args = {"--journal", journal_}});
+  EXPECT_EQ(first.status, 0) << first.errors;
+  EXPECT_EQ(second.status, 0) << second.errors;
+  EXPECT_TRUE(second.output.ends_with(Recorded("$1,134.60"))) << second.output;
 }
 
 }  // namespace
