@@ -28,17 +28,15 @@ class MarkScan {
  public:
   void Feed(std::string_view bytes) {
     if (reversal_ && secondary_) return;
-    // The end of the last piece goes before this one, so that nothing is
-    // missed across the cut.
+    // The cut between the last piece and this one: its end and this one's
+    // start, so that nothing is missed across it.
     text_.assign(carry_);
-    text_.append(bytes);
-    const std::string_view text = text_;
-    reversal_ = reversal_ || text.find("reverses:") != std::string_view::npos;
-    for (std::size_t at = 0; !secondary_ && (at = text.find('=', at)) != std::string_view::npos;
-         ++at) {
-      secondary_ = StartsASecondaryDate(text, at);
-    }
-    carry_.assign(text.substr(text.size() > kCarry ? text.size() - kCarry : 0));
+    text_.append(bytes.substr(0, kCarry));
+    Look(text_);
+    Look(bytes);
+    carry_.assign(text_.size() > kCarry && bytes.size() <= kCarry
+                      ? std::string_view(text_).substr(text_.size() - kCarry)
+                      : bytes.substr(bytes.size() > kCarry ? bytes.size() - kCarry : 0));
   }
   bool reversal() const { return reversal_; }
   bool secondary() const { return secondary_; }
@@ -46,6 +44,14 @@ class MarkScan {
  private:
   // More than a date line needs before its '=' and after it.
   static constexpr std::size_t kCarry = 16;
+
+  void Look(std::string_view text) {
+    reversal_ = reversal_ || text.find("reverses:") != std::string_view::npos;
+    for (std::size_t at = 0; !secondary_ && (at = text.find('=', at)) != std::string_view::npos;
+         ++at) {
+      secondary_ = StartsASecondaryDate(text, at);
+    }
+  }
 
   // Whether the '=' at `at` follows a date at the start of a line and comes
   // before a digit.

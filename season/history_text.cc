@@ -179,6 +179,10 @@ int CharacterColumns(char32_t c) {
 }
 
 std::size_t Columns(std::string_view text) {
+  // Plain ASCII, as nearly every figure and most names are: a column a byte.
+  std::size_t ascii = 0;
+  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+  if (ascii == text.size()) return ascii;
   std::size_t columns = 0;
   for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
     columns += static_cast<std::size_t>(CharacterColumns(Decode(text, at, length)));
