@@ -30,9 +30,10 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
   if (!posting.assertion) return true;
   const Decimal actual = posting.inclusive ? Balance(posting.account, true) : balance;
   if (actual == *posting.assertion) return true;
-  error = {transaction.line, "the balance assertion says " + posting.account + " is " +
-                                 ExactDollars(*posting.assertion) + ", but the postings make it " +
-                                 ExactDollars(actual)};
+  // Named by the posting's line, as hledger names it.
+  error = {posting.line != 0 ? posting.line : transaction.line,
+           "the balance assertion says " + posting.account + " is " +
+               ExactMoney(*posting.assertion) + ", but the postings make it " + ExactMoney(actual)};
   return false;
 }
 

@@ -31,6 +31,18 @@ std::string Money(const Decimal& amount) {
   return text;
 }
 
+std::string ExactMoney(const Decimal& amount) {
+  if (RoundToCents(amount) == amount) return Money(amount);
+  const std::string exact = amount.ToString();  // "-3567.300048828125"
+  const bool negative = exact.front() == '-';
+  const std::string_view digits = std::string_view(exact).substr(negative ? 1 : 0);
+  const std::size_t point = digits.find('.');
+  std::string text = negative ? "-$" : "$";
+  text += GroupThousands(digits.substr(0, point));
+  text += digits.substr(point);
+  return text;
+}
+
 std::string GroupThousands(std::string_view digits) {
   std::string grouped;
   for (std::size_t i = 0; i < digits.size(); ++i) {

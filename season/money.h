@@ -34,6 +34,11 @@ std::string ExactDollars(const Decimal& amount);
 //   5 -> "$5.00"; 0.0005859375 -> "$0.0005859375"
 std::string CentsOrExact(const Decimal& amount);
 
+// Money as Money writes it, but every decimal kept beyond the cents: for
+// messages, where a fraction of a cent may be the difference.
+//   169000 -> "$169,000.00"; -3567.300048828125 -> "-$3,567.300048828125"
+std::string ExactMoney(const Decimal& amount);
+
 // Decimal digits with a comma before each group of three from the right.
 //   "1234567" -> "1,234,567"
 std::string GroupThousands(std::string_view digits);

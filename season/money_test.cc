@@ -34,5 +34,13 @@ TEST(Money, DollarsCentsAndSeparators) {
   for (const Case& c : kCases) EXPECT_EQ(Money(Decimal::FromFloat(c.value)), c.text) << c.value;
 }
 
+// For messages: cents as Money writes them, and a fraction of a cent kept.
+TEST(Money, ExactMoneyKeepsEveryDecimal) {
+  EXPECT_EQ(ExactMoney(*Decimal::Parse("169000")), "$169,000.00");
+  EXPECT_EQ(ExactMoney(*Decimal::Parse("-1432.7")), "-$1,432.70");
+  EXPECT_EQ(ExactMoney(Decimal::FromFloat(3567.3f)), "$3,567.300048828125");
+  EXPECT_EQ(ExactMoney(*Decimal::Parse("-0.0005859375")), "-$0.0005859375");
+}
+
 }  // namespace
 }  // namespace zr::season

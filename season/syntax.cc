@@ -620,6 +620,7 @@ bool JournalParser::PostingLine(std::string_view rest) {
 }
 
 bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
+  posting.line = line_;
   if (rest.front() == '*' || rest.front() == '!') rest = Trim(rest.substr(1));
   std::string_view account;
   if (!rest.empty() && (rest.front() == '(' || rest.front() == '[')) {

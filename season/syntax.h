@@ -43,6 +43,7 @@ struct Posting {
   std::optional<Decimal> amount = {};     // as written; filled in when the transaction is posted
   std::optional<Decimal> assertion = {};  // the balance asserted after this posting
   bool inclusive = false;                 // the assertion counts the sub-accounts too (=*)
+  std::size_t line = 0;                   // the posting's line, counted within the text read
 };
 
 struct Transaction {

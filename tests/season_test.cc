@@ -151,13 +151,13 @@ TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
       {"a hand entry above the cards",
        Edited(good, "\n2026-01-02",
               "\n2026-01-01 loan\n    assets:cash  $100\n    loan\n\n2026-01-02"),
-       ", line 9: the balance assertion says assets:cash is $3567.3, but the postings make it "
-       "$3667.3"},
+       ", line 15: the balance assertion says assets:cash is $3,567.30, but the postings make it "
+       "$3,667.30"},
       {"a line of garbage at the top", "hello world\n" + good, ", line 1: \"hello\" is not read"},
       {"an include at the top", "include other.journal\n" + good,
        ", line 1: \"include\" is not read here"},
       {"a wrong last assertion", Edited(good, "= $4000.00", "= $4000.01"),
-       ", line 13: the balance assertion says assets:cash is $4000.01"},
+       ", line 14: the balance assertion says assets:cash is $4,000.01"},
       {"the last transaction cut short", good.substr(0, good.find("    income:sponsor")),
        ", line 13: the transaction does not balance"},
       {"a card's header alone", good + "\n2026-01-04 house show\n",
