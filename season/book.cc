@@ -1,5 +1,6 @@
 #include "season/book.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "season/money.h"
@@ -20,7 +21,33 @@ Decimal Book::Balance(const std::string& account, bool inclusive) const {
   return sum;
 }
 
+bool Book::HoldsOthers(const std::string& account, bool inclusive) const {
+  for (const auto& [name, amounts] : others_) {
+    const bool counts = name == account || (inclusive && name.starts_with(account) &&
+                                            name.size() > account.size() &&
+                                            name[account.size()] == ':');
+    if (!counts) continue;
+    for (const auto& [commodity, amount] : amounts) {
+      if (!amount.IsZero()) return true;
+    }
+  }
+  return false;
+}
+
 bool Book::Apply(const Transaction& transaction, const Posting& posting, JournalError& error) {
+  if (posting.commodity != "$") {
+    // Another commodity: kept apart, for the assertions that say an
+    // account holds $ alone.
+    auto& amounts = others_[posting.account];
+    auto found = std::find_if(amounts.begin(), amounts.end(),
+                              [&](const auto& held) { return held.first == posting.commodity; });
+    if (found == amounts.end()) {
+      amounts.emplace_back(posting.commodity, *posting.amount);
+    } else {
+      found->second = found->second + *posting.amount;
+    }
+    return true;
+  }
   Decimal& balance = balances_[posting.account];
   balance = balance + *posting.amount;
   if (posting.account == kCash) {
@@ -29,6 +56,13 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
   }
   if (!posting.assertion) return true;
   const Decimal actual = posting.inclusive ? Balance(posting.account, true) : balance;
+  if (actual == *posting.assertion && posting.total && !others_.empty() &&
+      HoldsOthers(posting.account, posting.inclusive)) {
+    error = {posting.line != 0 ? posting.line : transaction.line,
+             "the balance assertion (==) says " + posting.account +
+                 " holds $ alone, but it holds another commodity too"};
+    return false;
+  }
   if (actual == *posting.assertion) return true;
   // Named by the posting's line, as hledger names it.
   error = {posting.line != 0 ? posting.line : transaction.line,
@@ -59,9 +93,20 @@ bool Book::Post(Transaction& transaction, JournalError& error) {
     for (const Posting::Kind kind : {Posting::Kind::kReal, Posting::Kind::kBalanced}) {
       Decimal sum;
       Posting* blank = nullptr;
+      // The sums of other commodities, each of which balances alone.
+      std::vector<std::pair<std::string_view, Decimal>> others;
       for (Posting& posting : transaction.postings) {
         if (posting.kind != kind) continue;
-        if (posting.amount) {
+        if (posting.amount && posting.commodity != "$") {
+          auto found = std::find_if(others.begin(), others.end(), [&](const auto& other) {
+            return other.first == posting.commodity;
+          });
+          if (found == others.end()) {
+            others.emplace_back(posting.commodity, *posting.amount);
+          } else {
+            found->second = found->second + *posting.amount;
+          }
+        } else if (posting.amount) {
           sum = sum + *posting.amount;
         } else if (blank != nullptr) {
           error = {transaction.line, "a transaction may leave only one amount blank"};
@@ -69,6 +114,29 @@ bool Book::Post(Transaction& transaction, JournalError& error) {
         } else {
           blank = &posting;
         }
+      }
+      for (const auto& [commodity, other_sum] : others) {
+        if (other_sum.IsZero()) continue;
+        // hledger gives the blank amount what is left of every commodity,
+        // and with none blank it may take two commodities for a price.
+        if (blank == nullptr || !sum.IsZero() || others.size() > 1) {
+          error = {transaction.line,
+                   std::string(kind == Posting::Kind::kReal ? "the transaction"
+                                                            : "its bracketed postings") +
+                       " does not balance in " +
+                       (commodity.empty() ? std::string("its amounts without a commodity")
+                                          : std::string(commodity)) +
+                       " (an amount of another commodity balances with its own alone)"};
+          return false;
+        }
+        if (blank->account == kCash) {
+          error = {blank->line, "assets:cash holds the promotion's $ alone, and its blank "
+                                "amount would take another commodity's"};
+          return false;
+        }
+        blank->commodity = commodity;
+        blank->amount = -other_sum;
+        blank = nullptr;
       }
       if (blank != nullptr) {
         blank->amount = -sum;

@@ -6,6 +6,8 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "season/decimal.h"
 #include "season/syntax.h"
@@ -29,7 +31,14 @@ class Book {
   Decimal Balance(const std::string& account, bool inclusive) const;
   bool Apply(const Transaction& transaction, const Posting& posting, JournalError& error);
 
+  // Whether `account` (and its sub-accounts when `inclusive`) holds an
+  // amount of another commodity than $.
+  bool HoldsOthers(const std::string& account, bool inclusive) const;
+
   std::unordered_map<std::string, Decimal> balances_;
+  // Each account's balance of each other commodity, kept only for the
+  // assertions (==) that say an account holds $ alone.
+  std::unordered_map<std::string, std::vector<std::pair<std::string, Decimal>>> others_;
   Decimal cash_;
   bool seen_ = false;
 };

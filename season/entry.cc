@@ -25,6 +25,7 @@ Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reverse
   entry.total = total;
   bool opening = false;
   for (const Posting& posting : transaction.postings) {
+    if (posting.commodity != "$") continue;  // no figure of the promotion's money
     const Decimal& amount = *posting.amount;
     if (posting.account == kCash) entry.change = entry.change + amount;
     if (IsLiveEventAccount(posting.account)) entry.house = entry.house - amount;

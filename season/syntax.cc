@@ -312,6 +312,92 @@ std::optional<Decimal> ParseAmount(std::string_view text, bool point_declared,
   return negative ? -*amount : *amount;
 }
 
+// An amount of another commodity than $, or of none: "5 EUR", "EUR -5",
+// "-5", "12.50 \"ring ropes\"". False, with the message, when it is none
+// that can be read alike by hledger and ledger (a comma, an exponent, a
+// price); `commas` holds the symbols whose declared decimal mark is a
+// comma, whose amounts with a point are refused.
+bool ParseOther(std::string_view text, const std::vector<std::string>& commas, Decimal& amount,
+                std::string& commodity, std::string& problem) {
+  const std::string_view written = text;
+  bool negative = false;
+  const auto sign = [&] {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+      negative = text.front() == '-';
+      text = Trim(text.substr(1));
+      return true;
+    }
+    return false;
+  };
+  const auto symbol = [&](std::string_view& from) {
+    std::size_t end = 0;
+    if (from.starts_with('"')) {
+      end = from.find('"', 1);
+      end = end == std::string_view::npos ? 0 : end + 1;
+    } else {
+      while (end < from.size() && !IsDigit(from[end]) && !IsBlank(from[end]) &&
+             std::string_view("-+.,;=@*\"{}()[]<>$").find(from[end]) == std::string_view::npos) {
+        ++end;
+      }
+    }
+    const std::string_view name = from.substr(0, end);
+    from = Trim(from.substr(end));
+    return name;
+  };
+  bool signed_before = sign();
+  std::string_view before;
+  if (!text.empty() && !IsDigit(text.front()) && text.front() != '.') {
+    before = symbol(text);
+    if (before.empty()) return false;
+    if (sign() && signed_before) {
+      problem = "an amount has two signs";
+      return false;
+    }
+    signed_before = true;
+  }
+  const std::size_t end = NumberEnd(text);
+  const std::string_view number = text.substr(0, end);
+  std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end);
+  const bool glued = !rest.empty() && !IsBlank(rest.front());
+  rest = Trim(rest);
+  const std::string_view after = before.empty() ? symbol(rest) : std::string_view();
+  if (glued && (after == "e" || after == "E")) {
+    problem = "write the amount without an exponent";
+    return false;
+  }
+  if (!rest.empty()) {
+    problem = rest.front() == '@' || rest.front() == '{'
+                  ? "prices and lots are not read here"
+                  : Quoted(written) + " is no amount that can be read";
+    return false;
+  }
+  if (number.empty() || number.size() > kLongestNumber) {
+    problem = Quoted(written) + " is no amount that can be read";
+    return false;
+  }
+  if (number.find(',') != std::string_view::npos) {
+    problem = Quoted(written) +
+              " has a comma, which hledger and ledger may read otherwise: write another "
+              "commodity's amount without one";
+    return false;
+  }
+  commodity = before.empty() ? after : before;
+  const std::size_t point = number.find('.');
+  if (point != std::string_view::npos &&
+      std::find(commas.begin(), commas.end(), commodity) != commas.end()) {
+    problem = Quoted(written) + " has a point, but a comma is its commodity's decimal mark";
+    return false;
+  }
+  std::optional<Decimal> value = ParseNumber(number, false, problem);
+  if (!value || number.find('.', point + 1) != std::string_view::npos ||
+      (point != std::string_view::npos && number.size() - point - 1 > kMostDecimals)) {
+    problem = Quoted(written) + " is no amount that can be read";
+    return false;
+  }
+  amount = negative ? -*value : *value;
+  return true;
+}
+
 // The Unicode space separators other than the space (U+00A0, U+1680,
 // U+2000 to U+200A, U+202F, U+205F, U+3000), which hledger takes as spaces
 // and ledger as part of a name: the offset of the first in UTF-8 `text` and
@@ -479,6 +565,11 @@ bool JournalParser::TopLevel(std::string_view line) {
   const char first = line.front();
   if (first == ';' || first == '#' || first == '*') return true;  // a comment
   if (IsDigit(first)) return Header(line);
+  if (first == 'Y' && (line.size() == 1 || IsBlank(line[1]) || IsDigit(line[1]))) {
+    return Year(Trim(line.substr(1, line.find(';') == std::string_view::npos
+                                        ? std::string_view::npos
+                                        : line.find(';') - 1)));
+  }
   if (first == '~') {
     return Fail("periodic transactions (~) are not read here; keep budgets in another file");
   }
@@ -546,13 +637,46 @@ bool JournalParser::Format(std::string_view format) {
   }
   if (symbol.empty())
     symbol = Trim(format.substr(number_end == std::string_view::npos ? format.size() : number_end));
-  if (symbol != "$") return true;  // another commodity's format
   const std::size_t mark = number.find_last_of(".,");
+  if (symbol != "$") {
+    // Another commodity's format: where its decimal mark is a comma, an
+    // amount of it with a point is refused.
+    if (mark != std::string_view::npos && number[mark] == ',') comma_marks_.emplace_back(symbol);
+    return true;
+  }
   if (mark == std::string_view::npos || number[mark] != '.') {
     return Fail("the format of $ must have a point as its decimal mark, like $1,000.00");
   }
   point_declared_ = true;
   return true;
+}
+
+bool JournalParser::Year(std::string_view year) {
+  if (year.size() != 4 || !IsDigit(year[0]) || !IsDigit(year[1]) || !IsDigit(year[2]) ||
+      !IsDigit(year[3])) {
+    return Fail(Quoted(year) + " is no year that can be read here (write Y 2026)");
+  }
+  year_ = year;
+  return true;
+}
+
+std::optional<std::string> JournalParser::DateOf(std::string_view text) {
+  if (text.size() >= 8) return ReadDate(text);
+  // A month and a day (1/5, 01-05, 1.5), in the year of the Y above.
+  const std::size_t separator = text.find_first_of("-/.");
+  if (separator == 0 || separator > 2 || separator == std::string_view::npos) return std::nullopt;
+  const std::string_view day = text.substr(separator + 1);
+  if (day.empty() || day.size() > 2 || day.find(text[separator]) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  if (year_.empty()) {
+    yearless_ = true;
+    return std::nullopt;
+  }
+  std::string full = year_;
+  full += text[separator];
+  full += text;
+  return ReadDate(full);
 }
 
 bool JournalParser::Header(std::string_view line) {
@@ -562,10 +686,16 @@ bool JournalParser::Header(std::string_view line) {
   std::string_view date_text = line.substr(0, end);
   // A secondary date (DATE=DATE2) changes nothing hledger's balance reads.
   const std::size_t equals = date_text.find('=');
-  const std::optional<std::string> date = ReadDate(date_text.substr(0, equals));
+  yearless_ = false;
+  const std::optional<std::string> date = DateOf(date_text.substr(0, equals));
   const std::optional<std::string> date2 = equals == std::string_view::npos
                                                ? std::optional<std::string>("")
-                                               : ReadDate(date_text.substr(equals + 1));
+                                               : DateOf(date_text.substr(equals + 1));
+  if (yearless_) {
+    return Fail(Quoted(date_text) +
+                " has no year, and hledger gives it the current one: write YYYY-MM-DD, or "
+                "put a line \"Y 2026\" with the year above it");
+  }
   if (!date || !date2) {
     return Fail(Quoted(date_text) + " is no date that can be read (write YYYY-MM-DD)");
   }
@@ -698,14 +828,35 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
   std::string problem;
   if (!amount_text.empty()) {
     posting.amount = ParseAmount(amount_text, point_declared_, problem);
+    if (!posting.amount && amount_text.find('$') == std::string_view::npos) {
+      // Another commodity, or a number alone: read on other accounts,
+      // where it does not touch the promotion's money.
+      std::string other_problem;
+      Decimal other;
+      if (ParseOther(amount_text, comma_marks_, other, posting.commodity, other_problem)) {
+        if (posting.account == kCash) {
+          return Fail("assets:cash holds the promotion's $ alone, and " + Quoted(amount_text) +
+                      " is another commodity's amount");
+        }
+        posting.amount = other;
+      } else if (!other_problem.empty()) {
+        problem = other_problem;
+      }
+    }
     if (!posting.amount) return Fail(problem);
   }
   if (equals != std::string_view::npos) {
     std::string_view asserted = after.substr(equals + 1);
-    if (asserted.starts_with('=')) asserted.remove_prefix(1);
+    if (asserted.starts_with('=')) {
+      asserted.remove_prefix(1);
+      posting.total = true;
+    }
     if (asserted.starts_with('*')) {
       asserted.remove_prefix(1);
       posting.inclusive = true;
+    }
+    if (posting.commodity != "$") {
+      return Fail("an assertion on an amount of another commodity than $ is not read here");
     }
     posting.assertion = ParseAmount(asserted, point_declared_, problem);
     if (!posting.assertion) return Fail(problem);

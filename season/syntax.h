@@ -43,7 +43,12 @@ struct Posting {
   std::optional<Decimal> amount = {};     // as written; filled in when the transaction is posted
   std::optional<Decimal> assertion = {};  // the balance asserted after this posting
   bool inclusive = false;                 // the assertion counts the sub-accounts too (=*)
+  bool total = false;                     // the assertion (==) says no other commodity is held
   std::size_t line = 0;                   // the posting's line, counted within the text read
+  // The amount's commodity: "$", or another's symbol as written ("EUR",
+  // "\"ring ropes\"", "" for a number without one), which never touches
+  // assets:cash.
+  std::string commodity = "$";
 };
 
 struct Transaction {
@@ -101,6 +106,12 @@ class JournalParser {
   bool TopLevel(std::string_view line);
   bool Directive(std::string_view word, std::string_view argument);
   bool Header(std::string_view line);
+  // A Y directive: the year of the dates without one after it.
+  bool Year(std::string_view year);
+  // A transaction's date, YYYY-MM-DD, or a month and day in the year of
+  // the Y directive; nullopt when it is none (yearless_ set when it lacks
+  // only a Y directive above it).
+  std::optional<std::string> DateOf(std::string_view text);
   bool PostingLine(std::string_view line);
   bool ReadPosting(std::string_view rest, Posting& posting);
   bool Comment(std::string_view text);
@@ -114,6 +125,9 @@ class JournalParser {
   std::optional<Transaction> open_;
   std::vector<Transaction> done_;
   std::string last_date_;
+  std::string year_;  // of a Y directive, for dates without a year
+  std::vector<std::string> comma_marks_;  // the commodities declared with a decimal comma
+  bool yearless_ = false;
   JournalError error_;
 };
 

@@ -401,13 +401,20 @@ class Generator:
         """Amounts of another commodity, or with no symbol, on other accounts."""
         value = D(self.rng.randrange(1, 100000)) / 100
         unit = self.pick([("commodity: EUR after", "{} EUR"), ("commodity: EUR before", "EUR {}"),
-                          ("commodity: no symbol", "{}"), ("commodity: quoted", '{} "ring ropes"')])
+                          ("commodity: no symbol", "{}"), ("commodity: quoted", '{} "ring ropes"'),
+                          ("commodity: EUR glued", "{}EUR")],
+                         [("commodity: exponent", "{}E3"), ("commodity: price", "{} EUR @ $2"),
+                          ("commodity: assertion", "{} EUR = {} EUR"), ("commodity: with $", "{} EUR $")])
+        if self.near(0.5, "commodity"):
+            value = D(self.rng.randrange(100000, 10000000)) / 100
+            self.form("commodity: thousands comma")
+            unit = unit.replace("{}", "{:,}")
         lines = [self.header(),
-                 self.indent() + "assets:bank" + self.separator() + unit.format(plain(value)),
-                 self.indent() + "equity:owner" + self.separator() + unit.format(plain(-value))]
+                 self.indent() + "assets:bank" + self.separator() + unit.format(value, value),
+                 self.indent() + "equity:owner" + self.separator() + unit.format(-value, -value)]
         if self.near(1, "commodity"):
             self.form("commodity: on assets:cash")
-            lines[1] = self.indent() + "assets:cash" + self.separator() + unit.format(plain(value))
+            lines[1] = self.indent() + "assets:cash" + self.separator() + unit.format(value, value)
         elif self.rng.random() < 0.3:
             lines[2] = self.indent() + "equity:owner"
         self.emit("\n".join(lines) + "\n")
