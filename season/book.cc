@@ -23,9 +23,9 @@ Decimal Book::Balance(const std::string& account, bool inclusive) const {
 
 bool Book::HoldsOthers(const std::string& account, bool inclusive) const {
   for (const auto& [name, amounts] : others_) {
-    const bool counts = name == account || (inclusive && name.starts_with(account) &&
-                                            name.size() > account.size() &&
-                                            name[account.size()] == ':');
+    const bool counts =
+        name == account || (inclusive && name.starts_with(account) &&
+                            name.size() > account.size() && name[account.size()] == ':');
     if (!counts) continue;
     for (const auto& [commodity, amount] : amounts) {
       if (!amount.IsZero()) return true;
@@ -130,8 +130,9 @@ bool Book::Post(Transaction& transaction, JournalError& error) {
           return false;
         }
         if (blank->account == kCash) {
-          error = {blank->line, "assets:cash holds the promotion's $ alone, and its blank "
-                                "amount would take another commodity's"};
+          error = {blank->line,
+                   "assets:cash holds the promotion's $ alone, and its blank "
+                   "amount would take another commodity's"};
           return false;
         }
         blank->commodity = commodity;

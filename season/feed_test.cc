@@ -42,7 +42,7 @@ TEST(Feed, EndsAsTheFileAndTheReaderSay) {
   };
   const Case kCases[] = {
       {"whole", FakeFile(good, good.size()), Fed::kWhole, ""},
-      {"a line at fault", FakeFile(faulty, faulty.size()), Fed::kFailed, "s.journal, line 1: "},
+      {"a line at fault", FakeFile(faulty, faulty.size()), Fed::kFailed, "s.journal, line 2: "},
       // A file of the system that holds more than its size, or fewer bytes:
       // told so, before a line of it.
       {"more than its size", FakeFile(faulty + faulty, faulty.size()), Fed::kFailed,

@@ -129,8 +129,9 @@ TEST(Journal, HandWrittenFormsReadAsHledgerReadsThem) {
               "2026-12-04 z\n    a  EUR 3\n    b  -3 \"ring ropes\"\n    c  3 \"ring ropes\"\n"
               "    d  EUR -3\n    assets:cash  $5 == $5005\n    e\n"},
       {"a Y directive and dates without a year after it",
-       "Y 2026\n" + open + "12/02 x\n    assets:cash  $5\n    e\n\n12-3=12-5 y\n"
-                           "    assets:cash  $1 = $5006\n    e\n"},
+       "Y 2026\n" + open +
+           "12/02 x\n    assets:cash  $5\n    e\n\n12-3=12-5 y\n"
+           "    assets:cash  $1 = $5006\n    e\n"},
       {"a tag named like a date, in a transaction's comment",
        open + "2026-12-02 x  ; date:2026-12-30\n    assets:cash  $1  ; mydate:2027-01-01\n"
               "    income:a\n"},
@@ -171,7 +172,8 @@ TEST(Journal, RefusedFormsNameTheirLine) {
       {"2026-02-29 x\n", 1, "no date"},  // 2026 is no leap year
       // hledger gives a date without a year the current year.
       {"12/01 x\n    assets:cash  $5\n    equity:o\n", 1, "has no year"},
-      {"2026-12-01 x\n    assets:cash  5000 EUR\n    equity:o\n", 2, "holds the promotion's $ alone"},
+      {"2026-12-01 x\n    assets:cash  5000 EUR\n    equity:o\n", 2,
+       "holds the promotion's $ alone"},
       {"2026-12-01 x\n    assets:cash  5 $\n    equity:o\n", 2, "write the $ before"},
       {"2026-12-01 x\n    assets:cash  5000\n    equity:o\n", 2, "holds the promotion's $ alone"},
       // Other commodities on other accounts: hledger's blank amount takes
@@ -179,8 +181,7 @@ TEST(Journal, RefusedFormsNameTheirLine) {
       {"2026-12-01 x\n    a  5 EUR\n    assets:cash\n", 3, "blank amount would take"},
       {"2026-12-01 x\n    a  5 EUR\n    b  $5\n    assets:cash\n", 1, "does not balance in EUR"},
       {"2026-12-01 x\n    a  5 EUR\n    b  -4 EUR\n", 1, "does not balance in EUR"},
-      {"2026-12-01 x\n    a  5\n    b  -5\n\n2026-12-02 y\n    a  $0 == $0\n", 6,
-       "holds $ alone"},
+      {"2026-12-01 x\n    a  5\n    b  -5\n\n2026-12-02 y\n    a  $0 == $0\n", 6, "holds $ alone"},
       {"2026-12-01 x\n    a  5 EUR = 5 EUR\n    b\n", 2, "another commodity"},
       {"2026-12-01 x\n    a  1,200 EUR\n    b  -1200 EUR\n", 2, "without one"},
       {"commodity 1.000,00 EUR\n2026-12-01 x\n    a  1.200 EUR\n    b\n", 3,

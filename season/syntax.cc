@@ -566,9 +566,9 @@ bool JournalParser::TopLevel(std::string_view line) {
   if (first == ';' || first == '#' || first == '*') return true;  // a comment
   if (IsDigit(first)) return Header(line);
   if (first == 'Y' && (line.size() == 1 || IsBlank(line[1]) || IsDigit(line[1]))) {
-    return Year(Trim(line.substr(1, line.find(';') == std::string_view::npos
-                                        ? std::string_view::npos
-                                        : line.find(';') - 1)));
+    return Year(
+        Trim(line.substr(1, line.find(';') == std::string_view::npos ? std::string_view::npos
+                                                                     : line.find(';') - 1)));
   }
   if (first == '~') {
     return Fail("periodic transactions (~) are not read here; keep budgets in another file");

@@ -125,7 +125,7 @@ class JournalParser {
   std::optional<Transaction> open_;
   std::vector<Transaction> done_;
   std::string last_date_;
-  std::string year_;  // of a Y directive, for dates without a year
+  std::string year_;                      // of a Y directive, for dates without a year
   std::vector<std::string> comma_marks_;  // the commodities declared with a decimal comma
   bool yearless_ = false;
   JournalError error_;

@@ -46,8 +46,8 @@ TEST_F(Season, CheckSaysWhatTheSeasonHoldsOrItsFault) {
       {"no money yet", "; the season of 2027\n", 0,
        "0 cards, 0 other entries, no assets:cash posting yet", ""},
       {"an assertion that fails", Edited(kSmallSeason, "= $4000.00", "= $4000.01"), 1, "",
-       ", line 13: the balance assertion says assets:cash is $4000.01, but the postings make it "
-       "$4000\n"},
+       ", line 14: the balance assertion says assets:cash is $4,000.01, but the postings make it "
+       "$4,000.00\n"},
       {"out of date order", Edited(kSmallSeason, "2026-01-03", "2025-12-31"), 1, "",
        ", line 13: dated 2025-12-31, before the transaction above it (2026-01-02); the "
        "accounting tools check balance assertions in date order, so keep the journal in it\n"},
