@@ -559,5 +559,21 @@ TEST_F(Record, ARunThatLocksJustAfterAnotherRecordedReadsTheJournalAsItIsThen) {
   EXPECT_TRUE(second.output.ends_with(Recorded("$1,134.60"))) << second.output;
 }
 
+// Messages true to what happened: a journal that cannot be looked at (every
+// stat of it fails) is said to be so, not to be "no regular file".
+TEST_F(Record, AJournalThatCannotBeLookedAt) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  WriteFile(journal_, kSmallSeason);
+  const ProcessResult run =
+      Card(kHouseShowAfterTotal, {.in_child = NoLeakCheck,
+                                  .wrapper = {"strace", "-f", "-o", "/dev/null", "-P", journal_,
+                                              "-e", "trace=fstat,newfstatat,statx", "-e",
+                                              "inject=fstat,newfstatat,statx:error=EIO"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: cannot open " + journal_ +
+                            " for reading and writing: Input/output error\n");
+  EXPECT_EQ(ReadFile(journal_), kSmallSeason);
+}
+
 }  // namespace
 }  // namespace zr::testing
