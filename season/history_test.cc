@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -252,6 +253,61 @@ TEST(History, NoCardsYet) {
                     {Other("2026-12-01", "opening balance", "5000", "5000", Entry::Kind::kOpening)})
                 .back(),
             "No cards recorded yet.");
+}
+
+}  // namespace
+}  // namespace zr::season
+
+namespace zr::season {
+namespace {
+
+// A journal's text padded with comment lines so that `line` starts `before`
+// bytes ahead of the first 64 KiB piece's end, then `rest`.
+std::string StraddlingAPiece(const std::string& head, const std::string& line, std::size_t before,
+                             const std::string& rest) {
+  std::string text = head;
+  const std::size_t start = 64 * 1024 - before;
+  while (text.size() + 100 < start) text += "; " + std::string(96, 'x') + "\n";
+  text += "; " + std::string(start - text.size() - 3, 'x') + "\n";
+  return text + line + rest;
+}
+
+std::string HistoryOfText(const std::string& text) {
+  const std::string path = ::testing::TempDir() + "/zalvo-rindel-straddle.journal";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+  StringSink out;
+  std::string error;
+  EXPECT_TRUE(WriteHistory(path, {.width = 80, .utf8 = false}, out, error)) << error;
+  std::remove(path.c_str());
+  return out.text();
+}
+
+// What may be marked is found even where the file's pieces are cut through
+// it: a late card's date line, and a reversal's tag.
+TEST(History, MarksAcrossTheCutBetweenPieces) {
+  const std::string opening =
+      "2026-12-01 opening balance\n    equity:opening balances  $-5000.00\n"
+      "    assets:cash  $5000.00 = $5000.00\n";
+  const std::string card_rest =
+      "    ; type:house\n    income:gate  $-10.00\n    assets:cash  $10.00\n";
+  // The cut after "2026-12-23=20".
+  const std::string late =
+      StraddlingAPiece(opening + "\n2026-12-23 sponsor\n    assets:cash  $1.00\n    income:s\n",
+                       "2026-12-23=2026-12-12 late card\n", 13, card_rest);
+  ASSERT_EQ(late.substr(64 * 1024 - 13, 13), "2026-12-23=20");
+  const std::string late_history = HistoryOfText(late);
+  EXPECT_NE(late_history.find("\n2026-12-12 L late card"), std::string::npos) << late_history;
+  // The cut after "    ; rev".
+  const std::string header = "2026-12-03 reversal of card\n";
+  const std::string reversed =
+      StraddlingAPiece(opening + "\n2026-12-02 card\n" + card_rest + "\n",
+                       header + "    ; reverses:2026-12-02 card\n", header.size() + 9,
+                       "    income:gate  $10.00\n    assets:cash  $-10.00\n");
+  ASSERT_EQ(reversed.substr(64 * 1024 - 9, 9), "    ; rev");
+  const std::string reversed_history = HistoryOfText(reversed);
+  EXPECT_NE(reversed_history.find("\n2026-12-02 R card"), std::string::npos) << reversed_history;
 }
 
 }  // namespace
