@@ -1,12 +1,12 @@
-// Times how long a run takes to put its first question on the screen: starts
-// the calculator with its input held open (nothing typed) and its output a
-// pipe, waits for "What is your current total ?", then ends the run. Prints
-// the best of RUNS tries, in microseconds. With two processors or more, the
+// Times how long a run takes to put a question on the screen: starts the
+// calculator with its input held open (nothing typed) and its output a pipe,
+// waits for the line QUESTION, then ends the run. Prints the best of RUNS
+// tries, in microseconds. With two processors or more, the
 // timer and the run each keep one of their own, so that a run that goes on
 // working after its question (a long season's check) does not delay the
 // timer's wake-up and so its reading of the time.
 //
-//   first_prompt RUNS BINARY [ARGUMENT]...
+//   first_prompt RUNS QUESTION BINARY [ARGUMENT]...
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr std::string_view kQuestion = "What is your current total ?\n";
+// The line waited for, with its line feed.
+std::string g_question;
 
 // The processor each run is kept on, when there are two or more; -1 if not.
 int g_run_cpu = -1;
@@ -52,7 +53,7 @@ long Once(char** argv) {
   long micros = -1;
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
     seen.append(buffer, static_cast<std::size_t>(n));
-    if (seen.find(kQuestion) != std::string::npos) {
+    if (seen.find(g_question) != std::string::npos) {
       micros = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
                                      std::chrono::steady_clock::now() - start)
                                      .count());
@@ -69,11 +70,12 @@ long Once(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: first_prompt RUNS BINARY [ARGUMENT]...\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: first_prompt RUNS QUESTION BINARY [ARGUMENT]...\n");
     return 2;
   }
   const long runs = std::strtol(argv[1], nullptr, 10);
+  g_question = std::string(argv[2]) + "\n";
   // The timer keeps the first processor it may use; each run gets the second.
   if (cpu_set_t cpus; sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) >= 2) {
     int timer_cpu = -1;
@@ -92,9 +94,9 @@ int main(int argc, char** argv) {
   }
   long best = -1;
   for (long i = 0; i < runs; ++i) {
-    const long micros = Once(argv + 2);
+    const long micros = Once(argv + 3);
     if (micros < 0) {
-      std::fprintf(stderr, "first_prompt: the first question never came\n");
+      std::fprintf(stderr, "first_prompt: the question never came\n");
       return 1;
     }
     if (best < 0 || micros < best) best = micros;

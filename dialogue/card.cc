@@ -149,21 +149,12 @@ CardFigures RunCard(Console& console, const CardStart& start) {
   // Every answer keeps its starting value (0, and NUL for the yes/no
   // question) when its read takes nothing.
   CardFigures card;
-  std::optional<float> known_total = start.known_total;
-  std::string known_total_line = start.known_total_line;
-  constexpr std::string_view kTotalQuestion = "What is your current total ?";
-  if (start.settle) {
-    console.WriteLine(kTotalQuestion);
-    if (!start.settle(known_total, known_total_line)) return card;
-  }
-  if (known_total) {
-    if (!start.settle) console.WriteLine(kTotalQuestion);
-    console.WriteLine(known_total_line);
-    card.current = *known_total;
+  if (start.known_total) {
+    console.WriteLine("What is your current total ?");
+    console.WriteLine(start.known_total_line);
+    card.current = *start.known_total;
   } else {
-    console.AskNumber({kTotalQuestion}, card.current, std::nullopt,
-                      /*prompt_shown=*/static_cast<bool>(start.settle));
-    card.current_typed = console.last_answer();
+    AskAnswer(console, card, CardAnswer::kTotal);
   }
   for (const CardAnswer answer : kQuestionnaire) {
     if (answer == CardAnswer::kArena) console.WriteLine("Now time to describe your arena!!!");

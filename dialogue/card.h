@@ -40,11 +40,6 @@ struct CardFigures {
 struct CardStart {
   std::optional<float> known_total;
   std::string known_total_line;
-  // When set, called once the first question is written and before anything
-  // follows it, to settle the two fields above (a total still being looked
-  // up while the question shows); false ends the run there, with nothing
-  // more written or read.
-  std::function<bool(std::optional<float>& known_total, std::string& known_total_line)> settle;
 };
 
 // The whole dialogue of one card on `console`, from the greeting to the

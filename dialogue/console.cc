@@ -122,7 +122,7 @@ Console::Console(InputSource& in, OutputSink& out)
 Console::~Console() = default;
 
 void Console::Emit(std::string_view text) {
-  if (output_failed_) return;
+  if (output_failed_ || stopped_) return;
   if (!out_.Write(text)) output_failed_ = true;
 }
 
@@ -144,6 +144,15 @@ void Console::WriteLabelled(std::string_view label, float value) {
 int Console::Peek() {
   if (pos_ == end_) {
     if (input_ended_) return -1;
+    if (check_) {
+      const std::function<bool()> check = std::move(check_);
+      check_ = nullptr;
+      if (!check()) {
+        stopped_ = true;
+        input_ended_ = true;
+        return -1;
+      }
+    }
     bool last = false;
     pos_ = 0;
     end_ = in_.Fetch(buffer_.get(), kBufferSize, last);

@@ -9,6 +9,7 @@
 #define ZR_DIALOGUE_CONSOLE_H_
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -150,6 +151,15 @@ class Console {
   //   after ReadNumber on "1 Y\n" -> true, nothing left
   bool DropUntaken();
 
+  // Calls `check` once, right before the first read that waits for input
+  // (every line written before it is on the screen then); when it returns
+  // false the console stops: nothing more is written or read, and the reads
+  // fail. A long season's card run checks its journal so while its first
+  // question shows.
+  void CheckBeforeReading(std::function<bool()> check) { check_ = std::move(check); }
+  // Whether a check before reading stopped the console.
+  bool stopped() const { return stopped_; }
+
   // True once a read has failed; it never clears. A lost output also sets it,
   // so that nothing more waits for answers to questions nobody can see.
   bool failed() const { return failed_; }
@@ -206,6 +216,8 @@ class Console {
   bool input_ended_ = false;
   bool failed_ = false;
   bool output_failed_ = false;
+  std::function<bool()> check_;
+  bool stopped_ = false;
   std::string answer_;  // the characters the answer being read took (the first kKept)
   bool answer_cut_ = false;
   bool whole_ = false;

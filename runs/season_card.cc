@@ -8,7 +8,9 @@
 #include "runs/say.h"
 #include "runs/season_run.h"
 #include "season/card_record.h"
+#include "season/feed.h"
 #include "season/money.h"
+#include "season/tail.h"
 
 namespace zr::runs {
 namespace {
@@ -21,9 +23,22 @@ using season::OpeningBalance;
 using season::OpeningTransaction;
 
 // Journals of up to this size are checked whole before the first question
-// (a few milliseconds, and a season of hundreds of cards); a longer one is
-// checked while the first question is on the screen.
+// (a few milliseconds, and a season of hundreds of cards); a longer one whose
+// last transaction asserts the balance is checked while the first question
+// the booker answers is on the screen, before that answer is read.
 constexpr std::size_t kCheckedFirst = 1 << 20;
+// The journal's last bytes read for that assertion: a card is a few hundred
+// (a longer last entry is checked before the first question).
+constexpr std::size_t kTail = 8 * 1024;
+
+// The balance of assets:cash that the journal's last transaction asserts;
+// nullopt when its last bytes do not say it plainly, or cannot be read (the
+// check then says why).
+std::optional<Decimal> TailBalance(const JournalFile& journal) {
+  std::string tail, error;
+  if (!season::ReadTail(journal.Bytes(), kTail, tail, error)) return std::nullopt;
+  return season::LastAssertedCash(tail, tail.size() == journal.size());
+}
 
 }  // namespace
 
@@ -31,25 +46,37 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
   SeasonRun run(options, in, out);
   if (!run.Open()) return 1;
   JournalFile& journal = run.journal();
-  const bool checked_first = journal.size() <= kCheckedFirst;
-  if (checked_first && !run.Check(/*asked=*/false)) return 1;
+  const std::optional<Decimal> shown =
+      journal.size() > kCheckedFirst ? TailBalance(journal) : std::nullopt;
+  if (!shown && !run.Check(/*asked=*/false)) return 1;
 
   bool refused = false;
-  CardStart start;
-  start.settle = [&](std::optional<float>& known_total, std::string& known_total_line) {
-    if (!checked_first && !run.Check(/*asked=*/true)) {
-      refused = true;
-      return false;
-    }
-    if (journal.has_balance()) {
-      known_total = journal.balance().ToFloat();
-      known_total_line =
-          Money(journal.balance()) + " (the balance of assets:cash in " + run.path() + ")";
-    }
-    return true;
-  };
-  run.AskAgainAtATerminal();
   Console& console = run.console();
+  const auto known = [&](const Decimal& balance) {
+    return CardStart{
+        .known_total = balance.ToFloat(),
+        .known_total_line = Money(balance) + " (the balance of assets:cash in " + run.path() + ")"};
+  };
+  CardStart start;
+  if (shown) {
+    // The balance shown is the last assertion's; the whole journal must
+    // hold, and come to it, before the first answer is taken.
+    start = known(*shown);
+    console.CheckBeforeReading([&] {
+      if (!run.Check(/*asked=*/true)) {
+        refused = true;
+      } else if (!journal.has_balance() || !(journal.balance() == *shown)) {
+        Tell(run.path() + ": the balance shown, " + Money(*shown) +
+             ", is its last assertion's, but the whole journal comes to " +
+             Money(journal.balance()) + ". Nothing was recorded");
+        refused = true;
+      }
+      return !refused;
+    });
+  } else if (journal.has_balance()) {
+    start = known(journal.balance());
+  }
+  run.AskAgainAtATerminal();
   CardFigures card = RunCard(console, start);
   if (refused) return 1;
 

@@ -72,11 +72,12 @@ class JournalFile {
   // reason and what the journal holds, when the entry is not in it.
   bool Append(std::string_view text, const std::string& what, std::string& error);
 
+  // The file's bytes, for the feed (none while there is no file).
+  JournalBytes Bytes() const;
+
  private:
   JournalFile(std::string path, Folder folder)
       : path_(std::move(path)), folder_(std::move(folder)) {}
-  // The file's bytes, for the feed (none while there is no file).
-  JournalBytes Bytes() const;
   // Why the file at the path is not the one read, unchanged; empty if it is.
   std::string Changed() const;
   bool AppendNew(std::string_view text, std::string& error);

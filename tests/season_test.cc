@@ -192,21 +192,69 @@ TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
   EXPECT_FALSE(fs::exists(nowhere));
 }
 
-// A long season is checked while the first question shows; a fault far
-// above its end still stops the run before any answer is taken.
+// A long season whose last entry asserts the balance is checked while the
+// first question the booker answers shows, that balance shown before it; a
+// fault far above its end still stops the run before any answer is taken.
+// One whose last entry asserts nothing is checked before the first question.
 TEST_F(Season, ALongSeasonIsCheckedBeforeTheFirstAnswer) {
-  std::string text = Edited(kSmallSeason, "$-709.80", "$-709.90");
-  while (text.size() < (2 << 20)) text += "\n2026-01-04 gate\n    assets:cash  $1\n    income:a\n";
-  WriteFile(journal_, text);
-  const ProcessResult run = Card(kHouseShow);
-  EXPECT_EQ(run.status, 1);
-  const std::string question = "What is your current total ?\n";
+  // kSmallSeason, then entries of $1 each, asserted or not, past 1 MiB:
+  // 4000.00 + 1 for each.
+  const auto long_season = [](const std::string& start, bool asserted) {
+    std::string text = start;
+    for (int total = 4001; text.size() < (2 << 20); ++total) {
+      text += "\n2026-01-04 gate\n    assets:cash  $1";
+      if (asserted) text += " = $" + std::to_string(total) + ".00";
+      text += "\n    income:a\n";
+    }
+    return text;
+  };
+  const std::string unbalanced = Edited(kSmallSeason, "$-709.80", "$-709.90");
   const std::string questionnaire = kQuestionnaire;
-  EXPECT_EQ(run.output, questionnaire.substr(0, questionnaire.find(question) + question.size()));
-  EXPECT_EQ(run.errors, "zalvo-rindel: " + journal_ +
+  const std::string type_question = "2 for TV,3 for house, or 4 for Netbroadcast ?\n";
+  const std::string fault = "zalvo-rindel: " + journal_ +
                             ", line 5: the transaction does not balance: the amounts add up to "
-                            "$-0.1 (is it cut short?). Nothing was recorded\n");
-  EXPECT_EQ(ReadFile(journal_), text);
+                            "$-0.1 (is it cut short?). Nothing was ";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string output;
+    std::string errors;
+  };
+  const std::string good = long_season(kSmallSeason, true);
+  const std::string shown = long_season(unbalanced, true);
+  int entries = 0;
+  for (std::size_t at = 0; (at = good.find("2026-01-04 gate", at)) != std::string::npos; ++at) {
+    ++entries;
+  }
+  const auto dollars = [](int whole, const char* cents) {  // four to six digits
+    std::string text = std::to_string(whole);
+    return "$" + text.insert(text.size() - 3, ",") + cents;
+  };
+  const std::string balance = dollars(4000 + entries, ".00");
+  const Case kCases[] = {
+      {"asserted at its end, at fault above", shown,
+       Edited(questionnaire.substr(0, questionnaire.find(type_question) + type_question.size()),
+              "What is your current total ?\n",
+              "What is your current total ?\n" + balance + " (the balance of assets:cash in " +
+                  journal_ + ")\n"),
+       fault + "recorded\n"},
+      {"unasserted at its end, at fault above", long_season(unbalanced, false), "",
+       fault + "asked or recorded\n"},
+  };
+  for (const Case& c : kCases) {
+    WriteFile(journal_, c.text);
+    const ProcessResult run = Card(kHouseShow);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.output, c.output) << c.name;
+    EXPECT_EQ(run.errors, c.errors) << c.name;
+    EXPECT_EQ(ReadFile(journal_), c.text) << c.name;
+  }
+  // Held: the card is worked out from the balance shown.
+  WriteFile(journal_, good);
+  const ProcessResult run = Card(kHouseShowAfterTotal);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.output.starts_with(QuestionnaireFromJournal(balance))) << run.output;
+  EXPECT_TRUE(run.output.ends_with(Recorded(dollars(4000 + entries - 1433, ".30")))) << run.output;
 }
 
 // A new season opens at the total as typed, to the cent, though the dialogue
