@@ -16,7 +16,7 @@ recorded earlier with its assertion made to fit. Then, for every journal:
   whatever the journal's own display directives say;
 - the program's reading: the balance a card run on F starts from (the change
   of assets:cash its card posts, taken from the balance that card asserts, to
-  every decimal), and the total of `--history`;
+  every decimal), the balance `--check` says, and the total of `--history`;
 - what the program then wrote: `hledger check` and hledger's balance of the
   journal with the card, against the total the program says, and the same
   after `--undo` of that card on every third journal.
@@ -712,12 +712,18 @@ def check_journal(program, seed, index, keep):
             outcome["rejection"] = re.sub(r"[\d:]+|\(.*?\)|\"[^\"]*\"", "", " ".join(reason[1:3] or reason[:1]))[:70]
         theirs = cash_of(amounts) if accepted else None
 
+        # --check reads the journal as a card run does, and says its balance.
+        check = run([program, "--journal", path, "--check"])
+        check_out = check.stdout.decode("utf-8", "replace")
         shutil.copy(path, path + ".card")
         card_path = path + ".card"
         result, out, asked = card_reading(program, card_path, generator.latest)
         err = result.stderr.decode("utf-8", "replace")
         if result.returncode not in (0, 1):
             fail("crash", f"status {result.returncode}\n{err}")
+            return outcome
+        if check.returncode != result.returncode and "ends with a transaction dated" not in err:
+            fail("--check and the card run disagree", check_out + check.stderr.decode("utf-8", "replace") + err)
             return outcome
         if result.returncode == 1:
             outcome["program"] = False
@@ -747,6 +753,10 @@ def check_journal(program, seed, index, keep):
             ours = after - change
             if theirs is None or ours != theirs:
                 fail("read to a different balance", f"program {ours}, hledger {amounts}")
+        checked_cash = re.search(r"assets:cash (-?\$[\d,]+\.\d\d)$", check_out.strip())
+        if (checked_cash.group(1) if checked_cash else None) != (money_cents(theirs) if not asked else None):
+            if not (asked and "no assets:cash posting yet" in check_out):
+                fail("--check says another balance", f"{check_out.strip()}; hledger {amounts}")
         if read_dollars(said.group(1)) != after:
             fail("the total said is not the total asserted", f"{said.group(1)} against {after}")
         if not asked:
