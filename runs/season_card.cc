@@ -124,10 +124,12 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
     Tell(run.Nothing() + ": the card's figures are not finite numbers (absurd answers)");
     return 1;
   }
+  // The declarations go first: at the top of a new season, and once before
+  // the next card of an older one (hledger reads them anywhere).
   const std::string opening =
       journal.has_balance() ? "" : OpeningTransaction(before(), run.date()) + "\n";
-  return run.Record(opening + record->text + "\n", record->after, "this card", "card",
-                    run.LateNote());
+  return run.Record(journal.missing_declarations() + opening + record->text + "\n", record->after,
+                    "this card", "card", run.LateNote());
 }
 
 }  // namespace zr::runs

@@ -240,6 +240,26 @@ Decimal OpeningBalance(std::string_view typed, float value) {
   return RoundToCents(negative ? -*exact : *exact);
 }
 
+std::string MissingDeclarations(const JournalParser& declared) {
+  std::string text;
+  if (!declared.dollar_declared()) text += "commodity $\n    format $1,000.00\n\n";
+  std::vector<std::string> accounts = {std::string(kCash), "equity:opening balances",
+                                       "income:gate",      "income:merchandise",
+                                       "expenses:arena",   "expenses:advertising"};
+  for (const CardKind& kind : kCardKinds) {
+    if (!kind.account.empty()) accounts.emplace_back(kind.account);
+  }
+  accounts.emplace_back("income:rounding");
+  bool any = false;
+  for (const std::string& account : accounts) {
+    if (declared.Declared(account)) continue;
+    text += "account " + account + "\n";
+    any = true;
+  }
+  if (any) text += "\n";
+  return text;
+}
+
 std::string OpeningTransaction(const Decimal& balance, std::string_view date) {
   return std::string(date) + " opening balance\n" +
          PostingText("equity:opening balances", Dollars(-balance)) +

@@ -101,6 +101,16 @@ class CardReversals {
 //   ("10000000.37", 1e7f) -> 10000000.37; ("1e3", 1000) -> 1000.00
 Decimal OpeningBalance(std::string_view typed, float value);
 
+// The declarations a season lacks, for hledger's strict check (hledger
+// check -s) and its display of $ in cents, as the parser of the whole
+// journal saw them: `commodity $` with its format $1,000.00, and an account
+// directive for each account the program posts to (the opening balance, a
+// card of every kind, the rounding of an earlier version's balance) that
+// none declared; empty when none is lacking. Written at the top of a new
+// season, and once with the next entry of an older one.
+//   (nothing declared) -> "commodity $\n    format $1,000.00\n\naccount assets:cash\n..."
+std::string MissingDeclarations(const JournalParser& declared);
+
 // The transaction of the season's opening balance, in cents.
 //   (5000, "2026-12-22") -> "2026-12-22 opening balance\n    equity:opening balances  $-5000.00\n"
 //                           "    assets:cash  $5000.00 = $5000.00\n" (with aligned amounts)

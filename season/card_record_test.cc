@@ -107,5 +107,37 @@ TEST(CardReversals, NumbersAndTheReversalThatNamesThem) {
                                     "    ; reverses:2026-12-02 old\n"));
 }
 
+// The declarations a season lacks, as its text declares them: all of them
+// for a journal of none, only the accounts left undeclared after some, none
+// once each is there (hledger's format line or the one-line form alike).
+TEST(CardRecord, MissingDeclarations) {
+  const std::string all =
+      "commodity $\n    format $1,000.00\n\n"
+      "account assets:cash\naccount equity:opening balances\naccount income:gate\n"
+      "account income:merchandise\naccount expenses:arena\naccount expenses:advertising\n"
+      "account income:pay-per-view\naccount income:television\naccount income:internet\n"
+      "account income:rounding\n\n";
+  const auto missing = [](const std::string& text) {
+    JournalParser parser;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      EXPECT_TRUE(parser.Line(std::string_view(text).substr(start, end - start)))
+          << parser.error().message;
+    }
+    EXPECT_TRUE(parser.Finish());
+    return MissingDeclarations(parser);
+  };
+  EXPECT_EQ(missing(""), all);
+  EXPECT_EQ(missing("; a season of hand entries\ncommodity EUR\n"), all);
+  EXPECT_EQ(missing(all), "");
+  EXPECT_EQ(missing("commodity $1,000.00\naccount assets:cash  ; the money\n"
+                    "account income:gate\n"),
+            "account equity:opening balances\naccount income:merchandise\n"
+            "account expenses:arena\naccount expenses:advertising\n"
+            "account income:pay-per-view\naccount income:television\naccount income:internet\n"
+            "account income:rounding\n\n");
+  EXPECT_EQ(missing(all.substr(all.find("account"))), "commodity $\n    format $1,000.00\n\n");
+}
+
 }  // namespace
 }  // namespace zr::season

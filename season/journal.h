@@ -40,6 +40,7 @@ class JournalReader {
   const JournalError& error() const { return error_; }
   bool seen() const { return book_.seen(); }
   const Decimal& cash() const { return book_.cash(); }
+  const JournalParser& parser() const { return parser_; }
   const std::string& last_date() const { return parser_.last_date(); }
   // Whether the text read so far ends with a line feed (or is empty).
   bool ends_with_line_feed() const { return partial_.empty() && !unended_; }

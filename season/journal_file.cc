@@ -291,6 +291,7 @@ bool JournalFile::Check(std::string& error) {
   has_balance_ = reader.seen();
   balance_ = reader.cash();
   last_date_ = reader.last_date();
+  missing_declarations_ = MissingDeclarations(reader.parser());
   return true;
 }
 

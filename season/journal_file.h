@@ -53,6 +53,9 @@ class JournalFile {
   bool has_balance() const { return has_balance_; }
   const Decimal& balance() const { return balance_; }
   const std::string& last_date() const { return last_date_; }
+  // After Check: the declarations the season lacks (card_record.h), to be
+  // written with its next card.
+  const std::string& missing_declarations() const { return missing_declarations_; }
 
   // After Check: the number of the next card (card_record.h).
   std::size_t next_card_number() const { return cards_.next_number(); }
@@ -94,6 +97,7 @@ class JournalFile {
   bool has_balance_ = false;
   Decimal balance_;
   std::string last_date_;
+  std::string missing_declarations_;
   CardReversals cards_;
 };
 

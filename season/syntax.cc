@@ -589,6 +589,16 @@ bool JournalParser::Directive(std::string_view word, std::string_view argument) 
     return true;
   }
   if ((word == "account" || word == "payee" || word == "tag") && !argument.empty()) {
+    if (word == "account") {
+      // The name ends at two blanks, a tab or a comment, as hledger reads it.
+      std::size_t end = 0;
+      while (end < argument.size() && argument[end] != '\t' && argument[end] != ';' &&
+             !(argument[end] == ' ' && end + 1 < argument.size() &&
+               (IsBlank(argument[end + 1]) || argument[end + 1] == ';'))) {
+        ++end;
+      }
+      declared_.emplace(argument.substr(0, end));
+    }
     block_ = Block::kDirective;
     return true;
   }
@@ -608,6 +618,7 @@ bool JournalParser::Directive(std::string_view word, std::string_view argument) 
     // "commodity $" declares its format on an indented line; another
     // commodity's format changes nothing of $. hledger reads only comments
     // and a format there, and no line of blanks.
+    if (format == "$") dollar_declared_ = true;
     block_ = Block::kCommodity;
     return true;
   }
@@ -648,6 +659,7 @@ bool JournalParser::Format(std::string_view format) {
     return Fail("the format of $ must have a point as its decimal mark, like $1,000.00");
   }
   point_declared_ = true;
+  dollar_declared_ = true;
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "season/decimal.h"
@@ -92,6 +93,10 @@ class JournalParser {
   const JournalError& error() const { return error_; }
   // The date of the last transaction read, empty if none.
   const std::string& last_date() const { return last_date_; }
+  // Whether an account directive declared `account`, and a commodity
+  // directive $, so far (for hledger's strict check).
+  bool Declared(const std::string& account) const { return declared_.contains(account); }
+  bool dollar_declared() const { return dollar_declared_; }
 
  private:
   enum class Block {
@@ -125,6 +130,8 @@ class JournalParser {
   std::optional<Transaction> open_;
   std::vector<Transaction> done_;
   std::string last_date_;
+  std::unordered_set<std::string> declared_;  // by account directives
+  bool dollar_declared_ = false;
   std::string year_;                      // of a Y directive, for dates without a year
   std::vector<std::string> comma_marks_;  // the commodities declared with a decimal comma
   bool yearless_ = false;

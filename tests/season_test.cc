@@ -45,7 +45,7 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   EXPECT_EQ(run.output, kQuestionnaire + kHouseShowReport + Recorded("$3,567.30"));
   ExpectToolsAccept();
   // 2957.50 + 709.80 (the float 709.79998779296875 to the cent) - 5000 - 100.
-  EXPECT_EQ(HledgerCash(), "$3567.30");
+  EXPECT_EQ(HledgerCash(), "$3,567.30");
 
   // A sponsor pays 6432.70 by hand: 10000.00, the television card's starting
   // total of the plain runs.
@@ -58,7 +58,7 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
                             "Your TV rating was 4.4\nYour TV Revenue was $15200\n" +
                             Report("8000", "5280", "5280", "30480") + Recorded("$30,480.00"));
   ExpectToolsAccept();
-  EXPECT_EQ(HledgerCash(), "$30480.00");  // 20000 + 5280 - 15000 - 5000 + 15200
+  EXPECT_EQ(HledgerCash(), "$30,480.00");  // 20000 + 5280 - 15000 - 5000 + 15200
 
   // Wrestlers' pay brings it to 20000 for the pay-per-view card.
   std::ofstream(journal_, std::ios::app) << today << " wrestlers' pay\n"
@@ -74,7 +74,7 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   // 69415 + 17492.58 (the float 17492.580078125 to the cent) - 35000 - 6000
   // - 10220. The report's total is the float 55687.578125, which is also the
   // float nearest $55,687.58, where the next card starts.
-  EXPECT_EQ(HledgerCash(), "$55687.58");
+  EXPECT_EQ(HledgerCash(), "$55,687.58");
 
   // An internet card and a house show in a bingo hall follow without a
   // total typed; each asserts the total its report shows.
@@ -94,8 +94,8 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   // (the float 1.2000000476837158 to the cent) - 50 = -43.80. The reports
   // work from the float nearest 53562.58, 53562.578125, as the plain runs
   // do: 53562.578125 - 43.799999237060546875 is stored as 53518.77734375.
-  EXPECT_EQ(HledgerCash(), "$53518.78");
-  EXPECT_EQ(ReadFile(journal_).find("rounding"), std::string::npos);
+  EXPECT_EQ(HledgerCash(), "$53,518.78");
+  EXPECT_EQ(ReadFile(journal_).find("    income:rounding"), std::string::npos);
   EXPECT_TRUE(
       run.output.ends_with("Your current total is $53518.8\n"
                            "Remember this number for the next time!!!!\n" +
@@ -272,7 +272,7 @@ TEST_F(Season, TheOpeningBalanceIsTheTotalAsTyped) {
             std::string::npos)
       << journal;
   if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
-  EXPECT_EQ(HledgerCash(), "$9998567.67");
+  EXPECT_EQ(HledgerCash(), "$9,998,567.67");
 }
 
 // A journal an earlier version wrote, with floats' exact values and their
@@ -311,6 +311,97 @@ TEST_F(Season, AnEarlierVersionsJournalReads) {
   journal = ReadFile(journal_);
   EXPECT_TRUE(journal.ends_with("    assets:cash                   $-1432.70 = $701.90\n\n"));
   if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
+  ExpectToolsAccept();
+}
+
+// How many times `part` stands in `text`.
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Whether `output` shows an amount with more than two decimals.
+bool ShowsFractionsOfCents(const std::string& output) {
+  for (std::size_t at = output.find('.'); at != std::string::npos; at = output.find('.', at + 1)) {
+    std::size_t digits = 0;
+    while (at + 1 + digits < output.size() &&
+           std::isdigit(static_cast<unsigned char>(output[at + 1 + digits]))) {
+      ++digits;
+    }
+    if (digits > 2 && at > 0 && std::isdigit(static_cast<unsigned char>(output[at - 1]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// hledger's strict check passes on every season, and hledger shows cents:
+// a new season declares $ with the format $1,000.00 and every account the
+// program posts to at its top; a season of version 1.0.0 (floats' exact
+// decimals, undeclared accounts) gets the declarations once, with its next
+// card. ledger honours the format only for amounts after it, so there the
+// earlier version's amounts keep their decimals.
+TEST_F(Season, SeasonsPassTheStrictCheckAndShowCents) {
+  if (!HaveTool("hledger") || !HaveTool("ledger")) GTEST_SKIP() << "needs hledger and ledger";
+  const std::string strict = "hledger -f '" + journal_ + "' check -s";
+  ASSERT_EQ(Card(kHouseShow).status, 0);
+  ASSERT_EQ(Card("2 6 2 1 1 0 0 0 1 0 0 Y 1 5 4 3\n").status, 0);
+  ASSERT_EQ(Card("1 6 3 2 0 0 0 0 0 1 3 Y 0 6 5 2 Y N\n").status, 0);
+  ASSERT_EQ(Card("4 5 1 1 1 0 0 1 0 2 1 N 0 3 2\n").status, 0);
+  const ProcessResult undo = RunPiped("", {.args = {"-j", journal_, "--undo"}});
+  ASSERT_EQ(undo.status, 0) << undo.errors;
+  std::string journal = ReadFile(journal_);
+  EXPECT_TRUE(journal.starts_with("commodity $\n    format $1,000.00\n\naccount assets:cash\n"))
+      << journal;
+  EXPECT_EQ(Count(journal, "commodity $"), 1u);
+  EXPECT_EQ(Count(journal, "account income:rounding\n"), 1u);
+  Tool check = RunTool(strict);
+  EXPECT_EQ(check.status, 0) << check.output;
+  ExpectToolsAccept();
+
+  const std::string earlier =
+      "2026-12-01 opening balance\n"
+      "    equity:opening balances       $-5000\n"
+      "    assets:cash                   $5000 = $5000\n"
+      "\n"
+      "2026-12-01 house show\n"
+      "    ; type:house, matches:5, five:1, four:1, three:1, two:1, one:1, bad:0, dud:0, "
+      "gimmick:1, title:1, worldmatch:0, change:0, arenasize:4, advertising:1, "
+      "attendance:1183\n"
+      "    income:gate                   $-2957.5\n"
+      "    income:merchandise            $-709.79998779296875\n"
+      "    expenses:arena                $5000\n"
+      "    expenses:advertising          $100\n"
+      "    income:rounding               $-0.00006103515625\n"
+      "    assets:cash                   $-1432.699951171875 = $3567.300048828125\n"
+      "\n";
+  WriteFile(journal_, earlier);
+  const std::string reg = "hledger -f '" + journal_ + "' register";
+  ASSERT_TRUE(ShowsFractionsOfCents(RunTool(reg).output));  // as the earlier version left it
+  ASSERT_NE(RunTool(strict).status, 0);
+  ASSERT_EQ(Card(kHouseShowAfterTotal).status, 0);
+  ASSERT_EQ(Card(kHouseShowAfterTotal).status, 0);
+  journal = ReadFile(journal_);
+  EXPECT_EQ(Count(journal, "commodity $\n    format $1,000.00\n"), 1u) << journal;
+  EXPECT_EQ(Count(journal, "account assets:cash\n"), 1u) << journal;
+  // The declarations come with the first card, before it.
+  EXPECT_TRUE(journal.substr(earlier.size())
+                  .starts_with("commodity $\n    format $1,000.00\n\naccount assets:cash\n"))
+      << journal;
+  EXPECT_LT(journal.find("account income:rounding"), journal.find("rounding:the balance"));
+  check = RunTool(strict);
+  EXPECT_EQ(check.status, 0) << check.output;
+  for (const std::string& command : {reg, "hledger -f '" + journal_ + "' balance"}) {
+    const Tool tool = RunTool(command);
+    EXPECT_FALSE(ShowsFractionsOfCents(tool.output)) << command << "\n" << tool.output;
+  }
+  EXPECT_EQ(HledgerCash(), "$701.90");  // 3567.30 - 1432.70 - 1432.70
+  const Tool ledger = RunTool("ledger -f '" + journal_ + "' register");
+  EXPECT_EQ(ledger.status, 0) << ledger.output;
+  EXPECT_NE(ledger.output.find("$-709.79998779296875"), std::string::npos) << ledger.output;
   ExpectToolsAccept();
 }
 
@@ -788,8 +879,11 @@ TEST_F(Season, HistoryAsCsv) {
       file + "'");
   ASSERT_EQ(read.status, 0) << read.output;
   // Seven entries of the recorded season, the named card and its reversal;
-  // the pay-per-view's figures as the history's table shows them.
-  EXPECT_EQ(read.output, "9 " + HledgerCash().substr(1) +
+  // the pay-per-view's figures as the history's table shows them. hledger
+  // shows the total with the season's format, $1,000.00.
+  std::string total = HledgerCash().substr(1);
+  std::erase(total, ',');
+  EXPECT_EQ(read.output, "9 " + total +
                              "\n"
                              "pay-per-view|ppv|27766|45907.58|-10220.00|35687.58|55687.58\n"
                              "Brawl, \"Night\" 2 yes reversal\n")
@@ -920,7 +1014,7 @@ TEST_F(Season, AForgottenCardIsRecordedLate) {
     const Tool tool = RunTool(check);
     EXPECT_EQ(tool.status, 0) << check << "\n" << tool.output;
   }
-  EXPECT_EQ(HledgerCash(), "$1134.60");
+  EXPECT_EQ(HledgerCash(), "$1,134.60");
   // By the secondary date the card stands on its show's day.
   const Tool date2 = RunTool("hledger -f '" + journal_ + "' register --date2 assets:cash -w 120");
   EXPECT_NE(date2.output.find("2026-11-14 house show"), std::string::npos) << date2.output;
@@ -956,7 +1050,7 @@ TEST_F(Season, AnUndoKeepsTheSeasonsDates) {
   EXPECT_NE(help.output.find("--undo --date"), std::string::npos) << help.output;
   if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
   ExpectToolsAccept();
-  EXPECT_EQ(HledgerCash(), "$4000.00");
+  EXPECT_EQ(HledgerCash(), "$4,000.00");
 }
 
 // --undo reverses the last card not yet reversed, then the one before; the
@@ -1006,7 +1100,7 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
   EXPECT_EQ(ReadFile(journal_), journal);
   if (!HaveTool("hledger")) GTEST_SKIP() << "needs hledger";
   ExpectToolsAccept();
-  EXPECT_EQ(HledgerCash(), "$5432.70");
+  EXPECT_EQ(HledgerCash(), "$5,432.70");
 }
 
 }  // namespace
