@@ -417,7 +417,10 @@ bool JournalFile::AppendNew(std::string_view text, std::string& error) {
     error = "could not save the name of the new journal " + path_ + " in its folder (" +
             saved.reason + ")" +
             (removed.ok() ? std::string("; it was removed again")
-                          : "; and it could not be removed again (" + removed.reason + ")");
+             : removed.code == Code::kReplaced || removed.code == Code::kMissing
+                 ? "; another program put a file of its own at the path meanwhile, which was "
+                   "left as it is"
+                 : "; and it could not be removed again (" + removed.reason + ")");
     return false;
   }
   file_ = std::move(made);

@@ -575,5 +575,33 @@ TEST_F(Record, AJournalThatCannotBeLookedAt) {
   EXPECT_EQ(ReadFile(journal_), kSmallSeason);
 }
 
+// The clean-up removes only this run's own file: a new journal whose
+// folder will not sync is removed again, but a file another program put at
+// the path meanwhile (while the sync is held up) is left as it is.
+TEST_F(Record, TheCleanUpRemovesOnlyThisRunsFile) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  const std::string theirs = "; someone else's\n";
+  bool replaced = false;
+  const ProcessResult run =
+      Card(kHouseShow,
+           UnderStrace("error=EIO:delay_enter=1000000:when=2", [&](const std::string& output, int) {
+             if (!replaced && output.ends_with(kReportDone)) {
+               usleep(400000);  // into the folder's sync
+               replaced = fs::remove(journal_);
+               WriteFile(journal_, theirs);
+             }
+             return true;
+           }));
+  EXPECT_TRUE(replaced) << "the new journal was not there while its folder was synced";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: could not save the name of the new journal " + journal_ +
+                            " in its folder (Input/output error); another program put a file of "
+                            "its own at the path meanwhile, which was left as it is\n"
+                            "zalvo-rindel: nothing was recorded in " +
+                            journal_ + "\n");
+  EXPECT_EQ(ReadFile(journal_), theirs);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
 }  // namespace
 }  // namespace zr::testing
