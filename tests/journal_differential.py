@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """The season journal read as hledger reads it, held against hledger itself.
 
+The forms drawn are those the README lists as read and as refused (under
+"Keeping the books"), each named in the log by its family and form.
+
 Generates random hand-kept season journals from seeds (every form the README
 lists as read or refused, and the near misses around them: spaces, tabs and
 Unicode spaces around every token, comment lines and blocks and their ends,
@@ -368,8 +371,9 @@ class Generator:
         # Virtual postings now and then.
         if self.rng.random() < 0.12:
             kind = self.pick([("virtual: (account)", "()"), ("virtual: [account] pair", "[]")],
-                             [("virtual: (assets:cash)", "(cash)"), ("virtual: two spaces inside", "( )"),
-                              ("virtual: [account] tab comment", "[\t]")], 0.5)
+                             [("virtual: (assets:cash)", "(cash)"), ("virtual: [assets:cash]", "[cash]"),
+                              ("virtual: two spaces inside", "( )"),
+                              ("virtual: [account] tab comment", "[\t]")], 2)
             value = D(self.rng.randrange(1, 10000)) / 100
             if kind == "()":
                 lines.append(self.indent() + "(budget:fuel)" + self.separator() + self.amount_text(-value, None))
@@ -378,6 +382,9 @@ class Generator:
                 lines.append(self.indent() + "[checking]")
             elif kind == "(cash)":
                 lines.append(self.indent() + "(assets:cash)" + self.separator() + self.amount_text(value, None))
+            elif kind == "[cash]":
+                lines.append(self.indent() + "[assets:cash]" + self.separator() + self.amount_text(value, None))
+                lines.append(self.indent() + "[saving]")
             elif kind == "( )":
                 lines.append(self.indent() + "(budget  fuel)" + self.separator() + self.amount_text(value, None))
             else:
@@ -388,6 +395,11 @@ class Generator:
 
     def inclusive(self, balances, account):
         return sum((v for a, v in balances.items() if a == account or a.startswith(account + ":")), D(0))
+
+    def header_alone(self):
+        """A transaction cut short: its date line and no posting."""
+        self.form("entry: a header without postings")
+        self.emit(self.header() + "\n")
 
     def check_transaction(self):
         """An assertion-only transaction on assets:cash."""
@@ -415,6 +427,9 @@ class Generator:
         if self.near(1, "commodity"):
             self.form("commodity: on assets:cash")
             lines[1] = self.indent() + "assets:cash" + self.separator() + unit.format(value, value)
+        elif self.near(0.5, "commodity"):
+            self.form("commodity: blank assets:cash takes it")
+            lines[2] = self.indent() + "assets:cash"
         elif self.rng.random() < 0.3:
             lines[2] = self.indent() + "equity:owner"
         self.emit("\n".join(lines) + "\n")
@@ -598,8 +613,10 @@ class Generator:
                 self.comment_block()
             elif r < 0.76:
                 self.directive()
-            elif r < 0.8:
+            elif r < 0.79:
                 self.other_commodity()
+            elif r < 0.8:
+                self.header_alone()
             else:
                 self.card()
             self.blank_lines()
