@@ -49,7 +49,7 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
     return true;
   }
   Decimal& balance = balances_[posting.account];
-  balance = balance + *posting.amount;
+  balance += *posting.amount;
   if (posting.account == kCash) {
     cash_ = balance;
     seen_ = true;
@@ -107,7 +107,7 @@ bool Book::Post(Transaction& transaction, JournalError& error) {
             found->second = found->second + *posting.amount;
           }
         } else if (posting.amount) {
-          sum = sum + *posting.amount;
+          sum += *posting.amount;
         } else if (blank != nullptr) {
           error = {transaction.line, "a transaction may leave only one amount blank"};
           return false;

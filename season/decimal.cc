@@ -358,6 +358,25 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
   return result;
 }
 
+Decimal& Decimal::operator+=(const Decimal& other) {
+  if (scale_ != other.scale_ || !digits_.empty() || !other.digits_.empty()) {
+    return *this = *this + other;
+  }
+  // As operator+ does it at one scale.
+  if (negative_ == other.negative_) {
+    const Wide sum = small_ + other.small_;
+    if (sum >= kPowers[kWideDigits - 1]) return *this = *this + other;
+    small_ = sum;
+  } else if (small_ >= other.small_) {
+    small_ -= other.small_;
+  } else {
+    small_ = other.small_ - small_;
+    negative_ = other.negative_;
+  }
+  if (small_ == 0) *this = Decimal();
+  return *this;
+}
+
 int Compare(const Decimal& a, const Decimal& b) {
   // Both in Wides at one scale (two amounts of cents): by sign, then
   // magnitude. Zero is never negative.

@@ -47,6 +47,9 @@ class Decimal {
   bool negative() const { return negative_; }
 
   friend Decimal operator+(const Decimal& a, const Decimal& b);
+  // In place, as *this = *this + other, without a new value when both are
+  // of one scale (a balance and an amount of cents).
+  Decimal& operator+=(const Decimal& other);
   friend Decimal operator-(const Decimal& a) {
     Decimal result = a;
     if (!result.IsZero()) result.negative_ = !result.negative_;

@@ -64,6 +64,36 @@ TEST(Decimal, ParseAddAndRoundTrip) {
   EXPECT_EQ(parse("-1" + std::string(50, '0')).ToFloat(), -FLT_MAX);
 }
 
+// In place, the sums above and around them, as by hand.
+TEST(Decimal, AddInPlace) {
+  const auto parse = [](std::string_view text) { return *Decimal::Parse(text); };
+  const std::string nines(37, '9');
+  struct Case {
+    std::string a, b, sum;
+  };
+  const Case kCases[] = {
+      {"4998567.30", "-1432.70", "4997134.6"},   // one scale, a card's change
+      {"-1432.70", "1432.70", "0"},              // to zero
+      {"-1432.70", "2000.00", "567.3"},          // across zero
+      {"1432.70", "-2000.00", "-567.3"},         // across zero the other way
+      {"-5.25", "-0.75", "-6"},                  // one sign
+      {"5", "0.25", "5.25"},                     // two scales
+      {nines, "1", "1" + std::string(37, '0')},  // past the 37 digits held in 128 bits
+      {"-" + nines, "-1", "-1" + std::string(37, '0')},
+      {"1" + std::string(37, '0'), "-1", nines},  // and back
+  };
+  for (const Case& c : kCases) {
+    Decimal sum = parse(c.a);
+    sum += parse(c.b);
+    EXPECT_EQ(sum.ToString(), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(sum, parse(c.sum)) << c.a << " + " << c.b;
+  }
+  Decimal zero = parse("1.00");
+  zero += parse("-1.00");
+  EXPECT_TRUE(zero.IsZero());
+  EXPECT_FALSE(zero.negative());
+}
+
 TEST(Decimal, CentsRoundHalfToEven) {
   struct Case {
     const char* value;

@@ -231,6 +231,9 @@ TEST(Journal, RefusedFormsNameTheirLine) {
       {"2026-12-01 the house show\x1f of the month, a long one\n", 1, "not UTF-8"},
       {"2026-12-01 the house show\x7f of the month, a long one\n", 1, "not UTF-8"},
       {"2026-12-01 the house show \xc3\x28 of the month, a long one\n", 1, "not UTF-8"},
+      // In a line's last bytes, looked at as its last eight.
+      {"2026-12-01 the house show\x01\n", 1, "not UTF-8"},
+      {"2026-12-01 the house sho\x7fw\n", 1, "not UTF-8"},
       {"2026-12-01 x\n    assets:cash  $5 ; a comment that runs on\r\x0b\n    e\n", 2, "not UTF-8"},
       {"2026-12-01 x\n    assets:cash  $5 =* $5\n    e  $-5\n2026-12-01 y\n    a  =* $1\n", 5,
        "counts sub-accounts"},

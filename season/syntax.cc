@@ -73,6 +73,8 @@ bool IsJournalText(std::string_view line) {
     };
     while (i + 16 <= line.size() && plain(i) && plain(i + 8)) i += 16;
     while (i + 8 <= line.size() && plain(i)) i += 8;
+    // The last bytes of a line of eight or more, as its last eight.
+    if (i + 8 > line.size() && line.size() >= 8 && plain(line.size() - 8)) break;
     if (i == line.size()) break;
     const auto byte = static_cast<unsigned char>(line[i]);
     if (byte < 0x80) {
