@@ -53,6 +53,9 @@ constexpr char kHelp[] =
     "                        card not yet reversed, and ask nothing else; dated\n"
     "                        with the journal's last date, or as --undo --date=DATE\n"
     "                        says\n"
+    "      --report=FILE   with --journal: write the season as one HTML page with\n"
+    "                        charts, to print or send (FILE is replaced whole; '-'\n"
+    "                        for the standard output), and ask nothing\n"
     "  -h, --help          display this help and exit\n"
     "      --version       output version information and exit\n"
     "\n"
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
 
   if (options.history) return zr::runs::RunHistory(*options.journal, options.csv);
   if (options.check) return zr::runs::RunCheck(*options.journal);
+  if (options.report) return zr::runs::RunReport(*options.journal, *options.report);
 
   zr::StandardInput in;
   zr::StandardOutput out;

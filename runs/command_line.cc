@@ -27,6 +27,7 @@ constexpr Known kKnown[] = {
     {"date", 0, "a date, YYYY-MM-DD", nullptr, &Options::date},
     {"name", 0, "a TEXT", nullptr, &Options::name},
     {"undo", 0, "", &Options::undo, nullptr},
+    {"report", 0, "a FILE", nullptr, &Options::report},
     {"help", 'h', "", &Options::help, nullptr},
     {"version", 0, "", &Options::version, nullptr},
 };
@@ -136,7 +137,8 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
   for (const auto& [given, name] :
        {std::pair{options.history, "--history"}, std::pair{options.check, "--check"},
         std::pair{options.undo, "--undo"}, std::pair{options.date.has_value(), "--date"},
-        std::pair{options.name.has_value(), "--name"}}) {
+        std::pair{options.name.has_value(), "--name"},
+        std::pair{options.report.has_value(), "--report"}}) {
     if (given && !options.journal) {
       return std::string("option '") + name + "' needs '--journal FILE'";
     }
@@ -147,6 +149,11 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
   }
   if (options.check && (options.history || options.undo || options.date || options.name)) {
     return "option '--check' asks and records nothing: it takes no '--history', '--undo', "
+           "'--date' or '--name'";
+  }
+  if (options.report &&
+      (options.history || options.check || options.undo || options.date || options.name)) {
+    return "option '--report' records nothing: it takes no '--history', '--check', '--undo', "
            "'--date' or '--name'";
   }
   if (options.undo && options.name) {

@@ -20,6 +20,7 @@ struct Options {
   bool undo = false;
   std::optional<std::string> date;  // the card's date
   std::optional<std::string> name;  // the card's description
+  std::optional<std::string> report;  // the season report's file, "-" for the standard output
 };
 
 // The arguments after the program's name, read as GNU tools read theirs:

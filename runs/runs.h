@@ -55,6 +55,12 @@ int RunHistory(const std::string& path, bool csv = false);
 //   kSmallSeason -> "s.journal holds: 1 card, 2 other entries, assets:cash $4,000.00"
 int RunCheck(const std::string& path);
 
+// The season in the journal at `journal` as one HTML page (season/report.h),
+// written to the file `report`, which is replaced whole and is never the
+// journal itself, or to the standard output for "-". 0 when it was written,
+// 1 otherwise (told).
+int RunReport(const std::string& journal, const std::string& report);
+
 }  // namespace zr::runs
 
 #endif  // ZR_RUNS_RUNS_H_

@@ -1,0 +1,128 @@
+// A file replaced on Windows: CreateFileW of a new file beside it,
+// FlushFileBuffers, and MoveFileExW over the old one, written through.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/replace.h"
+
+namespace zr {
+namespace {
+
+// The system's words for an error, without the line end it adds.
+std::string Reason(DWORD error = GetLastError()) {
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string reason =
+      length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(error);
+  if (text != nullptr) LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == ' ' || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
+std::wstring Wide(const std::string& path) {
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
+  return wide;
+}
+
+// The volume and file index of the file at `path` itself (a link not
+// followed); false when it cannot be opened.
+bool IdOf(const std::string& path, std::uint64_t& volume, std::uint64_t& index) {
+  const HANDLE handle = CreateFileW(
+      Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  volume = info.dwVolumeSerialNumber;
+  index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return known;
+}
+
+std::string Refusal(const std::string& path, const std::vector<std::string>& kept) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return {};
+    return "cannot look at " + path + ": " + Reason(error);
+  }
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    return path + " is a symbolic link, not a file of its own";
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return path + " is a folder";
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return path + " is not a regular file";
+  std::uint64_t volume = 0, index = 0;
+  if (!IdOf(path, volume, index)) return "cannot look at " + path + ": " + Reason();
+  for (const std::string& keep : kept) {
+    std::uint64_t keep_volume = 0, keep_index = 0;
+    if (IdOf(keep, keep_volume, keep_index) && keep_volume == volume && keep_index == index) {
+      return path + " is " + keep + " itself";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool ReplaceWhole(const std::string& path, std::string_view bytes,
+                 const std::vector<std::string>& kept, std::string& error) {
+  if (error = Refusal(path, kept); !error.empty()) return false;
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  const std::string base = path.substr(0, name) + "." + path.substr(name) + ".zr-report-" +
+                           std::to_string(GetCurrentProcessId());
+  std::string fresh;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DWORD failure = 0;
+  for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+    fresh = base + "-" + std::to_string(attempt);
+    handle = CreateFileW(Wide(fresh).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    failure = GetLastError();
+    if (handle == INVALID_HANDLE_VALUE && failure != ERROR_FILE_EXISTS) break;
+  }
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = "cannot make a new file beside " + path + ": " + Reason(failure);
+    return false;
+  }
+  bool good = true;
+  while (good && !bytes.empty()) {
+    const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    good = WriteFile(handle, bytes.data(), chunk, &written, nullptr) != 0;
+    if (good) bytes.remove_prefix(written);
+  }
+  good = good && FlushFileBuffers(handle) != 0;
+  if (!good) failure = GetLastError();
+  CloseHandle(handle);
+  const std::wstring wide_fresh = Wide(fresh);
+  if (!good) {
+    DeleteFileW(wide_fresh.c_str());
+    error = "cannot write " + path + ": " + Reason(failure);
+    return false;
+  }
+  if (error = Refusal(path, kept); !error.empty()) {
+    DeleteFileW(wide_fresh.c_str());
+    return false;
+  }
+  if (!MoveFileExW(wide_fresh.c_str(), Wide(path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    failure = GetLastError();
+    DeleteFileW(wide_fresh.c_str());
+    error = "cannot write " + path + ": " + Reason(failure);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zr

@@ -1,0 +1,119 @@
+// The season report run: the journal read whole and checked, the report
+// written to a file (replaced whole, never the journal) or to the standard
+// output.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file.h"
+#include "platform/replace.h"
+#include "platform/streams.h"
+#include "runs/runs.h"
+#include "runs/say.h"
+#include "season/journal.h"
+#include "season/journal_file.h"
+#include "season/report.h"
+
+namespace zr::runs {
+namespace {
+
+constexpr std::size_t kPiece = 64 * 1024;  // bytes read at a time
+
+// The name a path ends in, the same from every system: what the report's
+// title shows of the journal.
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reads the journal at `path` whole into `entries`; false, with the reason,
+// when it is missing, empty, or any of it does not hold.
+bool ReadEntries(const std::string& path, season::ReportEntries& entries, std::string& error) {
+  bool missing = false;
+  std::optional<ReadingFile> file = ReadingFile::Open(path, missing, error);
+  if (!file) {
+    if (missing) error = path + " does not exist: no season to report yet";
+    return false;
+  }
+  if (!file->regular()) {
+    error = path + " is not a regular file, so no journal";
+    return false;
+  }
+  season::JournalReader reader([&entries](const season::Transaction& transaction,
+                                          const season::Decimal& cash) {
+    entries.Add(transaction, cash);
+    return true;
+  });
+  const std::size_t size = file->size();
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  std::size_t total = 0;
+  for (;;) {
+    std::string reason;
+    const long n = file->Read(piece.get(), kPiece, reason);
+    if (n < 0) {
+      error = "cannot read " + path + ": " + reason;
+      return false;
+    }
+    if (n == 0) break;
+    total += static_cast<std::size_t>(n);
+    if (total > size) break;  // told below
+    if (!reader.Feed(std::string_view(piece.get(), static_cast<std::size_t>(n)))) {
+      error = season::WhereInJournal(path, reader.error());
+      return false;
+    }
+  }
+  if (total != size) {
+    error = season::NotItsSize(path, total, size);
+    return false;
+  }
+  if (total == 0) {
+    error = path + " is empty: no season to report yet";
+    return false;
+  }
+  if (!reader.Finish()) {
+    error = season::WhereInJournal(path, reader.error());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunReport(const std::string& journal, const std::string& report) {
+  const bool to_output = report == "-";
+  if (const auto [stream, why] = season::StreamThatIsTheJournal(journal); stream >= 0) {
+    if (stream != 2) Tell(why);
+    return 1;
+  }
+  // The files the program keeps beside a journal (its rollback record,
+  // "NAME.zr-rollback", and its new files) are never a report's place.
+  if (!to_output && NameOf(report).find(".zr-") != std::string::npos) {
+    Tell(report + " is a name the program keeps for its own files beside a journal; no report "
+                  "was written");
+    return 1;
+  }
+  // A run stopped while it recorded left a rollback record: said, never
+  // acted on here (only a card or --undo run, holding the lock, repairs).
+  if (const std::string pending = season::PendingRepair(journal); !pending.empty()) Tell(pending);
+  season::ReportEntries entries;
+  std::string error;
+  if (!ReadEntries(journal, entries, error)) {
+    Tell(error + "; no report was written");
+    return 1;
+  }
+  const std::string html = season::ReportHtml(entries.entries(), NameOf(journal));
+  if (to_output) {
+    StandardOutput out;
+    if (out.Write(html)) return 0;
+    Tell("could not write the report to the standard output: " + ErrorText(out.error()));
+    return 1;
+  }
+  if (!ReplaceWhole(report, html, {journal}, error)) {
+    Tell(error + "; no report was written");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace zr::runs

@@ -1,0 +1,915 @@
+#include "season/report.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "season/card_record.h"
+#include "season/money.h"
+
+namespace zr::season {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Numbers and dates, the same bytes on every system.
+
+// The whole number nearest `x`, halves away from zero, for |x| below 2^62
+// (coordinates and counts); written out so the program needs no maths
+// library.
+long long Nearest(double x) {
+  if (x > 4e18) return 4'000'000'000'000'000'000LL;
+  if (x < -4e18) return -4'000'000'000'000'000'000LL;
+  const auto whole = static_cast<long long>(x);  // toward zero
+  const double rest = x - static_cast<double>(whole);
+  if (rest >= 0.5) return whole + 1;
+  if (rest <= -0.5) return whole - 1;
+  return whole;
+}
+
+std::string Integer(long long value) {
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// A coordinate to a tenth: "12.3", "-4", "0.5".
+std::string Coordinate(double x) {
+  const long long tenths = Nearest(x * 10);
+  const long long magnitude = tenths < 0 ? -tenths : tenths;
+  std::string text = tenths < 0 ? "-" : "";
+  text += Integer(magnitude / 10);
+  if (magnitude % 10 != 0) {
+    text += '.';
+    text += static_cast<char>('0' + magnitude % 10);
+  }
+  return text;
+}
+
+double Value(const Decimal& amount) { return static_cast<double>(amount.ToFloat()); }
+
+// Money with its sign always shown: "+$1,234.56", "-$1,234.56", "$0.00".
+std::string Signed(const Decimal& amount) {
+  const std::string text = Money(amount);
+  return text.starts_with('-') || text == "$0.00" ? text : "+" + text;
+}
+
+// Days since 1970-01-01 of a YYYY-MM-DD date (the proleptic Gregorian
+// calendar).
+long long Days(std::string_view date) {
+  const auto number = [&date](std::size_t at, std::size_t length) {
+    int value = 0;
+    std::from_chars(date.data() + at, date.data() + at + length, value);
+    return value;
+  };
+  if (date.size() < 10) return 0;
+  int y = number(0, 4);
+  const int m = number(5, 2), d = number(8, 2);
+  y -= m <= 2 ? 1 : 0;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return static_cast<long long>(era) * 146097 + doe - 719468;
+}
+
+// The YYYY-MM-DD date of a count of days since 1970-01-01.
+std::string DateOf(long long days) {
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long doe = days - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  long long y = yoe + era * 400;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  const long long d = doy - (153 * mp + 2) / 5 + 1;
+  const long long m = mp < 10 ? mp + 3 : mp - 9;
+  y += m <= 2 ? 1 : 0;
+  char text[16];
+  std::string year = Integer(y);
+  while (year.size() < 4) year.insert(0, 1, '0');
+  text[0] = static_cast<char>('0' + m / 10), text[1] = static_cast<char>('0' + m % 10);
+  text[2] = static_cast<char>('0' + d / 10), text[3] = static_cast<char>('0' + d % 10);
+  return year + "-" + std::string(text, 2) + "-" + std::string(text + 2, 2);
+}
+
+// The Monday that starts the week of `date` (1970-01-01 was a Thursday).
+std::string WeekOf(std::string_view date) {
+  const long long days = Days(date);
+  const long long weekday = ((days + 3) % 7 + 7) % 7;  // Monday 0
+  return DateOf(days - weekday);
+}
+
+// ---------------------------------------------------------------------------
+// SHA-256, for the Content-Security-Policy's hash of the page's one style
+// sheet: the page then applies no style but its own.
+
+std::string Sha256Base64(std::string_view data) {
+  static constexpr std::uint32_t kK[64] = {
+      0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4,
+      0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe,
+      0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f,
+      0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7,
+      0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc,
+      0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
+      0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116,
+      0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+      0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
+      0xc67178f2};
+  std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                        0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+  const auto rotate = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
+  std::string message(data);
+  const std::uint64_t bits = static_cast<std::uint64_t>(data.size()) * 8;
+  message += static_cast<char>(0x80);
+  while (message.size() % 64 != 56) message += '\0';
+  for (int i = 7; i >= 0; --i) message += static_cast<char>((bits >> (i * 8)) & 0xff);
+  for (std::size_t block = 0; block < message.size(); block += 64) {
+    std::uint32_t w[64];
+    for (int i = 0; i < 16; ++i) {
+      w[i] = 0;
+      for (int j = 0; j < 4; ++j) {
+        w[i] = (w[i] << 8) |
+               static_cast<unsigned char>(message[block + static_cast<std::size_t>(i * 4 + j)]);
+      }
+    }
+    for (int i = 16; i < 64; ++i) {
+      const std::uint32_t s0 = rotate(w[i - 15], 7) ^ rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
+      const std::uint32_t s1 = rotate(w[i - 2], 17) ^ rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
+      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
+    for (int i = 0; i < 64; ++i) {
+      const std::uint32_t s1 = rotate(e, 6) ^ rotate(e, 11) ^ rotate(e, 25);
+      const std::uint32_t choose = (e & f) ^ (~e & g);
+      const std::uint32_t t1 = k + s1 + choose + kK[i] + w[i];
+      const std::uint32_t s0 = rotate(a, 2) ^ rotate(a, 13) ^ rotate(a, 22);
+      const std::uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
+      const std::uint32_t t2 = s0 + majority;
+      k = g, g = f, f = e, e = d + t1, d = c, c = b, b = a, a = t1 + t2;
+    }
+    h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += k;
+  }
+  unsigned char digest[32];
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      digest[i * 4 + j] = static_cast<unsigned char>(h[i] >> (24 - j * 8));
+    }
+  }
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t i = 0; i < 32; i += 3) {
+    const unsigned triple = static_cast<unsigned>(digest[i]) << 16 |
+                            (i + 1 < 32 ? static_cast<unsigned>(digest[i + 1]) << 8 : 0U) |
+                            (i + 2 < 32 ? static_cast<unsigned>(digest[i + 2]) : 0U);
+    text += kAlphabet[(triple >> 18) & 63];
+    text += kAlphabet[(triple >> 12) & 63];
+    text += i + 1 < 32 ? kAlphabet[(triple >> 6) & 63] : '=';
+    text += i + 2 < 32 ? kAlphabet[triple & 63] : '=';
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// The page's one style sheet: on screen a column of readable width; in print
+// the headline and the charts on the first page, the tables after it with
+// their header on every page and no row cut across two. Gains and losses
+// differ in fill (solid, hatched) as well as colour, and by their side of
+// the zero line.
+constexpr std::string_view kStyle = R"(
+:root { color: #1a1a1a; background: #fff; }
+body { font-family: "Noto Sans", "DejaVu Sans", "Liberation Sans", Arial, sans-serif;
+  font-size: 14px; line-height: 1.35; margin: 0 auto; max-width: 1000px; padding: 16px; }
+h1 { font-size: 1.6em; margin: 0 0 2px; }
+h2 { font-size: 1.15em; margin: 14px 0 4px; }
+.source { margin: 0 0 8px; color: #444; overflow-wrap: anywhere; }
+.headline { display: flex; flex-wrap: wrap; gap: 2px 20px; margin: 0 0 6px; }
+.headline div { display: flex; gap: 6px; white-space: nowrap; }
+.headline dt { font-weight: bold; }
+.headline dd { margin: 0; }
+.headline .wide { flex-basis: 100%; white-space: normal; }
+figure { margin: 4px 0; break-inside: avoid; }
+figcaption { font-weight: bold; font-size: 0.95em; }
+.pair { display: flex; gap: 12px; }
+.pair figure { flex: 1 1 0; min-width: 0; }
+svg { display: block; width: 100%; height: auto; }
+svg text { font-size: 11px; fill: #333; }
+svg .note { font-style: italic; }
+.axis { stroke: #555; stroke-width: 1; }
+.zero { stroke: #000; stroke-width: 1.5; }
+.grid { stroke: #ccc; stroke-width: 0.6; }
+.money { fill: none; stroke: #1f4e8c; stroke-width: 1.6; }
+.mark { fill: #1f4e8c; }
+.gain { fill: #1f4e8c; }
+.loss { fill: url(#loss-hatch); stroke: #9b1c1c; stroke-width: 0.8; }
+.hatch { stroke: #9b1c1c; stroke-width: 1.5; }
+.key { font-size: 0.85em; color: #444; margin: 0; }
+table { border-collapse: collapse; width: 100%; font-size: 0.85em; }
+th, td { padding: 2px 5px; border-bottom: 1px solid #ddd; vertical-align: top; }
+th { text-align: left; border-bottom: 1.5px solid #333; background: #f2f2f2; }
+td.n, th.n { text-align: right; white-space: nowrap; }
+td.d { white-space: nowrap; }
+td.name { overflow-wrap: break-word; }
+tr.reversed td { color: #666; text-decoration: line-through; }
+tr.reversed .note { display: inline-block; text-decoration: none; }
+.note { font-style: italic; white-space: nowrap; }
+.said { font-size: 0.9em; color: #444; }
+@page { margin: 12mm; }
+@media print {
+  body { font-size: 9.5pt; max-width: none; padding: 0; }
+  .first { break-after: page; }
+  thead { display: table-header-group; }
+  tr { break-inside: avoid; }
+  th { background: none; }
+}
+)";
+
+// ---------------------------------------------------------------------------
+
+std::string TypeLabel(std::string_view type) {
+  if (type == "house") return "House";
+  if (type == "tv") return "TV";
+  if (type == "ppv") return "PPV";
+  if (type == "internet") return "Internet";
+  return "Other";
+}
+
+// Whole numbers get thousands separators; anything else is shown as written.
+std::string Count(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::string(text);
+  }
+  std::string grouped = negative ? "-" : "";
+  grouped += GroupThousands(digits);
+  return grouped;
+}
+
+std::string Plural(std::size_t count, std::string_view one, std::string_view many) {
+  std::string text = GroupThousands(Integer(static_cast<long long>(count)));
+  text += ' ';
+  text += count == 1 ? one : many;
+  return text;
+}
+
+// One mark of a chart: a card, or the cards of a week, month or year.
+struct Mark {
+  std::string label;  // the date, or the week's, month's or year's name
+  std::string what = {};  // the card's name, or "N cards"
+  Decimal total = {};     // the money after it
+  Decimal change = {};    // its cards' change
+  std::size_t cards = 0;
+};
+
+enum class Grouping { kCard, kWeek, kMonth, kYear };
+
+std::string GroupKey(Grouping grouping, const std::string& date) {
+  switch (grouping) {
+    case Grouping::kWeek:
+      return WeekOf(date);
+    case Grouping::kMonth:
+      return date.substr(0, 7);
+    case Grouping::kYear:
+      return date.substr(0, 4);
+    case Grouping::kCard:
+      break;
+  }
+  return date;
+}
+
+// The marks of the live cards, one per card when they fit, else per week,
+// month or year, whichever first fits.
+std::vector<Mark> Marks(const std::vector<const Entry*>& cards, std::size_t limit,
+                        Grouping& grouping) {
+  std::vector<Mark> marks;
+  for (const Grouping g : {Grouping::kCard, Grouping::kWeek, Grouping::kMonth, Grouping::kYear}) {
+    grouping = g;
+    marks.clear();
+    std::string key;
+    for (const Entry* card : cards) {
+      if (g == Grouping::kCard) {
+        marks.push_back(Mark{.label = card->date,
+                             .what = card->name,
+                             .total = card->total,
+                             .change = card->change,
+                             .cards = 1});
+        continue;
+      }
+      std::string this_key = GroupKey(g, card->date);
+      if (marks.empty() || this_key != key) {
+        key = std::move(this_key);
+        marks.push_back(Mark{.label = g == Grouping::kWeek ? "week of " + key : key});
+      }
+      Mark& mark = marks.back();
+      mark.total = card->total;
+      mark.change = mark.change + card->change;
+      ++mark.cards;
+    }
+    if (g != Grouping::kCard) {
+      for (Mark& mark : marks) mark.what = Plural(mark.cards, "card", "cards");
+    }
+    if (marks.size() <= limit) break;
+  }
+  return marks;
+}
+
+std::string GroupingWord(Grouping grouping) {
+  switch (grouping) {
+    case Grouping::kWeek:
+      return "week";
+    case Grouping::kMonth:
+      return "month";
+    case Grouping::kYear:
+      return "year";
+    case Grouping::kCard:
+      break;
+  }
+  return "card";
+}
+
+// A vertical money scale over a range that always holds zero, with ticks at
+// round amounts.
+class Scale {
+ public:
+  Scale(double low, double high, double top, double bottom) : top_(top), bottom_(bottom) {
+    low = std::min(low, 0.0);
+    high = std::max(high, 0.0);
+    // The step: 1, 2 or 5 times a power of ten (from a cent), about a
+    // quarter of the range.
+    const double raw = (high - low) / 4;
+    step_cents_exponent_ = 0;  // the step is mantissa_ x 10^exponent cents
+    double power = 0.01;
+    while (power * 10 <= raw && step_cents_exponent_ < 40) power *= 10, ++step_cents_exponent_;
+    mantissa_ = power >= raw ? 1 : power * 2 >= raw ? 2 : power * 5 >= raw ? 5 : 10;
+    if (mantissa_ == 10) mantissa_ = 1, power *= 10, ++step_cents_exponent_;
+    step_ = power * static_cast<double>(mantissa_);
+    low_ticks_ = Floor(low / step_);
+    high_ticks_ = Floor(high / step_);
+    if (static_cast<double>(high_ticks_) * step_ < high) ++high_ticks_;
+    if (high_ticks_ == low_ticks_) ++high_ticks_;  // every amount zero
+    low_ = static_cast<double>(low_ticks_) * step_;
+    high_ = static_cast<double>(high_ticks_) * step_;
+  }
+
+  double Y(double value) const { return top_ + (high_ - value) / (high_ - low_) * (bottom_ - top_); }
+  double Y(const Decimal& value) const { return Y(Value(value)); }
+
+  // The ticks, lowest first: each amount and its label.
+  std::vector<std::pair<double, std::string>> Ticks() const {
+    std::vector<std::pair<double, std::string>> ticks;
+    for (long long k = low_ticks_; k <= high_ticks_; ++k) {
+      // k x mantissa x 10^exponent cents, written exactly.
+      std::string cents = Integer(k * mantissa_);
+      if (cents != "0") cents.append(static_cast<std::size_t>(step_cents_exponent_), '0');
+      const bool negative = cents.starts_with('-');
+      std::string digits = cents.substr(negative ? 1 : 0);
+      if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+      digits.insert(digits.size() - 2, 1, '.');
+      std::string label = Money(*Decimal::Parse((negative ? "-" : "") + digits));
+      if (step_cents_exponent_ >= 2 && label.ends_with(".00")) label.resize(label.size() - 3);
+      ticks.emplace_back(static_cast<double>(k) * step_, std::move(label));
+    }
+    return ticks;
+  }
+
+ private:
+  static long long Floor(double x) {
+    const long long n = Nearest(x);
+    return static_cast<double>(n) > x ? n - 1 : n;
+  }
+
+  double top_, bottom_;
+  double step_ = 1, low_ = 0, high_ = 1;
+  int step_cents_exponent_ = 0;
+  long long mantissa_ = 1, low_ticks_ = 0, high_ticks_ = 1;
+};
+
+// The geometry of the two charts of each card.
+constexpr double kWidth = 720, kLeft = 92, kRight = 708, kTop = 14;
+
+std::string Tick(const Scale& scale, double value, const std::string& label) {
+  const std::string y = Coordinate(scale.Y(value));
+  return "<g class=\"tick\"><line class=\"" + std::string(value == 0 ? "zero" : "grid") +
+         "\" x1=\"" + Coordinate(kLeft) + "\" x2=\"" + Coordinate(kRight) + "\" y1=\"" + y +
+         "\" y2=\"" + y + "\"/><text x=\"" + Coordinate(kLeft - 6) + "\" y=\"" +
+         Coordinate(scale.Y(value) + 4) + "\" text-anchor=\"end\">" + EscapeHtml(label) +
+         "</text></g>\n";
+}
+
+// The opening of an SVG chart with its title and text equivalent.
+std::string SvgStart(const std::string& id, double width, double height, const std::string& title,
+                     const std::string& desc) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Coordinate(width) + " " +
+         Coordinate(height) + "\" role=\"img\" aria-labelledby=\"" + id + "-title " + id +
+         "-desc\">\n<title id=\"" + id + "-title\">" + EscapeHtml(title) + "</title>\n<desc id=\"" +
+         id + "-desc\">" + EscapeHtml(desc) + "</desc>\n";
+}
+
+// Date labels under a chart: the first mark's, the last's and a few
+// between, centred on their marks.
+std::string DateLabels(const std::vector<Mark>& marks, double step, double y) {
+  std::string text;
+  const std::size_t n = marks.size();
+  const std::size_t labels = std::min<std::size_t>(n, 5);
+  std::size_t last = static_cast<std::size_t>(-1);
+  for (std::size_t j = 0; j < labels; ++j) {
+    const std::size_t i = labels == 1 ? 0 : j * (n - 1) / (labels - 1);
+    if (i == last) continue;
+    last = i;
+    const char* anchor = labels == 1 ? "middle" : j == 0 ? "start" : j + 1 == labels ? "end" : "middle";
+    text += "<text class=\"date\" x=\"" + Coordinate(kLeft + (static_cast<double>(i) + 0.5) * step) +
+            "\" y=\"" + Coordinate(y) + "\" text-anchor=\"" + anchor + "\">" +
+            EscapeHtml(marks[i].label) + "</text>\n";
+  }
+  return text;
+}
+
+std::string GroupedNote(Grouping grouping, std::size_t cards, std::size_t marks) {
+  if (grouping == Grouping::kCard) return {};
+  return "The " + Plural(cards, "card is", "cards are") + " too many to draw one by one: each mark is a " +
+         GroupingWord(grouping) + " (" + Plural(marks, GroupingWord(grouping), GroupingWord(grouping) + "s") +
+         ").";
+}
+
+// The money after each card: a line from the money before the first card
+// through a mark at each card, over the zero line.
+std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, std::size_t cards,
+                       const Decimal& opening) {
+  constexpr double kHeight = 232, kBottom = 196;
+  double low = Value(opening), high = low;
+  for (const Mark& mark : marks) {
+    low = std::min(low, Value(mark.total));
+    high = std::max(high, Value(mark.total));
+  }
+  const Scale scale(low, high, kTop, kBottom);
+  const double step = (kRight - kLeft) / static_cast<double>(marks.size());
+  const std::string note = GroupedNote(grouping, cards, marks.size());
+  // The highest and the lowest, by the marks' own amounts.
+  const Mark* highest = &marks.front();
+  const Mark* lowest = &marks.front();
+  for (const Mark& mark : marks) {
+    if (Compare(mark.total, highest->total) > 0) highest = &mark;
+    if (Compare(mark.total, lowest->total) < 0) lowest = &mark;
+  }
+  const std::string desc = "The money after each " + GroupingWord(grouping) + " (" +
+         Plural(marks.size(), "mark", "marks") + "): from " + Money(opening) +
+         " before the first card to " + Money(marks.back().total) + " after " + marks.back().label +
+         "; highest " + Money(highest->total) + " after " + highest->label + ", lowest " +
+         Money(lowest->total) + " after " + lowest->label + ". " + note;
+  std::string svg = SvgStart("money", kWidth, kHeight, "Money after each " + GroupingWord(grouping), desc);
+  for (const auto& [value, label] : scale.Ticks()) {
+    if (value != 0) svg += Tick(scale, value, label);
+  }
+  for (const auto& [value, label] : scale.Ticks()) {
+    if (value == 0) svg += Tick(scale, value, label);
+  }
+  svg += "<line class=\"axis\" x1=\"" + Coordinate(kLeft) + "\" x2=\"" + Coordinate(kLeft) +
+         "\" y1=\"" + Coordinate(kTop) + "\" y2=\"" + Coordinate(kBottom) + "\"/>\n";
+  std::string points = Coordinate(kLeft) + "," + Coordinate(scale.Y(opening));
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    points += ' ';
+    points += Coordinate(kLeft + (static_cast<double>(i) + 0.5) * step) + "," +
+              Coordinate(scale.Y(marks[i].total));
+  }
+  svg += "<polyline class=\"money\" points=\"" + points + "\"/>\n<g class=\"marks\">\n";
+  const double radius = std::clamp(step / 3, 0.8, 3.0);
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const Mark& mark = marks[i];
+    svg += "<circle class=\"mark\" cx=\"" + Coordinate(kLeft + (static_cast<double>(i) + 0.5) * step) +
+           "\" cy=\"" + Coordinate(scale.Y(mark.total)) + "\" r=\"" + Coordinate(radius) +
+           "\"><title>" + EscapeHtml(Money(mark.total) + " after " + mark.label + " " + mark.what) +
+           "</title></circle>\n";
+  }
+  svg += "</g>\n" + DateLabels(marks, step, kBottom + 16);
+  if (!note.empty()) {
+    svg += "<text class=\"note\" x=\"" + Coordinate(kLeft) + "\" y=\"" + Coordinate(kHeight - 4) +
+           "\">" + EscapeHtml(note) + "</text>\n";
+  }
+  return svg + "</svg>\n";
+}
+
+// Bars from the zero line: gains above it, solid; losses below it, hatched.
+std::string Bar(const Scale& scale, double x, double width, const Decimal& amount,
+                const std::string& title) {
+  const double zero = scale.Y(0.0), y = scale.Y(amount);
+  const bool loss = amount.negative();
+  return "<rect class=\"" + std::string(loss ? "loss" : "gain") + "\" x=\"" + Coordinate(x) +
+         "\" y=\"" + Coordinate(std::min(zero, y)) + "\" width=\"" + Coordinate(width) +
+         "\" height=\"" + Coordinate(loss ? y - zero : zero - y) + "\"><title>" + EscapeHtml(title) +
+         "</title></rect>\n";
+}
+
+std::string Hatch() {
+  return "<defs><pattern id=\"loss-hatch\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\" "
+         "patternTransform=\"rotate(45)\"><rect width=\"4\" height=\"4\" fill=\"#fff\"/>"
+         "<line class=\"hatch\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"4\"/></pattern></defs>\n";
+}
+
+std::string ChangeChart(const std::vector<Mark>& marks, Grouping grouping, std::size_t cards) {
+  constexpr double kHeight = 212, kBottom = 176;
+  double low = 0, high = 0;
+  std::size_t gains = 0, losses = 0;
+  for (const Mark& mark : marks) {
+    low = std::min(low, Value(mark.change));
+    high = std::max(high, Value(mark.change));
+    (mark.change.negative() ? losses : gains) += 1;
+  }
+  const Scale scale(low, high, kTop, kBottom);
+  const double step = (kRight - kLeft) / static_cast<double>(marks.size());
+  const std::string note = GroupedNote(grouping, cards, marks.size());
+  const std::string word = GroupingWord(grouping);
+  const std::string desc = "The change of the money by each " + word + ", a bar from zero: " +
+                           Plural(gains, "gain", "gains") + " above the zero line, " +
+                           Plural(losses, "loss", "losses") + " below it, hatched. " + note;
+  std::string svg = SvgStart("change", kWidth, kHeight, "Change of each " + word, desc) + Hatch();
+  for (const auto& [value, label] : scale.Ticks()) {
+    if (value != 0) svg += Tick(scale, value, label);
+  }
+  svg += "<g class=\"bars\">\n";
+  const double width = std::max(step * 0.7, 0.4);
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const Mark& mark = marks[i];
+    svg += Bar(scale, kLeft + (static_cast<double>(i) + 0.5) * step - width / 2, width, mark.change,
+               Signed(mark.change) + " " + mark.label + " " + mark.what);
+  }
+  svg += "</g>\n";
+  for (const auto& [value, label] : scale.Ticks()) {
+    if (value == 0) svg += Tick(scale, value, label);
+  }
+  svg += DateLabels(marks, step, kBottom + 16);
+  if (!note.empty()) {
+    svg += "<text class=\"note\" x=\"" + Coordinate(kLeft) + "\" y=\"" + Coordinate(kHeight - 4) +
+           "\">" + EscapeHtml(note) + "</text>\n";
+  }
+  return svg + "</svg>\n";
+}
+
+// One total of a group of cards (a card type, a month).
+struct Total {
+  std::string label;
+  std::size_t cards = 0;
+  Decimal change = {};
+};
+
+// Vertical bars of totals with their labels under them, in a half-width
+// chart.
+std::string TotalsChart(const std::string& id, const std::string& title, const std::string& desc,
+                        const std::vector<Total>& totals, const std::string& note) {
+  constexpr double kW = 360, kH = 230, kL = 74, kR = 352, kT = 12, kB = 186;
+  double low = 0, high = 0;
+  for (const Total& total : totals) {
+    low = std::min(low, Value(total.change));
+    high = std::max(high, Value(total.change));
+  }
+  const Scale scale(low, high, kT, kB);
+  std::string svg = SvgStart(id, kW, kH, title, desc) + Hatch();
+  const std::string left = Coordinate(kL), right = Coordinate(kR);
+  for (const auto& [value, label] : scale.Ticks()) {
+    const std::string y = Coordinate(scale.Y(value));
+    svg += "<g class=\"tick\"><line class=\"" + std::string(value == 0 ? "zero" : "grid") +
+           "\" x1=\"" + left + "\" x2=\"" + right + "\" y1=\"" + y + "\" y2=\"" + y +
+           "\"/><text x=\"" + Coordinate(kL - 5) + "\" y=\"" + Coordinate(scale.Y(value) + 4) +
+           "\" text-anchor=\"end\">" + EscapeHtml(label) + "</text></g>\n";
+  }
+  const double step = (kR - kL) / static_cast<double>(std::max<std::size_t>(totals.size(), 1));
+  const double width = std::max(step * 0.6, 0.6);
+  // Labels under every bar that has room, else under every few.
+  const std::size_t every = std::max<std::size_t>(1, (totals.size() * 44 + 277) / 278);
+  svg += "<g class=\"bars\">\n";
+  for (std::size_t i = 0; i < totals.size(); ++i) {
+    const Total& total = totals[i];
+    const double x = kL + (static_cast<double>(i) + 0.5) * step;
+    svg += Bar(scale, x - width / 2, width, total.change,
+               Signed(total.change) + " " + total.label + ", " +
+                   Plural(total.cards, "card", "cards"));
+  }
+  svg += "</g>\n";
+  for (std::size_t i = 0; i < totals.size(); i += every) {
+    const double x = kL + (static_cast<double>(i) + 0.5) * step;
+    svg += "<text class=\"label\" x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(kB + 15) +
+           "\" text-anchor=\"middle\">" + EscapeHtml(totals[i].label) + "</text>\n";
+  }
+  if (!note.empty()) {
+    svg += "<text class=\"note\" x=\"" + Coordinate(8) + "\" y=\"" + Coordinate(kH - 6) + "\">" +
+           EscapeHtml(note) + "</text>\n";
+  }
+  return svg + "</svg>\n";
+}
+
+std::string TotalsDesc(std::string_view what, const std::vector<Total>& totals) {
+  std::string desc(what);
+  desc += ": ";
+  for (std::size_t i = 0; i < totals.size(); ++i) {
+    if (i > 0) desc += "; ";
+    desc += totals[i].label + " " + Plural(totals[i].cards, "card", "cards") + " " +
+            Signed(totals[i].change);
+  }
+  return desc + ".";
+}
+
+std::string Cell(const std::string& text, const char* cls = nullptr) {
+  std::string cell = cls ? std::string("<td class=\"") + cls + "\">" : std::string("<td>");
+  return cell + text + "</td>";
+}
+
+// A row of the table of entries.
+std::string EntryRow(const Entry& entry) {
+  const bool card = entry.kind == Entry::Kind::kCard;
+  std::string note;
+  if (entry.reversed) note = "reversed";
+  if (entry.kind == Entry::Kind::kReversal) note = "reversal";
+  if (entry.late) {
+    if (!note.empty()) note += "; ";
+    note += "entered late, on " + entry.date;
+  }
+  std::string row = entry.reversed ? "<tr class=\"reversed\">" : "<tr>";
+  row += Cell(EscapeHtml(entry.show_date), "d");
+  row += Cell(EscapeHtml(entry.name) +
+                  (note.empty() ? "" : " <span class=\"note\">(" + EscapeHtml(note) + ")</span>"),
+              "name");
+  row += Cell(card ? TypeLabel(entry.type) : entry.kind == Entry::Kind::kReversal ? "reversal" : "entry");
+  row += Cell(card ? EscapeHtml(Count(entry.attendance)) : "", "n");
+  row += Cell(card ? Money(entry.house) : "", "n");
+  row += Cell(card ? Money(entry.broadcast) : "", "n");
+  row += Cell(Money(entry.change), "n");
+  row += Cell(Money(entry.total), "n");
+  return row + "</tr>\n";
+}
+
+// A name cut to at most 60 characters (at a character boundary) with "…",
+// so that the headline keeps to its lines; the table shows it whole.
+std::string Shortened(const std::string& name) {
+  constexpr std::size_t kLongest = 60;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if ((static_cast<unsigned char>(name[i]) & 0xc0) == 0x80) continue;
+    if (++characters > kLongest - 1) {
+      std::size_t rest = 0;
+      for (std::size_t j = i; j < name.size(); ++j) {
+        rest += (static_cast<unsigned char>(name[j]) & 0xc0) != 0x80 ? 1 : 0;
+      }
+      if (rest > 1) return name.substr(0, i) + "…";
+      break;
+    }
+  }
+  return name;
+}
+
+// A chart with its title shown above it.
+std::string Figure(const std::string& title, const std::string& svg) {
+  return "<figure>\n<figcaption>" + EscapeHtml(title) + "</figcaption>\n" + svg + "</figure>\n";
+}
+
+std::string Headline(const std::string& term, const std::string& value, bool wide = false) {
+  return std::string(wide ? "<div class=\"wide\">" : "<div>") + "<dt>" + term + "</dt><dd>" +
+         value + "</dd></div>\n";
+}
+
+}  // namespace
+
+void ReportEntries::Add(const Transaction& transaction, const Decimal& total) {
+  Entry entry = EntryOf(transaction, total);
+  if (entry.kind == Entry::Kind::kCard) {
+    unreversed_.push_back(entries_.size());
+  } else if (entry.kind == Entry::Kind::kReversal && !unreversed_.empty()) {
+    entries_[unreversed_.back()].reversed = true;
+    unreversed_.pop_back();
+  }
+  entries_.push_back(std::move(entry));
+}
+
+std::string EscapeHtml(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string ReportHtml(const std::vector<Entry>& entries, const std::string& journal_name,
+                       const ReportLimits& limits) {
+  std::vector<const Entry*> live;  // the cards not reversed
+  std::size_t recorded_cards = 0;
+  const Entry* first_card = nullptr;
+  for (const Entry& entry : entries) {
+    if (entry.kind != Entry::Kind::kCard) continue;
+    ++recorded_cards;
+    if (first_card == nullptr) first_card = &entry;
+    if (!entry.reversed) live.push_back(&entry);
+  }
+
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+      "'sha256-" +
+      Sha256Base64(kStyle) +
+      "'; base-uri 'none'; form-action 'none'\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>Season report: " +
+      EscapeHtml(journal_name) + "</title>\n<style>" + std::string(kStyle) +
+      "</style>\n</head>\n<body>\n<main>\n<section class=\"first\">\n<h1>Season report</h1>\n";
+  std::string source = EscapeHtml(journal_name);
+  if (!entries.empty()) source += ", " + entries.front().date + " to " + entries.back().date;
+  html += "<p class=\"source\">" + source + "</p>\n";
+  if (entries.empty()) {
+    return html + "<p>No entry is recorded in the journal yet.</p>\n</section>\n</main>\n</body>\n</html>\n";
+  }
+
+  // The headline, counted as the history counts: the cards not reversed;
+  // every other entry, a reversed card and its reversal included.
+  const Decimal closing = entries.back().total;
+  html += "<dl class=\"headline\">\n";
+  html += Headline("Season", entries.front().date + " to " + entries.back().date);
+  html += Headline("Cards", GroupThousands(Integer(static_cast<long long>(live.size()))));
+  html += Headline("Other entries",
+                   GroupThousands(Integer(static_cast<long long>(entries.size() - live.size()))));
+  if (first_card == nullptr) {
+    html += Headline("Closing balance", Money(closing));
+    html += "</dl>\n<p>No cards recorded yet.</p>\n</section>\n";
+  } else {
+    const Decimal opening = first_card->total - first_card->change;
+    html += Headline("Opening balance", Money(opening));
+    html += Headline("Closing balance", Money(closing));
+    html += Headline("Change", Money(closing - opening));
+    if (!live.empty()) {
+      const Entry* best = live.front();
+      const Entry* worst = live.front();
+      double attendance = 0;
+      std::size_t counted = 0;
+      for (const Entry* card : live) {
+        if (Compare(card->change, best->change) > 0) best = card;
+        if (Compare(card->change, worst->change) < 0) worst = card;
+        double value = 0;
+        const std::string& text = card->attendance;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!text.empty() && error == std::errc() && end == text.data() + text.size()) {
+          attendance += value;
+          ++counted;
+        }
+      }
+      html += Headline("Best card",
+                       best->show_date + " " + EscapeHtml(Shortened(best->name)) + ", " +
+                           Money(best->change),
+                       true);
+      html += Headline("Worst card",
+                       worst->show_date + " " + EscapeHtml(Shortened(worst->name)) + ", " +
+                           Money(worst->change),
+                       true);
+      if (counted > 0) {
+        html += Headline("Average attendance",
+                         GroupThousands(Integer(Nearest(attendance / static_cast<double>(counted)))));
+      }
+    }
+    html += "</dl>\n";
+    if (live.empty()) {
+      html += "<p>Every card recorded has been reversed.</p>\n</section>\n";
+    } else {
+      Grouping grouping = Grouping::kCard;
+      const std::vector<Mark> marks = Marks(live, limits.chart_marks, grouping);
+      const std::string each = GroupingWord(grouping);
+      html += Figure("Money after each " + each, MoneyChart(marks, grouping, live.size(), opening));
+      html += Figure("Change of each " + each, ChangeChart(marks, grouping, live.size()));
+      html +=
+          "<p class=\"key\">Solid bars above the zero line are gains; hatched bars below it are "
+          "losses. Reversed cards are left out of the charts and of the best and worst.</p>\n";
+
+      std::vector<Total> types;
+      for (const char* type : {"house", "tv", "ppv", "internet", "other"}) {
+        Total total{.label = TypeLabel(type)};
+        for (const Entry* card : live) {
+          const bool known = card->type == "house" || card->type == "tv" || card->type == "ppv" ||
+                             card->type == "internet";
+          if (card->type == type || (std::string_view(type) == "other" && !known)) {
+            ++total.cards;
+            total.change = total.change + card->change;
+          }
+        }
+        if (total.cards > 0) types.push_back(std::move(total));
+      }
+      Grouping period = Grouping::kMonth;
+      std::vector<Total> periods;
+      for (const Grouping g : {Grouping::kMonth, Grouping::kYear}) {
+        // By the month (or year) each card stands for, a late one's too.
+        period = g;
+        std::map<std::string, Total> by_period;
+        for (const Entry* card : live) {
+          const std::string key = GroupKey(g, card->show_date);
+          Total& total = by_period[key];
+          total.label = key;
+          ++total.cards;
+          total.change = total.change + card->change;
+        }
+        periods.clear();
+        for (auto& [key, total] : by_period) periods.push_back(std::move(total));
+        if (periods.size() <= limits.month_bars) break;
+      }
+      const std::string period_word = period == Grouping::kMonth ? "month" : "year";
+      html += "<div class=\"pair\">\n" +
+              Figure("Change by card type",
+                     TotalsChart("types", "Change by card type",
+                                 TotalsDesc("The cards' change by card type", types), types, "")) +
+              Figure("Change by " + period_word,
+                     TotalsChart("months", "Change by " + period_word,
+                                 TotalsDesc("The cards' change by " + period_word, periods), periods,
+                                 period == Grouping::kYear
+                                     ? "Too many months to draw: each bar is a year."
+                                     : "")) +
+              "</div>\n</section>\n";
+    }
+  }
+
+  // The table of entries: every entry, or those from the most recent cards
+  // on when the season is longer.
+  std::size_t from = 0;
+  if (recorded_cards > limits.table_cards) {
+    std::size_t seen = 0;
+    for (std::size_t i = entries.size(); i-- > 0;) {
+      if (entries[i].kind == Entry::Kind::kCard && ++seen == limits.table_cards) {
+        from = i;
+        break;
+      }
+    }
+  }
+  html += "<section class=\"entries\">\n<h2>Entries</h2>\n";
+  if (from > 0) {
+    html += "<p class=\"said\">The most recent " + Plural(limits.table_cards, "card", "cards") + " of " +
+            GroupThousands(Integer(static_cast<long long>(recorded_cards))) +
+            ", with the entries among them (" +
+            Plural(entries.size() - from, "entry", "entries") + " of " +
+            GroupThousands(Integer(static_cast<long long>(entries.size()))) +
+            "); the monthly totals below cover the whole season.</p>\n";
+  }
+  html +=
+      "<table class=\"entries\">\n<thead><tr><th>Date</th><th>Name</th><th>Type</th>"
+      "<th class=\"n\">Attendance</th><th class=\"n\">House gate</th><th class=\"n\">Broadcast</th>"
+      "<th class=\"n\">Change</th><th class=\"n\">Total</th></tr></thead>\n<tbody>\n";
+  for (std::size_t i = from; i < entries.size(); ++i) html += EntryRow(entries[i]);
+  html += "</tbody>\n</table>\n";
+
+  // The monthly totals of the whole season: its cards not reversed and their
+  // change, by the month each stands for, and the money after the last
+  // entry the journal dates in the month.
+  struct Month {
+    std::size_t cards = 0;
+    Decimal change = {};
+    std::optional<Decimal> total = {};
+  };
+  std::map<std::string, Month> months;
+  for (const Entry& entry : entries) {
+    months[entry.date.substr(0, 7)].total = entry.total;
+    if (entry.kind == Entry::Kind::kCard && !entry.reversed) {
+      Month& month = months[std::string(entry.month())];
+      ++month.cards;
+      month.change = month.change + entry.change;
+    }
+  }
+  // A month that only a late card stands for has the money of the month
+  // before it.
+  Decimal money = entries.front().total - entries.front().change;
+  for (auto& [name, month] : months) {
+    if (!month.total) month.total = money;
+    money = *month.total;
+  }
+  html +=
+      "<h2>Totals by month</h2>\n<table class=\"months\">\n<thead><tr><th>Month</th>"
+      "<th class=\"n\">Cards</th><th class=\"n\">Cards' change</th><th class=\"n\">Money at the "
+      "month's end</th></tr></thead>\n<tbody>\n";
+  for (const auto& [name, month] : months) {
+    html += "<tr>" + Cell(name, "d") +
+            Cell(GroupThousands(Integer(static_cast<long long>(month.cards))), "n") +
+            Cell(Money(month.change), "n") + Cell(Money(*month.total), "n") + "</tr>\n";
+  }
+  html += "</tbody>\n</table>\n";
+  html +=
+      "<p class=\"said\">Cards' change counts the cards not reversed; a reversed card and its "
+      "reversal cancel out in the money.</p>\n</section>\n</main>\n</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace zr::season

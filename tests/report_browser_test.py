@@ -1,0 +1,683 @@
+#!/usr/bin/env python3
+"""The season report in a real browser.
+
+Seasons are recorded with the program as a booker would (piped answers,
+hand-written entries, --undo, a card entered late) and each report is
+written, parsed strictly, printed by headless Chromium on Letter and on A4,
+read back with pdftotext/pdfinfo and screenshot. The figures are held
+against hledger and --history; the charts' marks are read back from the
+SVG's numbers and held against the journal's amounts.
+
+  report_browser_test.py BINARY              the tests (exit 77: a tool is missing)
+  report_browser_test.py --same-bytes A B    the reports of binary A and B (under wine
+                                             when it ends in .exe) are the same bytes
+"""
+
+import base64
+import concurrent.futures
+import hashlib
+import html.parser
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+SKIP = 77
+
+# Answers to the questionnaire, as the end-to-end tests type them.
+HOUSE_FIRST = "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n"  # opening 5000, -1432.70
+HOUSE = "3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n"
+TV = "2\n6\n2\n1\n1\n0\n0\n0\n1\n0\n0\nY\n1\n5\n4\n3\n"
+PPV = "1\n6\n3\n2\n0\n0\n0\n0\n0\n1\n3\nY\n0\n6\n5\n2\nY\nN\n"
+INTERNET = "4 5 1 1 1 0 0 1 0 2 1 N 0 3 2\n"
+
+SCRIPT = "<script>alert(1)</script>"
+IMG = '"><img src=x onerror=alert(1)>'
+JAPANESE = "東京ドーム大会"
+LONG_WORDS = ["Longname%02d" % i for i in range(1, 31)]
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+    return condition
+
+
+def run(args, stdin="", wrapper=None, check_status=True):
+    command = ([wrapper] if wrapper else []) + args
+    result = subprocess.run(command, input=stdin.encode(), stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, timeout=600)
+    if check_status and result.returncode != 0:
+        raise RuntimeError("%s: status %d: %s" % (command, result.returncode,
+                                                  result.stderr.decode(errors="replace")))
+    return result
+
+
+class Seasons:
+    """The journals of the tests, made in `folder` with the program."""
+
+    def __init__(self, binary, folder):
+        self.binary = binary
+        self.folder = folder
+
+    def card(self, journal, answers, *args):
+        run([self.binary, "--journal", journal] + list(args), answers)
+
+    def append(self, journal, text):
+        with open(journal, "a", encoding="utf-8") as f:
+            f.write(text)
+
+    def every_kind(self):
+        j = os.path.join(self.folder, "every.journal")
+        self.card(j, HOUSE_FIRST, "--date", "2026-11-02", "--name", "Brawl " + SCRIPT)
+        self.append(j, "\n2026-11-03 sponsor\n    assets:cash  $6432.70\n    income:sponsor\n")
+        self.card(j, TV, "--date", "2026-11-05", "--name", JAPANESE + " " + IMG)
+        self.card(j, PPV, "--date", "2026-11-07", "--name", "Ghost card")
+        run([self.binary, "--journal", j, "--undo", "--date", "2026-11-08"])
+        # Enough rows before the long one that it would straddle a page.
+        for i in range(1, 41):
+            self.append(j, "\n2026-11-09 merchandise sale %d\n    assets:cash  $10.00\n"
+                        "    income:merchandise\n" % i)
+        self.card(j, INTERNET, "--date", "2026-11-10", "--name", " ".join(LONG_WORDS))
+        self.card(j, HOUSE, "--date", "2026-11-20", "--name", "Armory")
+        # A card entered late: dated with the journal's latest date, the
+        # show's own date second, as the program records a forgotten card.
+        self.append(j, "\n2026-11-20=2026-11-15 Late show\n"
+                    "    ; type:house, matches:5, five:1, four:1, three:1, two:1, one:1, bad:0,"
+                    " dud:0, gimmick:1, title:1, worldmatch:0, change:0, arenasize:4,"
+                    " advertising:1, attendance:1183\n"
+                    "    income:gate  $-2957.50\n    income:merchandise  $-709.80\n"
+                    "    expenses:arena  $5000.00\n    expenses:advertising  $100.00\n"
+                    "    assets:cash  $-1432.70\n")
+        self.card(j, TV, "--date", "2026-12-01", "--name", "December TV")
+        return j
+
+    def losing(self):
+        j = os.path.join(self.folder, "losing.journal")
+        self.card(j, HOUSE_FIRST, "--date", "2026-10-01", "--name", "Loss one")
+        for day in range(2, 7):
+            self.card(j, HOUSE, "--date", "2026-10-%02d" % day, "--name", "Loss %d" % day)
+        return j
+
+    def one_card(self):
+        j = os.path.join(self.folder, "one.journal")
+        self.card(j, HOUSE_FIRST, "--date", "2026-12-01", "--name", "Only card")
+        return j
+
+    def no_card(self):
+        j = os.path.join(self.folder, "none.journal")
+        self.append(j, "2026-12-01 opening balance\n    equity:opening balances  $-5000.00\n"
+                    "    assets:cash  $5000.00 = $5000.00\n")
+        return j
+
+    def long_season(self, cards=100_000, per_day=40):
+        """The house show card after card, `per_day` a day, as bench/make_season writes it."""
+        import datetime
+        j = os.path.join(self.folder, "long.journal")
+        day = datetime.date(2026, 1, 1)
+        cents = 500_000_000
+        parts = ["2026-01-01 opening balance\n    equity:opening balances  $-5000000.00\n"
+                 "    assets:cash  $5000000.00 = $5000000.00\n\n"]
+        for i in range(cards):
+            if i > 0 and i % per_day == 0:
+                day += datetime.timedelta(days=1)
+            cents -= 143_270
+            parts.append(
+                "%s house show\n    ; type:house, matches:5, five:1, four:1, three:1, two:1, one:1,"
+                " bad:0, dud:0, gimmick:1, title:1, worldmatch:0, change:0, arenasize:4,"
+                " advertising:1, attendance:1183\n    income:gate  $-2957.50\n"
+                "    income:merchandise  $-709.80\n    expenses:arena  $5000.00\n"
+                "    expenses:advertising  $100.00\n    assets:cash  $-1432.70 = $%s\n\n"
+                % (day.isoformat(), cents_text(cents)))
+        with open(j, "w", encoding="utf-8") as f:
+            f.write("".join(parts))
+        return j
+
+
+def cents_text(cents):
+    sign = "-" if cents < 0 else ""
+    return "%s%d.%02d" % (sign, abs(cents) // 100, abs(cents) % 100)
+
+
+def money(cents):
+    """$1,234.56 as the report writes money."""
+    sign = "-" if cents < 0 else ""
+    return "%s$%s.%02d" % (sign, "{:,}".format(abs(cents) // 100), abs(cents) % 100)
+
+
+def read_cents(text):
+    text = text.replace("$", "").replace(",", "").strip()
+    negative = text.startswith("-")
+    whole, _, fraction = text.lstrip("-").partition(".")
+    cents = int(whole) * 100 + int((fraction + "00")[:2])
+    return -cents if negative else cents
+
+
+def journal_cards(path):
+    """The journal read on its own terms: each transaction's date, secondary
+    date, description, tags, cash change and the money after it; cards not
+    reversed marked live (a reversal takes back the last card not yet
+    reversed)."""
+    entries = []
+    total = 0
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if re.match(r"\d{4}-\d\d-\d\d", line):
+                dates, _, name = line.partition(" ")
+                date, _, date2 = dates.partition("=")
+                current = {"date": date, "date2": date2, "name": name, "tags": {}, "change": 0}
+                entries.append(current)
+            elif current is not None and line.strip().startswith(";"):
+                for tag in line.strip()[1:].split(","):
+                    key, _, value = tag.strip().partition(":")
+                    current["tags"][key] = value
+            elif current is not None and re.match(r"\s+assets:cash\s", line):
+                current["change"] += read_cents(re.match(r"\s+assets:cash\s+(\S+)", line)[1])
+    for entry in entries:
+        total += entry["change"]
+        entry["total"] = total
+        entry["card"] = "type" in entry["tags"] and "reverses" not in entry["tags"]
+        entry["live"] = entry["card"]
+    unreversed = []
+    for entry in entries:
+        if entry["card"]:
+            unreversed.append(entry)
+        elif "reverses" in entry["tags"] and unreversed:
+            unreversed.pop()["live"] = False
+    return entries
+
+
+class Page(html.parser.HTMLParser):
+    """A strict reading of the page: every element closed in order, and
+    what the checks need (the headline, the charts' marks and ticks)."""
+
+    VOID = {"meta", "br", "hr", "img", "input", "link", "area", "base", "col", "embed",
+            "source", "track", "wbr"}
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.stack = []
+        self.problems = []
+        self.tags = []
+        self.headline = {}
+        self.svgs = {}
+        self.svg = None
+        self.term = None
+        self.text_target = None
+        self.style = ""
+        self.in_style = False
+        self.csp = None
+        self.attributes = []
+
+    def handle_starttag(self, tag, attrs):
+        self.start(tag, attrs)
+        if tag not in self.VOID:
+            self.stack.append(tag)
+
+    def handle_startendtag(self, tag, attrs):
+        self.start(tag, attrs)
+
+    def start(self, tag, attrs):
+        a = dict(attrs)
+        self.tags.append(tag)
+        self.attributes.extend(attrs)
+        if tag == "meta" and a.get("http-equiv") == "Content-Security-Policy":
+            self.csp = a.get("content")
+        if tag == "style":
+            self.in_style = True
+        if tag == "svg":
+            self.svg = {"circles": [], "rects": [], "ticks": [], "labels": [], "line": None}
+        if self.svg is not None:
+            if tag == "title" and "id" in a:
+                self.svgs[a["id"].split("-")[0]] = self.svg
+            if tag == "circle":
+                self.svg["circles"].append((float(a["cx"]), float(a["cy"])))
+            if tag == "rect" and a.get("class") in ("gain", "loss"):
+                self.svg["rects"].append((a["class"], float(a["x"]), float(a["y"]),
+                                          float(a["width"]), float(a["height"])))
+            if tag == "line" and a.get("class") in ("grid", "zero") and "y1" in a:
+                self.svg["ticks"].append([float(a["y1"]), None])
+            if tag == "text" and self.svg["ticks"] and self.svg["ticks"][-1][1] is None:
+                self.text_target = self.svg["ticks"][-1]
+        if tag == "dt":
+            self.term = ""
+            self.text_target = "dt"
+        if tag == "dd":
+            self.text_target = "dd"
+            self.headline[self.term] = ""
+
+    def handle_endtag(self, tag):
+        if tag in self.VOID:
+            return
+        if not self.stack or self.stack[-1] != tag:
+            self.problems.append("</%s> closes <%s>" % (tag, self.stack[-1] if self.stack else ""))
+        else:
+            self.stack.pop()
+        if tag == "style":
+            self.in_style = False
+        if tag == "svg":
+            self.svg = None
+        if tag in ("dt", "dd", "text"):
+            self.text_target = None
+
+    def handle_data(self, data):
+        if self.in_style:
+            self.style += data
+        if self.text_target == "dt":
+            self.term += data
+        elif self.text_target == "dd":
+            self.headline[self.term] += data
+        elif isinstance(self.text_target, list):
+            self.text_target[1] = (self.text_target[1] or "") + data
+
+    def close(self):
+        super().close()
+        if self.stack:
+            self.problems.append("left open: %s" % self.stack)
+
+
+def parse(text):
+    page = Page()
+    page.feed(text)
+    page.close()
+    return page
+
+
+def scale_of(svg):
+    """The money at y, from two of the chart's ticks."""
+    ticks = [(y, read_cents(label) / 100) for y, label in svg["ticks"] if label]
+    (y0, v0), (y1, v1) = ticks[0], ticks[-1]
+    per_pixel = (v1 - v0) / (y1 - y0)
+    return lambda y: v0 + (y - y0) * per_pixel, abs(per_pixel)
+
+
+def check_marks(name, svg, expected, what):
+    """One mark per expected amount, left to right, each where its amount puts
+    it (within the tenth of a pixel the coordinates are written to)."""
+    value_at, per_pixel = scale_of(svg)
+    tolerance = per_pixel * 0.16 + 0.01
+    marks = svg["circles"] if what == "circles" else [
+        (x, y if kind == "gain" else y + height) for kind, x, y, w, height in svg["rects"]]
+    if not check(len(marks) == len(expected), "%s: %d %s for %d amounts" %
+                 (name, len(marks), what, len(expected))):
+        return
+    check(all(a[0] < b[0] for a, b in zip(marks, marks[1:])), name + ": marks left to right")
+    for (x, y), amount in zip(marks, expected):
+        if not check(abs(value_at(y) - amount / 100) <= tolerance,
+                     "%s: %s at y %.1f reads %.2f, not %.2f" % (name, what, y, value_at(y),
+                                                                amount / 100)):
+            break
+    if what == "rects":
+        for (kind, x, y, w, h), amount in zip(svg["rects"], expected):
+            zero = y + h if kind == "gain" else y
+            check((kind == "loss") == (amount < 0), name + ": a loss is hatched, a gain solid")
+            check(abs(value_at(zero)) <= tolerance, name + ": a bar stands on the zero line")
+
+
+def chromium(args, folder):
+    profile = tempfile.mkdtemp(dir=folder)
+    command = ["chromium", "--headless", "--disable-gpu", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--user-data-dir=" + profile, "--enable-logging=stderr", "--v=0"]
+    if os.geteuid() == 0:
+        command.append("--no-sandbox")
+    result = subprocess.run(command + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            timeout=180)
+    shutil.rmtree(profile, ignore_errors=True)
+    return result.stderr.decode(errors="replace")
+
+
+def png_share_not_white(path):
+    """The share of the screenshot's pixels that are not near white."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat, width, height, channels = 8, b"", 0, 0, 3
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color = struct.unpack(">IIBB", body[:10])
+            assert depth == 8
+            channels = {2: 3, 6: 4, 0: 1, 4: 2}[color]
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    previous = bytearray(stride)
+    dark = 0
+    at = 0
+    for _ in range(height):
+        kind = raw[at]
+        line = bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            upleft = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - upleft
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - upleft)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc
+                                      else upleft)) & 255
+        for i in range(0, stride, channels):
+            if min(line[i:i + min(channels, 3)]) < 200:
+                dark += 1
+        previous = line
+    return dark / (width * height)
+
+
+def a4_copy(text):
+    """The page with @page { size: A4 } added to its style sheet, and the
+    policy's hash of it brought up to date."""
+    start = text.index("<style>") + len("<style>")
+    end = text.index("</style>")
+    style = text[start:end] + "@page { size: A4 }\n"
+    digest = base64.b64encode(hashlib.sha256(style.encode()).digest()).decode()
+    text = text[:start] + style + text[end:]
+    return re.sub(r"'sha256-[^']*'", "'sha256-%s'" % digest, text, count=1)
+
+
+def pdf_pages(pdf):
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], stdout=subprocess.PIPE,
+                          check=True).stdout.decode()
+    info = subprocess.run(["pdfinfo", pdf], stdout=subprocess.PIPE, check=True).stdout.decode()
+    size = re.search(r"Page size:\s+([\d.]+) x ([\d.]+)", info)
+    return text.split("\f")[:-1] if text.endswith("\f") else text.split("\f"), \
+        (round(float(size.group(1))), round(float(size.group(2))))
+
+
+HEADER = re.compile(r"Date\s+Name\s+Type\s+Attendance\s+House gate\s+Broadcast\s+Change\s+Total")
+
+
+def check_printed(name, pages, size, expected_size, rows, charts, words_together):
+    check(size == expected_size, "%s: page size %s, not %s" % (name, size, expected_size))
+    first = pages[0]
+    check("Season report" in first and "Entries" not in first,
+          name + ": the first page holds the headline and charts, not the table")
+    if charts:
+        for title in ("Money after each", "Change of each", "Change by card type", "Change by"):
+            check(title in first, "%s: the first page holds the chart %r" % (name, title))
+    if rows:
+        check(len(pages) >= 2 and pages[1].lstrip().startswith("Entries"),
+              name + ": the table starts the second page")
+        table_pages = [p for p in pages[1:] if re.search(r"^\s*\d{4}-\d\d-\d\d\s", p, re.M)]
+        for number, page in enumerate(table_pages, 2):
+            if re.search(r"^\s*\d{4}-\d\d \s", page, re.M) and not re.search(
+                    r"^\s*\d{4}-\d\d-\d\d\s", page.split("Totals by month")[0], re.M):
+                continue  # only the monthly totals
+            check(HEADER.search(page), "%s: page %d repeats the table's header" % (name, number))
+        # A row cut across pages would leave its date on one page and the
+        # rest of its lines on the next.
+        for page in pages[1:]:
+            present = [w for w in words_together if w in page]
+            check(not present or len(present) == len(words_together),
+                  "%s: a wrapped row is cut across pages (%d of %d words on one page)" %
+                  (name, len(present), len(words_together)))
+
+
+def season_checks(binary, folder, journal, expect_rows=True, long=False):
+    name = os.path.basename(journal)
+    report = journal.replace(".journal", ".html")
+    run([binary, "--journal", journal, "--report=" + report])
+    with open(report, encoding="utf-8") as f:
+        text = f.read()
+    again = run([binary, "--journal", journal, "--report=-"]).stdout.decode()
+    check(again == text, name + ": the same journal gives the same bytes, to a file or to -")
+    check(len(text.encode()) < 2_000_000, name + ": under 2 MB")
+
+    page = parse(text)
+    check(not page.problems, "%s: well-formed: %s" % (name, page.problems[:3]))
+    check("script" not in page.tags and "img" not in page.tags and "link" not in page.tags,
+          name + ": no script, image or linked file")
+    check(not [v for k, v in page.attributes if k in ("src", "href") or k.startswith("on")],
+          name + ": no attribute that fetches or runs anything")
+    check(not re.search(r"url\((?!#)", text) and "@import" not in text,
+          name + ": the style sheet fetches nothing")
+    digest = base64.b64encode(hashlib.sha256(page.style.encode()).digest()).decode()
+    check(page.csp is not None and "default-src 'none'" in page.csp and
+          "'sha256-%s'" % digest in page.csp and "unsafe" not in page.csp,
+          name + ": the policy allows nothing but the page's own style sheet")
+
+    entries = journal_cards(journal)
+    live = [e for e in entries if e["live"]]
+    history = run([binary, "--journal", journal, "--history"]).stdout.decode()
+    headline = page.headline
+    if not long:
+        cash = run(["hledger", "-f", journal, "balance", "^assets:cash$", "-N",
+                    "--layout=bare"], check_status=True).stdout.decode().split()[0]
+        check(headline.get("Closing balance") == money(read_cents(cash)),
+              "%s: closing balance %s, hledger %s" % (name, headline.get("Closing balance"), cash))
+    else:
+        check(headline.get("Closing balance") == money(entries[-1]["total"]),
+              name + ": closing balance")
+    if live:
+        season = re.search(r"Season: (\d+) cards?(?: and (\d+) other entr)?.*change (\S+)", history)
+        check(headline.get("Cards") == "{:,}".format(int(season.group(1))), name + ": cards")
+        check(headline.get("Other entries") == "{:,}".format(int(season.group(2) or 0)),
+              name + ": other entries")
+        check(headline.get("Change") == season.group(3), name + ": the change, as --history")
+        first_card = next(e for e in entries if e["card"])
+        opening = first_card["total"] - first_card["change"]
+        check(headline.get("Opening balance") == money(opening), name + ": opening balance")
+        check(read_cents(headline["Closing balance"]) - opening == read_cents(headline["Change"]),
+              name + ": closing less opening is the change")
+        for word in ("Best", "Worst"):
+            told = re.search(word + r" card: (\S+) .*, (\S+)$", history, re.M)
+            shown = headline.get(word + " card", "")
+            check(told and shown.startswith(told.group(1)) and shown.endswith(", " + told.group(2)),
+                  "%s: %s card %r, --history %s" % (name, word, shown, told and told.group(0)))
+        attendances = [float(e["tags"]["attendance"]) for e in live]
+        average = sum(attendances) / len(attendances)
+        check(headline.get("Average attendance") == "{:,}".format(int(average + 0.5)),
+              "%s: average attendance %s, %.2f" % (name, headline.get("Average attendance"),
+                                                   average))
+
+        # The charts: a mark per card, or per week when there are too many.
+        if not long:
+            check_marks(name + " money", page.svgs["money"], [e["total"] for e in live],
+                        "circles")
+            check_marks(name + " change", page.svgs["change"], [e["change"] for e in live],
+                        "rects")
+        else:
+            import datetime
+            weeks = {}
+            for e in live:
+                d = datetime.date.fromisoformat(e["date"])
+                monday = d - datetime.timedelta(days=d.weekday())
+                week = weeks.setdefault(monday, [0, 0])
+                week[0] += e["change"]
+                week[1] = e["total"]
+            ordered = [weeks[k] for k in sorted(weeks)]
+            check_marks(name + " money", page.svgs["money"], [w[1] for w in ordered], "circles")
+            check_marks(name + " change", page.svgs["change"], [w[0] for w in ordered], "rects")
+            check("each mark is a week (%d weeks)" % len(ordered) in text,
+                  name + ": the chart says it draws weeks")
+            check("The most recent 500 cards of 100,000" in text,
+                  name + ": the table says it shows the most recent cards")
+            check(text.count("<tr><td class=\"d\">") == 500 + len(
+                {e["date"][:7] for e in entries}), name + ": 500 rows and the monthly totals")
+    else:
+        check("No cards recorded yet." in text, name + ": says no card is recorded")
+
+    # The browser: a screenshot, and the page printed on Letter and A4.
+    shot = os.path.join(folder, name + ".png")
+    letter = os.path.join(folder, name + ".letter.pdf")
+    a4_html = os.path.join(folder, name + ".a4.html")
+    a4 = os.path.join(folder, name + ".a4.pdf")
+    with open(a4_html, "w", encoding="utf-8") as f:
+        f.write(a4_copy(text))
+    url = "file://" + os.path.abspath(report)
+    logs = [chromium(["--hide-scrollbars", "--window-size=1000,1300", "--screenshot=" + shot,
+                      url], folder),
+            chromium(["--no-pdf-header-footer", "--print-to-pdf=" + letter, url], folder),
+            chromium(["--no-pdf-header-footer", "--print-to-pdf=" + a4,
+                      "file://" + os.path.abspath(a4_html)], folder)]
+    for log in logs:
+        check(not re.search(r"CONSOLE|Refused to", log),
+              "%s: chromium logs no console message: %s" % (
+                  name, [l for l in log.splitlines() if "CONSOLE" in l or "Refused" in l][:2]))
+    check(os.path.exists(shot) and png_share_not_white(shot) > 0.01,
+          name + ": the screenshot is not blank")
+    words = LONG_WORDS if "every" in name else []
+    for pdf, expected in ((letter, (612, 792)), (a4, (595, 842))):
+        if not check(os.path.exists(pdf), name + ": printed " + pdf):
+            continue
+        pages, size = pdf_pages(pdf)
+        check_printed("%s (%s)" % (name, os.path.basename(pdf)), pages, size, expected,
+                      expect_rows, bool(live), words)
+        whole = "\n".join(pages)
+        for key in ("Closing balance", "Opening balance", "Change", "Cards", "Average attendance"):
+            if key in headline:
+                check(headline[key] in pages[0], "%s: the printed headline holds %s %s" %
+                      (name, key, headline[key]))
+        if "every" in name:
+            # As printed, in reading order; a wrapped cell may break a name
+            # at its spaces.
+            plain = subprocess.run(["pdftotext", pdf, "-"], stdout=subprocess.PIPE,
+                                   check=True).stdout.decode()
+            bare = re.sub(r"\s", "", plain)
+            for hostile in (SCRIPT, IMG, JAPANESE):
+                check(re.sub(r"\s", "", hostile) in bare,
+                      "%s: %r is printed as text" % (name, hostile))
+            check("(reversed)" in bare and "(reversal)" in bare and
+                  "(enteredlate,on2026-11-20)" in bare,
+                  name + ": reversed, reversal and late entries are marked")
+
+
+def safe_write_checks(binary, folder):
+    """Where a report may and may not be written, each a real run: refused
+    with status 1 and the file there untouched, or written whole with the
+    old file's permissions; never a file of the program's own left behind."""
+    seasons = Seasons(binary, os.path.join(folder, "safe"))
+    os.mkdir(seasons.folder)
+    journal = seasons.one_card()
+    with open(journal, "rb") as f:
+        journal_bytes = f.read()
+    here = seasons.folder
+    link = os.path.join(here, "hard.html")
+    os.link(journal, link)
+    os.symlink("target.html", os.path.join(here, "symbolic.html"))
+    os.mkdir(os.path.join(here, "folder.html"))
+    os.mkfifo(os.path.join(here, "fifo.html"))
+    refused = [
+        (journal, "itself"),
+        (link, "itself"),
+        (os.path.join(here, "symbolic.html"), "symbolic link"),
+        (os.path.join(here, "folder.html"), "folder"),
+        (os.path.join(here, "fifo.html"), "not a regular file"),
+        (journal + ".zr-rollback", "keeps for its own files"),
+        (os.path.join(here, "missing", "r.html"), "No such file or directory"),
+    ]
+    for target, reason in refused:
+        result = run([binary, "--journal", journal, "--report=" + target], check_status=False)
+        message = result.stderr.decode()
+        check(result.returncode == 1 and reason in message and "no report was written" in message,
+              "report to %s refused (%s): status %d, %r" % (os.path.basename(target), reason,
+                                                            result.returncode, message))
+    with open(journal, "rb") as f:
+        check(f.read() == journal_bytes, "the journal is untouched by refused reports")
+    check(not os.path.exists(os.path.join(here, "target.html")), "no file made through a link")
+
+    # A report written over an older one keeps its permissions.
+    target = os.path.join(here, "report.html")
+    with open(target, "w") as f:
+        f.write("old")
+    os.chmod(target, 0o640)
+    result = run([binary, "--journal", journal, "--report=" + target])
+    check(result.stderr == b"", "a written report says nothing")
+    with open(target, encoding="utf-8") as f:
+        check(f.read().startswith("<!DOCTYPE html>"), "the report replaced the old file")
+    check(os.stat(target).st_mode & 0o777 == 0o640, "the report keeps the old file's permissions")
+
+    # The journal as the standard output: refused before anything is written.
+    with open(journal, "ab") as out:
+        result = subprocess.run([binary, "--journal", journal, "--report=-"], stdout=out,
+                                stderr=subprocess.PIPE)
+    with open(journal, "rb") as f:
+        check(result.returncode == 1 and f.read() == journal_bytes,
+              "--report=- >> JOURNAL is refused, the journal untouched: %r" % result.stderr)
+
+    # A folder the run cannot write in: nothing is written, nothing left.
+    if os.geteuid() != 0:
+        locked = os.path.join(here, "locked")
+        os.mkdir(locked, 0o500)
+        result = run([binary, "--journal", journal, "--report=" + os.path.join(locked, "r.html")],
+                     check_status=False)
+        check(result.returncode == 1 and os.listdir(locked) == [],
+              "a report in a folder that cannot be written: status 1, nothing left")
+    left = [n for n in os.listdir(here) if ".zr-" in n]
+    check(not left, "no file of the program's own left behind: %s" % left)
+
+    result = run([binary, "--journal", os.path.join(here, "none.journal"), "--report=-"],
+                 check_status=False)
+    check(result.returncode == 1 and b"does not exist" in result.stderr and result.stdout == b"",
+          "a missing journal: status 1, no report")
+
+
+def same_bytes(a, b):
+    folder = tempfile.mkdtemp()
+    try:
+        seasons = Seasons(a, folder)
+        for journal in (seasons.every_kind(), seasons.losing(), seasons.no_card()):
+            os.chdir(folder)
+            name = os.path.basename(journal)
+            outputs = []
+            for binary in (a, b):
+                wrapper = "wine" if binary.endswith(".exe") else None
+                target = name + "." + os.path.basename(binary) + ".html"
+                run([binary, "--journal", name, "--report=" + target], wrapper=wrapper)
+                with open(target, "rb") as f:
+                    outputs.append(f.read())
+            check(outputs[0] == outputs[1], "%s: the same bytes from %s and %s" % (name, a, b))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return 1 if failures else 0
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--same-bytes":
+        return same_bytes(os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
+    binary = os.path.abspath(sys.argv[1])
+    for tool in ("chromium", "pdftotext", "pdfinfo", "hledger"):
+        if shutil.which(tool) is None:
+            print("SKIP: needs", tool)
+            return SKIP
+    folder = tempfile.mkdtemp()
+    try:
+        safe_write_checks(binary, folder)
+        seasons = Seasons(binary, folder)
+        journals = [(seasons.every_kind(), True, False), (seasons.losing(), True, False),
+                    (seasons.one_card(), True, False), (seasons.no_card(), True, False),
+                    (seasons.long_season(), True, True)]
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            for done in [pool.submit(season_checks, binary, folder, j, rows, long)
+                         for j, rows, long in journals]:
+                done.result()
+    finally:
+        if os.environ.get("ZR_KEEP") is None:
+            shutil.rmtree(folder, ignore_errors=True)
+        else:
+            print("kept", folder)
+    print("%d failures" % len(failures) if failures else "all report checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
