@@ -63,7 +63,7 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
 }  // namespace
 
 bool ReplaceWhole(const std::string& path, std::string_view bytes,
-                 const std::vector<std::string>& kept, std::string& error) {
+                  const std::vector<std::string>& kept, std::string& error) {
   mode_t mode = 0;
   if (error = Refusal(path, kept, mode); !error.empty()) return false;
 

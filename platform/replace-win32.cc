@@ -75,7 +75,7 @@ std::string Refusal(const std::string& path, const std::vector<std::string>& kep
 }  // namespace
 
 bool ReplaceWhole(const std::string& path, std::string_view bytes,
-                 const std::vector<std::string>& kept, std::string& error) {
+                  const std::vector<std::string>& kept, std::string& error) {
   if (error = Refusal(path, kept); !error.empty()) return false;
   const std::size_t slash = path.find_last_of("/\\");
   const std::size_t name = slash == std::string::npos ? 0 : slash + 1;

@@ -23,7 +23,7 @@ namespace zr {
 //   ("report.html", "<!DOCTYPE html>...", {"season.journal"}) -> true, report.html holds the bytes
 //   ("season.journal", ..., {"season.journal"}) -> false, "season.journal is the journal itself"
 bool ReplaceWhole(const std::string& path, std::string_view bytes,
-                 const std::vector<std::string>& kept, std::string& error);
+                  const std::vector<std::string>& kept, std::string& error);
 
 }  // namespace zr
 

@@ -1,7 +1,6 @@
 // The season report run: the journal read whole and checked, the report
 // written to a file (replaced whole, never the journal) or to the standard
 // output.
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,14 +10,13 @@
 #include "platform/streams.h"
 #include "runs/runs.h"
 #include "runs/say.h"
+#include "season/feed.h"
 #include "season/journal.h"
 #include "season/journal_file.h"
 #include "season/report.h"
 
 namespace zr::runs {
 namespace {
-
-constexpr std::size_t kPiece = 64 * 1024;  // bytes read at a time
 
 // The name a path ends in, the same from every system: what the report's
 // title shows of the journal.
@@ -40,42 +38,16 @@ bool ReadEntries(const std::string& path, season::ReportEntries& entries, std::s
     error = path + " is not a regular file, so no journal";
     return false;
   }
-  season::JournalReader reader([&entries](const season::Transaction& transaction,
-                                          const season::Decimal& cash) {
-    entries.Add(transaction, cash);
-    return true;
-  });
-  const std::size_t size = file->size();
-  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
-  std::size_t total = 0;
-  for (;;) {
-    std::string reason;
-    const long n = file->Read(piece.get(), kPiece, reason);
-    if (n < 0) {
-      error = "cannot read " + path + ": " + reason;
-      return false;
-    }
-    if (n == 0) break;
-    total += static_cast<std::size_t>(n);
-    if (total > size) break;  // told below
-    if (!reader.Feed(std::string_view(piece.get(), static_cast<std::size_t>(n)))) {
-      error = season::WhereInJournal(path, reader.error());
-      return false;
-    }
-  }
-  if (total != size) {
-    error = season::NotItsSize(path, total, size);
-    return false;
-  }
-  if (total == 0) {
+  if (file->size() == 0) {
     error = path + " is empty: no season to report yet";
     return false;
   }
-  if (!reader.Finish()) {
-    error = season::WhereInJournal(path, reader.error());
-    return false;
-  }
-  return true;
+  season::JournalReader reader(
+      [&entries](const season::Transaction& transaction, const season::Decimal& cash) {
+        entries.Add(transaction, cash);
+        return true;
+      });
+  return season::FeedJournal(season::BytesOf(*file, path), reader, error) == season::Fed::kWhole;
 }
 
 }  // namespace
@@ -89,8 +61,9 @@ int RunReport(const std::string& journal, const std::string& report) {
   // The files the program keeps beside a journal (its rollback record,
   // "NAME.zr-rollback", and its new files) are never a report's place.
   if (!to_output && NameOf(report).find(".zr-") != std::string::npos) {
-    Tell(report + " is a name the program keeps for its own files beside a journal; no report "
-                  "was written");
+    Tell(report +
+         " is a name the program keeps for its own files beside a journal; no report "
+         "was written");
     return 1;
   }
   // A run stopped while it recorded left a rollback record: said, never

@@ -261,7 +261,7 @@ std::string Plural(std::size_t count, std::string_view one, std::string_view man
 
 // One mark of a chart: a card, or the cards of a week, month or year.
 struct Mark {
-  std::string label;  // the date, or the week's, month's or year's name
+  std::string label;      // the date, or the week's, month's or year's name
   std::string what = {};  // the card's name, or "N cards"
   Decimal total = {};     // the money after it
   Decimal change = {};    // its cards' change
@@ -358,7 +358,9 @@ class Scale {
     high_ = static_cast<double>(high_ticks_) * step_;
   }
 
-  double Y(double value) const { return top_ + (high_ - value) / (high_ - low_) * (bottom_ - top_); }
+  double Y(double value) const {
+    return top_ + (high_ - value) / (high_ - low_) * (bottom_ - top_);
+  }
   double Y(const Decimal& value) const { return Y(Value(value)); }
 
   // The ticks, lowest first: each amount and its label.
@@ -423,19 +425,22 @@ std::string DateLabels(const std::vector<Mark>& marks, double step, double y) {
     const std::size_t i = labels == 1 ? 0 : j * (n - 1) / (labels - 1);
     if (i == last) continue;
     last = i;
-    const char* anchor = labels == 1 ? "middle" : j == 0 ? "start" : j + 1 == labels ? "end" : "middle";
-    text += "<text class=\"date\" x=\"" + Coordinate(kLeft + (static_cast<double>(i) + 0.5) * step) +
-            "\" y=\"" + Coordinate(y) + "\" text-anchor=\"" + anchor + "\">" +
-            EscapeHtml(marks[i].label) + "</text>\n";
+    const char* anchor = labels == 1       ? "middle"
+                         : j == 0          ? "start"
+                         : j + 1 == labels ? "end"
+                                           : "middle";
+    text += "<text class=\"date\" x=\"" +
+            Coordinate(kLeft + (static_cast<double>(i) + 0.5) * step) + "\" y=\"" + Coordinate(y) +
+            "\" text-anchor=\"" + anchor + "\">" + EscapeHtml(marks[i].label) + "</text>\n";
   }
   return text;
 }
 
 std::string GroupedNote(Grouping grouping, std::size_t cards, std::size_t marks) {
   if (grouping == Grouping::kCard) return {};
-  return "The " + Plural(cards, "card is", "cards are") + " too many to draw one by one: each mark is a " +
-         GroupingWord(grouping) + " (" + Plural(marks, GroupingWord(grouping), GroupingWord(grouping) + "s") +
-         ").";
+  return "The " + Plural(cards, "card is", "cards are") +
+         " too many to draw one by one: each mark is a " + GroupingWord(grouping) + " (" +
+         Plural(marks, GroupingWord(grouping), GroupingWord(grouping) + "s") + ").";
 }
 
 // The money after each card: a line from the money before the first card
@@ -459,11 +464,13 @@ std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, std::s
     if (Compare(mark.total, lowest->total) < 0) lowest = &mark;
   }
   const std::string desc = "The money after each " + GroupingWord(grouping) + " (" +
-         Plural(marks.size(), "mark", "marks") + "): from " + Money(opening) +
-         " before the first card to " + Money(marks.back().total) + " after " + marks.back().label +
-         "; highest " + Money(highest->total) + " after " + highest->label + ", lowest " +
-         Money(lowest->total) + " after " + lowest->label + ". " + note;
-  std::string svg = SvgStart("money", kWidth, kHeight, "Money after each " + GroupingWord(grouping), desc);
+                           Plural(marks.size(), "mark", "marks") + "): from " + Money(opening) +
+                           " before the first card to " + Money(marks.back().total) + " after " +
+                           marks.back().label + "; highest " + Money(highest->total) + " after " +
+                           highest->label + ", lowest " + Money(lowest->total) + " after " +
+                           lowest->label + ". " + note;
+  std::string svg =
+      SvgStart("money", kWidth, kHeight, "Money after each " + GroupingWord(grouping), desc);
   for (const auto& [value, label] : scale.Ticks()) {
     if (value != 0) svg += Tick(scale, value, label);
   }
@@ -482,9 +489,10 @@ std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, std::s
   const double radius = std::clamp(step / 3, 0.8, 3.0);
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const Mark& mark = marks[i];
-    svg += "<circle class=\"mark\" cx=\"" + Coordinate(kLeft + (static_cast<double>(i) + 0.5) * step) +
-           "\" cy=\"" + Coordinate(scale.Y(mark.total)) + "\" r=\"" + Coordinate(radius) +
-           "\"><title>" + EscapeHtml(Money(mark.total) + " after " + mark.label + " " + mark.what) +
+    svg += "<circle class=\"mark\" cx=\"" +
+           Coordinate(kLeft + (static_cast<double>(i) + 0.5) * step) + "\" cy=\"" +
+           Coordinate(scale.Y(mark.total)) + "\" r=\"" + Coordinate(radius) + "\"><title>" +
+           EscapeHtml(Money(mark.total) + " after " + mark.label + " " + mark.what) +
            "</title></circle>\n";
   }
   svg += "</g>\n" + DateLabels(marks, step, kBottom + 16);
@@ -502,12 +510,13 @@ std::string Bar(const Scale& scale, double x, double width, const Decimal& amoun
   const bool loss = amount.negative();
   return "<rect class=\"" + std::string(loss ? "loss" : "gain") + "\" x=\"" + Coordinate(x) +
          "\" y=\"" + Coordinate(std::min(zero, y)) + "\" width=\"" + Coordinate(width) +
-         "\" height=\"" + Coordinate(loss ? y - zero : zero - y) + "\"><title>" + EscapeHtml(title) +
-         "</title></rect>\n";
+         "\" height=\"" + Coordinate(loss ? y - zero : zero - y) + "\"><title>" +
+         EscapeHtml(title) + "</title></rect>\n";
 }
 
 std::string Hatch() {
-  return "<defs><pattern id=\"loss-hatch\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\" "
+  return "<defs><pattern id=\"loss-hatch\" width=\"4\" height=\"4\" "
+         "patternUnits=\"userSpaceOnUse\" "
          "patternTransform=\"rotate(45)\"><rect width=\"4\" height=\"4\" fill=\"#fff\"/>"
          "<line class=\"hatch\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"4\"/></pattern></defs>\n";
 }
@@ -525,9 +534,10 @@ std::string ChangeChart(const std::vector<Mark>& marks, Grouping grouping, std::
   const double step = (kRight - kLeft) / static_cast<double>(marks.size());
   const std::string note = GroupedNote(grouping, cards, marks.size());
   const std::string word = GroupingWord(grouping);
-  const std::string desc = "The change of the money by each " + word + ", a bar from zero: " +
-                           Plural(gains, "gain", "gains") + " above the zero line, " +
-                           Plural(losses, "loss", "losses") + " below it, hatched. " + note;
+  const std::string desc = "The change of the money by each " + word +
+                           ", a bar from zero: " + Plural(gains, "gain", "gains") +
+                           " above the zero line, " + Plural(losses, "loss", "losses") +
+                           " below it, hatched. " + note;
   std::string svg = SvgStart("change", kWidth, kHeight, "Change of each " + word, desc) + Hatch();
   for (const auto& [value, label] : scale.Ticks()) {
     if (value != 0) svg += Tick(scale, value, label);
@@ -586,9 +596,9 @@ std::string TotalsChart(const std::string& id, const std::string& title, const s
   for (std::size_t i = 0; i < totals.size(); ++i) {
     const Total& total = totals[i];
     const double x = kL + (static_cast<double>(i) + 0.5) * step;
-    svg += Bar(scale, x - width / 2, width, total.change,
-               Signed(total.change) + " " + total.label + ", " +
-                   Plural(total.cards, "card", "cards"));
+    svg +=
+        Bar(scale, x - width / 2, width, total.change,
+            Signed(total.change) + " " + total.label + ", " + Plural(total.cards, "card", "cards"));
   }
   svg += "</g>\n";
   for (std::size_t i = 0; i < totals.size(); i += every) {
@@ -634,7 +644,9 @@ std::string EntryRow(const Entry& entry) {
   row += Cell(EscapeHtml(entry.name) +
                   (note.empty() ? "" : " <span class=\"note\">(" + EscapeHtml(note) + ")</span>"),
               "name");
-  row += Cell(card ? TypeLabel(entry.type) : entry.kind == Entry::Kind::kReversal ? "reversal" : "entry");
+  row += Cell(card                                   ? TypeLabel(entry.type)
+              : entry.kind == Entry::Kind::kReversal ? "reversal"
+                                                     : "entry");
   row += Cell(card ? EscapeHtml(Count(entry.attendance)) : "", "n");
   row += Cell(card ? Money(entry.house) : "", "n");
   row += Cell(card ? Money(entry.broadcast) : "", "n");
@@ -738,7 +750,9 @@ std::string ReportHtml(const std::vector<Entry>& entries, const std::string& jou
   if (!entries.empty()) source += ", " + entries.front().date + " to " + entries.back().date;
   html += "<p class=\"source\">" + source + "</p>\n";
   if (entries.empty()) {
-    return html + "<p>No entry is recorded in the journal yet.</p>\n</section>\n</main>\n</body>\n</html>\n";
+    return html +
+           "<p>No entry is recorded in the journal "
+           "yet.</p>\n</section>\n</main>\n</body>\n</html>\n";
   }
 
   // The headline, counted as the history counts: the cards not reversed;
@@ -773,17 +787,18 @@ std::string ReportHtml(const std::vector<Entry>& entries, const std::string& jou
           ++counted;
         }
       }
-      html += Headline("Best card",
-                       best->show_date + " " + EscapeHtml(Shortened(best->name)) + ", " +
-                           Money(best->change),
-                       true);
-      html += Headline("Worst card",
-                       worst->show_date + " " + EscapeHtml(Shortened(worst->name)) + ", " +
-                           Money(worst->change),
-                       true);
+      html += Headline(
+          "Best card",
+          best->show_date + " " + EscapeHtml(Shortened(best->name)) + ", " + Money(best->change),
+          true);
+      html += Headline(
+          "Worst card",
+          worst->show_date + " " + EscapeHtml(Shortened(worst->name)) + ", " + Money(worst->change),
+          true);
       if (counted > 0) {
-        html += Headline("Average attendance",
-                         GroupThousands(Integer(Nearest(attendance / static_cast<double>(counted)))));
+        html +=
+            Headline("Average attendance",
+                     GroupThousands(Integer(Nearest(attendance / static_cast<double>(counted)))));
       }
     }
     html += "</dl>\n";
@@ -835,11 +850,11 @@ std::string ReportHtml(const std::vector<Entry>& entries, const std::string& jou
                      TotalsChart("types", "Change by card type",
                                  TotalsDesc("The cards' change by card type", types), types, "")) +
               Figure("Change by " + period_word,
-                     TotalsChart("months", "Change by " + period_word,
-                                 TotalsDesc("The cards' change by " + period_word, periods), periods,
-                                 period == Grouping::kYear
-                                     ? "Too many months to draw: each bar is a year."
-                                     : "")) +
+                     TotalsChart(
+                         "months", "Change by " + period_word,
+                         TotalsDesc("The cards' change by " + period_word, periods), periods,
+                         period == Grouping::kYear ? "Too many months to draw: each bar is a year."
+                                                   : "")) +
               "</div>\n</section>\n";
     }
   }
@@ -858,11 +873,10 @@ std::string ReportHtml(const std::vector<Entry>& entries, const std::string& jou
   }
   html += "<section class=\"entries\">\n<h2>Entries</h2>\n";
   if (from > 0) {
-    html += "<p class=\"said\">The most recent " + Plural(limits.table_cards, "card", "cards") + " of " +
-            GroupThousands(Integer(static_cast<long long>(recorded_cards))) +
-            ", with the entries among them (" +
-            Plural(entries.size() - from, "entry", "entries") + " of " +
-            GroupThousands(Integer(static_cast<long long>(entries.size()))) +
+    html += "<p class=\"said\">The most recent " + Plural(limits.table_cards, "card", "cards") +
+            " of " + GroupThousands(Integer(static_cast<long long>(recorded_cards))) +
+            ", with the entries among them (" + Plural(entries.size() - from, "entry", "entries") +
+            " of " + GroupThousands(Integer(static_cast<long long>(entries.size()))) +
             "); the monthly totals below cover the whole season.</p>\n";
   }
   html +=

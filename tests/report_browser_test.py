@@ -542,7 +542,6 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False):
         pages, size = pdf_pages(pdf)
         check_printed("%s (%s)" % (name, os.path.basename(pdf)), pages, size, expected,
                       expect_rows, bool(live), words)
-        whole = "\n".join(pages)
         for key in ("Closing balance", "Opening balance", "Change", "Cards", "Average attendance"):
             if key in headline:
                 check(headline[key] in pages[0], "%s: the printed headline holds %s %s" %
@@ -640,14 +639,19 @@ def same_bytes(a, b):
             name = os.path.basename(journal)
             outputs = []
             for binary in (a, b):
-                wrapper = "wine" if binary.endswith(".exe") else None
+                wrapper = ["wine"] if binary.endswith(".exe") else []
                 target = name + "." + os.path.basename(binary) + ".html"
-                run([binary, "--journal", name, "--report=" + target], wrapper=wrapper)
+                # No pipe: a service the emulator starts would hold it open.
+                status = subprocess.run(wrapper + [binary, "--journal", name, "--report=" + target],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, timeout=300).returncode
+                check(status == 0, "%s: the report of %s, status %d" % (name, binary, status))
                 with open(target, "rb") as f:
                     outputs.append(f.read())
             check(outputs[0] == outputs[1], "%s: the same bytes from %s and %s" % (name, a, b))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+    print("%d failures" % len(failures) if failures else "the same bytes from both programs")
     return 1 if failures else 0
 
 
