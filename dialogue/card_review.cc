@@ -179,7 +179,11 @@ Review ReviewCard(Console& console, CardFigures& card, const ReviewSetting& sett
       if (number > 0) break;
       if (yes_no != 'Y') return Review::kDeclined;
       if (contradictions.empty()) return Review::kConfirmed;
-      tell("this card cannot be recorded while it has " + contradictions.front() +
+      std::string standing;
+      for (const std::string& contradiction : contradictions) {
+        standing += (standing.empty() ? "" : ", and ") + contradiction;
+      }
+      tell("this card cannot be recorded while it has " + standing +
            ": type the number of an answer to change it, or N");
     }
     ChangeAnswer(console, card, answers[static_cast<std::size_t>(number - 1)]);

@@ -111,7 +111,9 @@ TEST(CardReview, ACardThatContradictsItselfIsNotConfirmed) {
             "zalvo-rindel: this card has more titles changed hands (2) than title matches, the "
             "heavyweight one included (0)\n"
             "zalvo-rindel: this card cannot be recorded while it has more five- to one-star "
-            "matches (3) than matches (2): type the number of an answer to change it, or N\n");
+            "matches (3) than matches (2), and more titles changed hands (2) than title "
+            "matches, the heavyweight one included (0): type the number of an answer to change "
+            "it, or N\n");
   const Reviewed mended = ReviewWith(card + "4\n2\n14\n0\nY\n");
   EXPECT_EQ(mended.review, Review::kConfirmed);
   EXPECT_EQ(mended.card.five, 2);

@@ -483,7 +483,9 @@ TEST(Terminal, TheBookerReviewsAndCorrectsTheCard) {
        {{"than title matches, the heavyweight one included (0)\r\n", ""},
         {confirm, "Y\n"},
         {"zalvo-rindel: this card cannot be recorded while it has more five- to one-star "
-         "matches (3) than matches (2): type the number of an answer to change it, or N\r\n",
+         "matches (3) than matches (2), and more titles changed hands (2) than title "
+         "matches, the heavyweight one included (0): type the number of an answer to change "
+         "it, or N\r\n",
          ""},
         {confirm, "4\n"},
         {"five star matches did you have ?\r\n", "2\n"},
