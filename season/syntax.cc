@@ -55,7 +55,12 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 // hledger refuses bytes that are not UTF-8.
-bool IsJournalText(std::string_view line) {
+namespace {
+
+// IsJournalText, telling also whether every byte is ASCII (no Unicode
+// space can be in the line then).
+bool ReadsAsJournalText(std::string_view line, bool& ascii) {
+  ascii = true;
   for (std::size_t i = 0; i < line.size();) {
     // Printable ASCII eight bytes at a time: no byte with its top bit set,
     // none below a space, none a DEL (a tab takes the byte loop). With the
@@ -83,6 +88,7 @@ bool IsJournalText(std::string_view line) {
       ++i;
       continue;
     }
+    ascii = false;
     std::size_t length = 0;
     unsigned min = 0;
     unsigned code = 0;
@@ -105,6 +111,13 @@ bool IsJournalText(std::string_view line) {
     i += length;
   }
   return true;
+}
+
+}  // namespace
+
+bool IsJournalText(std::string_view line) {
+  bool ascii = false;
+  return ReadsAsJournalText(line, ascii);
 }
 
 std::optional<std::string> ReadDate(std::string_view text) {
@@ -489,7 +502,8 @@ bool JournalParser::Fail(std::string message) {
 bool JournalParser::Line(std::string_view line, bool line_feed) {
   ++line_;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (!IsJournalText(line)) {
+  bool ascii = false;
+  if (!ReadsAsJournalText(line, ascii)) {
     return Fail("the line is not UTF-8 text (or holds a control character)");
   }
   unsigned code = 0;
@@ -514,7 +528,7 @@ bool JournalParser::Line(std::string_view line, bool line_feed) {
   // Outside the comments a Unicode space is refused: hledger and ledger
   // read it otherwise.
   const bool comment_line = !line.empty() && (line[0] == ';' || line[0] == '#' || line[0] == '*');
-  if (!comment_line &&
+  if (!comment_line && !ascii &&
       FindUnicodeSpace(line.substr(0, line.find(';')), code) != std::string_view::npos) {
     return Fail(UnicodeSpaceProblem(code));
   }
