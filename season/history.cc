@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "season/card_record.h"
@@ -61,7 +62,8 @@ std::size_t TypeIndex(std::string_view tag) {
 std::string Fitted(const Decimal& amount, std::size_t width) {
   std::string text = Money(amount);
   if (text.size() <= width) return text;
-  const double value = amount.ToFloat();
+  // Floats are fine enough for a shortened amount.
+  const double value = std::strtod(amount.Cents().c_str(), nullptr) / 100;
   const double magnitude = value < 0 ? -value : value;
   const char* sign = value < 0 ? "-$" : "$";
   char shortened[48];
@@ -84,6 +86,22 @@ std::string Fitted(const Decimal& amount, std::size_t width) {
 void AddColumn(std::string& line, const std::string& column) {
   line += ' ';
   line += column;
+}
+
+// A space, then `text` padded to `width` columns on the right (Left) or on
+// the left (Right), appended to `line` in place.
+void AddLeft(std::string& line, std::string_view text, std::size_t width) {
+  line += ' ';
+  line += text;
+  const std::size_t columns = Columns(text);
+  if (columns < width) line.append(width - columns, ' ');
+}
+
+void AddRight(std::string& line, std::string_view text, std::size_t width) {
+  line += ' ';
+  const std::size_t columns = Columns(text);
+  if (columns < width) line.append(width - columns, ' ');
+  line += text;
 }
 
 void TrimEnd(std::string& line) {
@@ -228,7 +246,10 @@ std::string History::Row(const Entry& entry) {
   seen_[3] = seen_[3] || (reversed && entry.late);
   seen_[4] = seen_[4] || (reversal && entry.late);
 
-  std::string line = PadColumns(entry.show_date, kDate);
+  std::string line;
+  line.reserve(style_.width + 32);
+  line += entry.show_date;
+  if (entry.show_date.size() < kDate) line.append(kDate - entry.show_date.size(), ' ');
   if (layout_.marks) {
     // One letter: a reversed card R, a reversal U, an entry made late L;
     // a reversed card or a reversal made late in lower case.
@@ -239,11 +260,11 @@ std::string History::Row(const Entry& entry) {
     AddColumn(line, std::string(1, mark));
   }
   if (card) {
-    AddColumn(line, PadColumns(FitColumns(entry.name, layout_.name, style_.utf8), layout_.name));
-    if (layout_.type) AddColumn(line, PadColumns(TypeLabel(entry.type), kType));
-    if (layout_.attendance) AddColumn(line, PadColumnsLeft(Count(entry.attendance), kAttendance));
-    if (layout_.house) AddColumn(line, PadColumnsLeft(Fitted(entry.house, kMoney), kMoney));
-    if (layout_.broadcast) AddColumn(line, PadColumnsLeft(Fitted(entry.broadcast, kMoney), kMoney));
+    AddLeft(line, FitColumns(entry.name, layout_.name, style_.utf8), layout_.name);
+    if (layout_.type) AddLeft(line, TypeLabel(entry.type), kType);
+    if (layout_.attendance) AddRight(line, Count(entry.attendance), kAttendance);
+    if (layout_.house) AddRight(line, Fitted(entry.house, kMoney), kMoney);
+    if (layout_.broadcast) AddRight(line, Fitted(entry.broadcast, kMoney), kMoney);
   } else {
     const std::size_t width = layout_.description();
     // A reversal the program wrote, too long for its columns, is shown by
@@ -252,11 +273,11 @@ std::string History::Row(const Entry& entry) {
     if (reversal && layout_.marks && Columns(name) > width && name.starts_with("reversal of ")) {
       name.remove_prefix(std::string_view("reversal of ").size());
     }
-    AddColumn(line, PadColumns(FitColumns(name, width, style_.utf8), width));
+    AddLeft(line, FitColumns(name, width, style_.utf8), width);
   }
-  AddColumn(line, PadColumnsLeft(Fitted(entry.change, kMoney), kMoney));
+  AddRight(line, Fitted(entry.change, kMoney), kMoney);
   if (layout_.total) {
-    AddColumn(line, PadColumnsLeft(Fitted(entry.total, layout_.total_width), layout_.total_width));
+    AddRight(line, Fitted(entry.total, layout_.total_width), layout_.total_width);
   }
   TrimEnd(line);
   line += '\n';
@@ -267,8 +288,7 @@ std::string History::Row(const Entry& entry) {
   }
   ++cards_;
   const std::optional<Decimal> attendance = Decimal::Parse(entry.attendance);
-  for (Totals* totals :
-       {&by_type_[TypeIndex(entry.type)], &by_month_[std::string(entry.month())]}) {
+  for (Totals* totals : {&by_type_[TypeIndex(entry.type)], &MonthTotals(entry.month())}) {
     ++totals->cards;
     if (attendance) totals->attendance = totals->attendance + *attendance;
     totals->change = totals->change + entry.change;
@@ -285,6 +305,14 @@ std::string History::Row(const Entry& entry) {
   if (recent_.size() > style_.width) recent_.pop_front();
   if (recent_changes_.size() > style_.width) recent_changes_.pop_front();
   return line;
+}
+
+History::Totals& History::MonthTotals(std::string_view month) {
+  // Cards come month after month: the last month's totals, found again.
+  if (last_month_ == by_month_.end() || last_month_->first != month) {
+    last_month_ = by_month_.try_emplace(std::string(month)).first;
+  }
+  return last_month_->second;
 }
 
 std::string History::Labelled(std::string_view label, const Decimal& amount) const {

@@ -65,6 +65,8 @@ class History {
   // `marks` says whether any entry may carry a mark (a reversed card, a
   // reversal, an entry made late), so that the table keeps a column for them.
   History(const HistoryStyle& style, bool marks);
+  History(const History&) = delete;
+  History& operator=(const History&) = delete;
 
   // The table's heading line.
   std::string Heading() const;
@@ -102,7 +104,9 @@ class History {
   std::optional<Noted> best_, worst_;
   std::array<bool, 5> seen_ = {};  // which marks the table showed: R, U, L, r, u
   std::array<Totals, 5> by_type_;  // in the order of the kinds, then other
+  Totals& MonthTotals(std::string_view month);
   std::map<std::string, Totals, std::less<>> by_month_;  // by the show's month
+  std::map<std::string, Totals, std::less<>>::iterator last_month_ = by_month_.end();
   std::deque<Decimal> recent_;          // the totals after the last cards, as many as shown
   std::deque<Decimal> recent_changes_;  // the changes of the last cards, as many as shown
 };

@@ -19,15 +19,23 @@ Decimal RoundToCents(const Decimal& amount) {
 }
 
 std::string Money(const Decimal& amount) {
-  const std::string cents = PlainCents(amount);
+  // Written in one pass from the count of cents ("-143270" -> "-$1,432.70"):
+  // the history writes several amounts on each of a long season's rows.
+  const std::string cents = amount.Cents();
   const bool negative = cents.front() == '-';
   const std::string_view digits = std::string_view(cents).substr(negative ? 1 : 0);
-  const std::size_t point = digits.size() - 3;
-  // Built by appending: g++ 12 warns falsely (-Wrestrict) on a literal + a
-  // temporary string.
-  std::string text = negative ? "-$" : "$";
-  text += GroupThousands(digits.substr(0, point));
-  text += digits.substr(point);
+  const std::size_t whole = digits.size() > 2 ? digits.size() - 2 : 0;
+  std::string text;
+  text.reserve(digits.size() + whole / 3 + 6);
+  text += negative ? "-$" : "$";
+  if (whole == 0) text += '0';
+  for (std::size_t i = 0; i < whole; ++i) {
+    if (i > 0 && (whole - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  text += '.';
+  if (digits.size() < 2) text += '0';
+  text += digits.substr(whole);
   return text;
 }
 
