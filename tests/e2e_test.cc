@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/subprocess.h"
@@ -106,6 +108,31 @@ TEST(EndToEnd, UnwritableOutputFails) {
   };
   EXPECT_EQ(run_into("/dev/null"), 0);
   EXPECT_EQ(run_into("/dev/full"), 1);
+}
+
+// The README shows what the program says: the messages of its example of
+// a failed read, word for word, and a quick start whose commands each end
+// (the calculator's answers piped in, not waited for).
+TEST(EndToEnd, TheReadmeShowsWhatTheProgramSays) {
+  std::ifstream file(std::string(ZR_SOURCE_DIR) + "/README.md");
+  std::ostringstream text;
+  text << file.rdbuf();
+  const std::string readme = text.str();
+  ASSERT_FALSE(readme.empty());
+  const ProcessResult run = RunPiped("5,000 3\n");
+  ASSERT_EQ(run.status, 1);
+  std::istringstream lines(run.errors);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_NE(readme.find("  " + line + "\n"), std::string::npos) << line;
+  }
+  const std::size_t start = readme.find("## Quick start");
+  const std::size_t end = readme.find("\n## ", start + 1);
+  std::istringstream quick(readme.substr(start, end - start));
+  for (std::string line; std::getline(quick, line);) {
+    if (line.find("build/release/zalvo-rindel") != std::string::npos && !line.starts_with("(run")) {
+      EXPECT_NE(line.find("| build/release/zalvo-rindel"), std::string::npos) << line;
+    }
+  }
 }
 
 }  // namespace
