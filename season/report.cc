@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -292,7 +293,9 @@ std::vector<Mark> Marks(const std::vector<const Entry*>& cards, std::size_t limi
   for (const Grouping g : {Grouping::kCard, Grouping::kWeek, Grouping::kMonth, Grouping::kYear}) {
     grouping = g;
     marks.clear();
+    if (g == Grouping::kCard && cards.size() > limit) continue;
     std::string key;
+    std::string_view last_date;  // cards of one date share their key
     for (const Entry* card : cards) {
       if (g == Grouping::kCard) {
         marks.push_back(Mark{.label = card->date,
@@ -302,10 +305,12 @@ std::vector<Mark> Marks(const std::vector<const Entry*>& cards, std::size_t limi
                              .cards = 1});
         continue;
       }
-      std::string this_key = GroupKey(g, card->date);
-      if (marks.empty() || this_key != key) {
-        key = std::move(this_key);
-        marks.push_back(Mark{.label = g == Grouping::kWeek ? "week of " + key : key});
+      if (marks.empty() || card->date != last_date) {
+        last_date = card->date;
+        if (std::string this_key = GroupKey(g, card->date); marks.empty() || this_key != key) {
+          key = std::move(this_key);
+          marks.push_back(Mark{.label = g == Grouping::kWeek ? "week of " + key : key});
+        }
       }
       Mark& mark = marks.back();
       mark.total = card->total;
@@ -724,7 +729,7 @@ std::string EscapeHtml(const std::string& text) {
   return escaped;
 }
 
-std::string ReportHtml(const std::vector<Entry>& entries, const std::string& journal_name,
+std::string ReportHtml(const std::deque<Entry>& entries, const std::string& journal_name,
                        const ReportLimits& limits) {
   std::vector<const Entry*> live;  // the cards not reversed
   std::size_t recorded_cards = 0;

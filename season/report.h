@@ -7,6 +7,7 @@
 #define ZR_SEASON_REPORT_H_
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,10 @@ class ReportEntries {
   // One transaction (posted), after which the promotion's money is `total`.
   void Add(const Transaction& transaction, const Decimal& total);
 
-  const std::vector<Entry>& entries() const { return entries_; }
+  const std::deque<Entry>& entries() const { return entries_; }
 
  private:
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;
   std::vector<std::size_t> unreversed_;  // the cards not reversed, by their place in entries_
 };
 
@@ -46,7 +47,7 @@ struct ReportLimits {
 //   (opening $5,000.00, a house show to $3,567.30) -> headline "1 card",
 //     opening $5,000.00, closing $3,567.30, change -$1,432.70, one mark
 //     per chart and a table of both entries
-std::string ReportHtml(const std::vector<Entry>& entries, const std::string& journal_name,
+std::string ReportHtml(const std::deque<Entry>& entries, const std::string& journal_name,
                        const ReportLimits& limits = {});
 
 // `text` with &, <, >, " and ' written as character references, so that it

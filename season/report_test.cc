@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
 
 // An opening balance, a losing house show, a winning TV card, a PPV card
 // and its reversal.
-std::vector<Entry> SmallSeason() {
-  std::vector<Entry> entries = {
+std::deque<Entry> SmallSeason() {
+  std::deque<Entry> entries = {
       Row(Kind::kOther, "2026-12-01", "opening balance", "5000", "5000"),
       Row(Kind::kCard, "2026-12-02", "Brawl", "-1432.70", "3567.30", "house", "1183"),
       Row(Kind::kCard, "2026-12-05", "Rumble", "2000", "5567.30", "tv", "2000"),
@@ -99,7 +100,7 @@ TEST(Report, ChartsDrawEachCardWhereItsFiguresSay) {
 }
 
 TEST(Report, TableMarksReversedReversalsAndLateEntries) {
-  std::vector<Entry> entries = SmallSeason();
+  std::deque<Entry> entries = SmallSeason();
   entries[2].show_date = "2026-12-03";
   entries[2].late = true;
   const std::string html = ReportHtml(entries, "season.journal");
@@ -138,7 +139,7 @@ TEST(Report, JournalTextIsEscaped) {
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(EscapeHtml(c.name), c.escaped);
-    std::vector<Entry> entries = SmallSeason();
+    std::deque<Entry> entries = SmallSeason();
     entries[1].name = c.name;
     entries[1].attendance = c.name;
     const std::string html = ReportHtml(entries, c.name);
@@ -154,7 +155,7 @@ TEST(Report, JournalTextIsEscaped) {
 // per week (Monday 2026-11-30 holds three cards, 2026-12-07 two); with room
 // for one, a mark per month.
 TEST(Report, LongSeasonsAreDrawnByWeekThenMonth) {
-  std::vector<Entry> entries = {
+  std::deque<Entry> entries = {
       Row(Kind::kCard, "2026-12-01", "a", "100", "100", "house"),
       Row(Kind::kCard, "2026-12-02", "b", "-30", "70", "house"),
       Row(Kind::kCard, "2026-12-06", "c", "10", "80", "house"),
@@ -180,7 +181,7 @@ TEST(Report, LongSeasonsAreDrawnByWeekThenMonth) {
 // The table lists the most recent cards and the entries among them, and
 // says so; the monthly totals still cover every card.
 TEST(Report, TableOfALongSeasonShowsTheMostRecentCards) {
-  std::vector<Entry> entries = {
+  std::deque<Entry> entries = {
       Row(Kind::kCard, "2026-11-01", "a", "100", "100", "house"),
       Row(Kind::kCard, "2026-11-02", "b", "100", "200", "house"),
       Row(Kind::kOther, "2026-12-01", "sponsor", "1000", "1200"),
@@ -217,7 +218,7 @@ TEST(ReportEntries, AReversalMarksTheLastCardNotYetReversed) {
               *Decimal::Parse("10"));
   entries.Add(Posted("2026-12-04", "undo a", "reverses:2026-12-01 a", "-10"), Decimal());
   entries.Add(Posted("2026-12-05", "c", "type:ppv", "5"), *Decimal::Parse("5"));
-  const std::vector<Entry>& got = entries.entries();
+  const std::deque<Entry>& got = entries.entries();
   ASSERT_EQ(got.size(), 5u);
   EXPECT_TRUE(got[0].reversed);
   EXPECT_TRUE(got[1].reversed);
