@@ -34,6 +34,16 @@ bool Book::HoldsOthers(const std::string& account, bool inclusive) const {
   return false;
 }
 
+Decimal& Book::BalanceOf(const std::string& account) {
+  for (const auto& [name, balance] : recent_) {
+    if (name != nullptr && *name == account) return *balance;
+  }
+  auto& [name, balance] = *balances_.try_emplace(account).first;
+  recent_[next_recent_] = {&name, &balance};
+  next_recent_ = (next_recent_ + 1) % recent_.size();
+  return balance;
+}
+
 bool Book::Apply(const Transaction& transaction, const Posting& posting, JournalError& error) {
   if (posting.commodity != "$") {
     // Another commodity: kept apart, for the assertions that say an
@@ -48,7 +58,7 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
     }
     return true;
   }
-  Decimal& balance = balances_[posting.account];
+  Decimal& balance = BalanceOf(posting.account);
   balance += *posting.amount;
   if (posting.account == kCash) {
     cash_ = balance;

@@ -281,6 +281,31 @@ TEST(Journal, RefusedFormsNameTheirLine) {
 }
 
 // A journal fed in pieces of any size reads as it does whole.
+// More accounts than the book keeps at hand: each keeps its own balance, by
+// hand $1 for each of its postings, however many others come between.
+TEST(Journal, EveryAccountKeepsItsBalance) {
+  std::string text;
+  for (int round = 1; round <= 3; ++round) {
+    for (int account = 0; account < 12; ++account) {
+      const std::string name = "expenses:a" + std::to_string(account);
+      text += "2026-12-01 x\n    " + name + "  $1 = $" + std::to_string(round) +
+              "\n    assets:cash\n\n";
+    }
+  }
+  JournalReading read = ReadJournal(text);
+  ASSERT_TRUE(read.good) << read.error.line << ": " << read.error.message;
+  EXPECT_EQ(read.cash.ToString(), "-36");
+  // The tenth account's third posting asserts $4.
+  std::string wrong = text;
+  const std::string third = "expenses:a9  $1 = $3";
+  wrong.replace(wrong.find(third), third.size(), "expenses:a9  $1 = $4");
+  read = ReadJournal(wrong);
+  EXPECT_FALSE(read.good);
+  EXPECT_NE(read.error.message.find("expenses:a9 is $4.00, but the postings make it $3.00"),
+            std::string::npos)
+      << read.error.message;
+}
+
 TEST(Journal, PiecesReadAsTheWhole) {
   const std::string text =
       "\xef\xbb\xbf"
