@@ -282,45 +282,43 @@ FileStatus IdOfStandardStream(int stream, FileId& id) {
   return {};
 }
 
-std::optional<ReadingFile> ReadingFile::Open(const std::string& path, bool& missing,
-                                             std::string& error) {
-  missing = false;
+FileStatus ReadingFile::Open(const std::string& path, ReadingFile& file) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    missing = errno == ENOENT;
-    error = "cannot open " + path + ": " + Reason(errno);
-    return std::nullopt;
+    if (errno == ENOENT) return {FileStatus::Code::kMissing, Reason(errno)};
+    return Failed();
   }
-  ReadingFile file;
-  file.handle_ = fd;
+  ReadingFile opened;
+  opened.handle_ = fd;
   struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    file.regular_ = true;
-    file.size_ = static_cast<std::size_t>(status.st_size);
-    // A regular file reads as it always does.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  }
-  return file;
+  if (fstat(fd, &status) != 0) return Failed();
+  if (!S_ISREG(status.st_mode)) return {FileStatus::Code::kNotRegular, "not a regular file"};
+  opened.size_ = static_cast<std::size_t>(status.st_size);
+  // A regular file reads as it always does.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Failed();
+  file = std::move(opened);
+  return {};
 }
 
 ReadingFile::~ReadingFile() {
   if (handle_ >= 0) close(Fd(handle_));
 }
 
-long ReadingFile::Read(char* buffer, std::size_t capacity, std::string& error) {
+FileStatus ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got) {
   for (;;) {
     const ssize_t n = read(Fd(handle_), buffer, capacity);
-    if (n >= 0) return static_cast<long>(n);
-    if (errno == EINTR) continue;
-    error = std::strerror(errno);
-    return -1;
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return {};
+    }
+    if (errno != EINTR) return Failed();
   }
 }
 
-bool ReadingFile::Rewind(std::string& error) {
-  if (lseek(Fd(handle_), 0, SEEK_SET) == 0) return true;
-  error = std::strerror(errno);
-  return false;
+FileStatus ReadingFile::Rewind() {
+  if (lseek(Fd(handle_), 0, SEEK_SET) != 0) return Failed();
+  return {};
 }
 
 }  // namespace zr

@@ -328,46 +328,38 @@ FileStatus IdOfStandardStream(int stream, FileId& id) {
   return {};
 }
 
-std::optional<ReadingFile> ReadingFile::Open(const std::string& path, bool& missing,
-                                             std::string& error) {
-  missing = false;
+FileStatus ReadingFile::Open(const std::string& path, ReadingFile& file) {
   const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, kShare, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD reason = GetLastError();
-    missing = reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND;
-    error = "cannot open " + path + ": " + Reason(reason);
-    return std::nullopt;
+  if (handle == INVALID_HANDLE_VALUE) return OpenFailure(GetLastError());
+  ReadingFile opened;
+  opened.handle_ = reinterpret_cast<std::intptr_t>(handle);
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    return {FileStatus::Code::kNotRegular, "not a regular file"};
   }
-  ReadingFile file;
-  file.handle_ = reinterpret_cast<std::intptr_t>(handle);
   LARGE_INTEGER size{};
-  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size)) {
-    file.regular_ = true;
-    file.size_ = static_cast<std::size_t>(size.QuadPart);
-  }
-  return file;
+  if (!GetFileSizeEx(handle, &size)) return Failed();
+  opened.size_ = static_cast<std::size_t>(size.QuadPart);
+  file = std::move(opened);
+  return {};
 }
 
 ReadingFile::~ReadingFile() {
   if (handle_ != -1) CloseHandle(Handle(handle_));
 }
 
-long ReadingFile::Read(char* buffer, std::size_t capacity, std::string& error) {
-  DWORD got = 0;
+FileStatus ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got) {
+  DWORD read = 0;
   const auto want = static_cast<DWORD>(capacity > 1 << 20 ? 1 << 20 : capacity);
-  if (!ReadFile(Handle(handle_), buffer, want, &got, nullptr)) {
-    error = Reason();
-    return -1;
-  }
-  return static_cast<long>(got);
+  if (!ReadFile(Handle(handle_), buffer, want, &read, nullptr)) return Failed();
+  got = read;
+  return {};
 }
 
-bool ReadingFile::Rewind(std::string& error) {
+FileStatus ReadingFile::Rewind() {
   LARGE_INTEGER start{};
-  if (SetFilePointerEx(Handle(handle_), start, nullptr, FILE_BEGIN)) return true;
-  error = Reason();
-  return false;
+  if (!SetFilePointerEx(Handle(handle_), start, nullptr, FILE_BEGIN)) return Failed();
+  return {};
 }
 
 }  // namespace zr

@@ -151,28 +151,28 @@ FileStatus IdOfStandardStream(int stream, FileId& id);
 // refused at once, not waited on).
 class ReadingFile {
  public:
-  // nullopt, with `missing` or the reason, when it cannot be opened.
-  static std::optional<ReadingFile> Open(const std::string& path, bool& missing,
-                                         std::string& error);
+  ReadingFile() = default;
+  // Opens the file at `path`: kMissing when there is none, kNotRegular for
+  // a folder, a FIFO or a device.
+  static FileStatus Open(const std::string& path, ReadingFile& file);
   ReadingFile(ReadingFile&& other) noexcept
-      : handle_(std::exchange(other.handle_, -1)), regular_(other.regular_), size_(other.size_) {}
-  ReadingFile& operator=(ReadingFile&&) = delete;
+      : handle_(std::exchange(other.handle_, -1)), size_(other.size_) {}
+  ReadingFile& operator=(ReadingFile&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    std::swap(size_, other.size_);
+    return *this;
+  }
   ~ReadingFile();
 
-  // Whether it is a regular file, and its size then.
-  bool regular() const { return regular_; }
+  // Its size when it was opened.
   std::size_t size() const { return size_; }
-  // Reads the next at most `capacity` bytes; the count (0 at the end), or -1
-  // with `error` set.
-  long Read(char* buffer, std::size_t capacity, std::string& error);
-  // Goes back to the start, to read the file again; false with `error` set
-  // when it cannot.
-  bool Rewind(std::string& error);
+  // Reads the next at most `capacity` bytes; `got` 0 at the end.
+  FileStatus Read(char* buffer, std::size_t capacity, std::size_t& got);
+  // Goes back to the start, to read the file again.
+  FileStatus Rewind();
 
  private:
-  ReadingFile() = default;
   std::intptr_t handle_ = -1;
-  bool regular_ = false;
   std::size_t size_ = 0;
 };
 

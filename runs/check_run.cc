@@ -25,14 +25,12 @@ std::string Count(std::size_t count, const std::string& one, const std::string& 
 // The journal's line of what it holds; empty, with the fault, when it does
 // not hold.
 std::string Holds(const std::string& path, std::string& error) {
-  bool missing = false;
-  std::optional<ReadingFile> file = ReadingFile::Open(path, missing, error);
-  if (!file) {
-    if (missing) error = path + " does not exist: no season to check";
-    return {};
-  }
-  if (!file->regular()) {
-    error = path + " is not a regular file, so no journal";
+  std::optional<ReadingFile> file{std::in_place};
+  if (const FileStatus opened = ReadingFile::Open(path, *file); !opened.ok()) {
+    error = opened.code == FileStatus::Code::kMissing ? path + " does not exist: no season to check"
+            : opened.code == FileStatus::Code::kNotRegular
+                ? path + " is not a regular file, so no journal"
+                : "cannot open " + path + ": " + opened.reason;
     return {};
   }
   // As a card run tells them: a reversal takes back the card it names.

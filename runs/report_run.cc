@@ -28,14 +28,13 @@ std::string NameOf(const std::string& path) {
 // Reads the journal at `path` whole into `entries`; false, with the reason,
 // when it is missing, empty, or any of it does not hold.
 bool ReadEntries(const std::string& path, season::ReportEntries& entries, std::string& error) {
-  bool missing = false;
-  std::optional<ReadingFile> file = ReadingFile::Open(path, missing, error);
-  if (!file) {
-    if (missing) error = path + " does not exist: no season to report yet";
-    return false;
-  }
-  if (!file->regular()) {
-    error = path + " is not a regular file, so no journal";
+  std::optional<ReadingFile> file{std::in_place};
+  if (const FileStatus opened = ReadingFile::Open(path, *file); !opened.ok()) {
+    error = opened.code == FileStatus::Code::kMissing
+                ? path + " does not exist: no season to report yet"
+            : opened.code == FileStatus::Code::kNotRegular
+                ? path + " is not a regular file, so no journal"
+                : "cannot open " + path + ": " + opened.reason;
     return false;
   }
   if (file->size() == 0) {

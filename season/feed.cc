@@ -20,15 +20,19 @@ JournalBytes BytesOf(ReadingFile& file, const std::string& path) {
   JournalBytes bytes{.path = path, .size = file.size()};
   bytes.read = [&file, path](std::size_t offset, char* buffer, std::size_t capacity,
                              std::string& error) {
-    std::string reason;
     // A pass from the start, however often the file was read before.
-    if (offset == 0 && !file.Rewind(reason)) {
-      error = "cannot read " + path + ": " + reason;
+    if (offset == 0) {
+      if (const FileStatus rewound = file.Rewind(); !rewound.ok()) {
+        error = "cannot read " + path + ": " + rewound.reason;
+        return -1L;
+      }
+    }
+    std::size_t got = 0;
+    if (const FileStatus read = file.Read(buffer, capacity, got); !read.ok()) {
+      error = "cannot read " + path + ": " + read.reason;
       return -1L;
     }
-    const long n = file.Read(buffer, capacity, reason);
-    if (n < 0) error = "cannot read " + path + ": " + reason;
-    return n;
+    return static_cast<long>(got);
   };
   return bytes;
 }

@@ -80,23 +80,22 @@ class MarkScan {
 bool Pass(ReadingFile& file, const std::string& path,
           const std::function<bool(std::string_view)>& feed, bool& stopped, std::string& error) {
   stopped = false;
-  if (!file.Rewind(error)) {
-    error = "cannot read " + path + ": " + error;
+  if (const FileStatus rewound = file.Rewind(); !rewound.ok()) {
+    error = "cannot read " + path + ": " + rewound.reason;
     return false;
   }
   const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
   std::size_t total = 0;
   for (;;) {
-    std::string reason;
-    const long n = file.Read(piece.get(), kPiece, reason);
-    if (n < 0) {
-      error = "cannot read " + path + ": " + reason;
+    std::size_t n = 0;
+    if (const FileStatus read = file.Read(piece.get(), kPiece, n); !read.ok()) {
+      error = "cannot read " + path + ": " + read.reason;
       return false;
     }
     if (n == 0) break;
-    total += static_cast<std::size_t>(n);
+    total += n;
     if (total > file.size()) break;  // told below
-    if (!feed(std::string_view(piece.get(), static_cast<std::size_t>(n)))) {
+    if (!feed(std::string_view(piece.get(), n))) {
       stopped = true;
       return false;
     }
@@ -140,14 +139,13 @@ class Buffered {
 
 bool ReadEntries(const std::string& path, const std::function<void(bool marks)>& begin,
                  const std::function<bool(const Entry&)>& each, std::string& error) {
-  bool missing = false;
-  std::optional<ReadingFile> file = ReadingFile::Open(path, missing, error);
-  if (!file) {
-    if (missing) error = path + " does not exist: no season to show yet";
-    return false;
-  }
-  if (!file->regular()) {
-    error = path + " is not a regular file, so no journal";
+  std::optional<ReadingFile> file{std::in_place};
+  if (const FileStatus opened = ReadingFile::Open(path, *file); !opened.ok()) {
+    error = opened.code == FileStatus::Code::kMissing
+                ? path + " does not exist: no season to show yet"
+            : opened.code == FileStatus::Code::kNotRegular
+                ? path + " is not a regular file, so no journal"
+                : "cannot open " + path + ": " + opened.reason;
     return false;
   }
   MarkScan scan;

@@ -94,26 +94,21 @@ class ReadOnlyTarget final : public AppendTarget {
   FileStatus Read(std::size_t offset, char* buffer, std::size_t capacity,
                   std::size_t& got) override {
     if (offset != at_) return Refused();
-    std::string error;
-    const long n = journal_.Read(buffer, capacity, error);
-    if (n < 0) return {Code::kFailed, error};
-    got = static_cast<std::size_t>(n);
+    if (FileStatus read = journal_.Read(buffer, capacity, got); !read.ok()) return read;
     at_ += got;
     return {};
   }
   FileStatus WriteRecord(std::string_view) override { return Refused(); }
   FileStatus ReadRecord(std::string& text) override {
-    bool missing = false;
-    std::string error;
-    std::optional<ReadingFile> record = ReadingFile::Open(record_path_, missing, error);
-    if (!record) return {missing ? Code::kMissing : Code::kFailed, error};
+    ReadingFile record;
+    if (FileStatus opened = ReadingFile::Open(record_path_, record); !opened.ok()) return opened;
     text.clear();
     char piece[4096];
     for (;;) {
-      const long n = record->Read(piece, sizeof piece, error);
-      if (n < 0) return {Code::kFailed, error};
+      std::size_t n = 0;
+      if (FileStatus read = record.Read(piece, sizeof piece, n); !read.ok()) return read;
       if (n == 0) return {};
-      text.append(piece, static_cast<std::size_t>(n));
+      text.append(piece, n);
       if (text.size() > kLongestRecord) {
         text.clear();
         return {};
@@ -449,14 +444,12 @@ std::string PendingRepair(const std::string& path) {
   const std::string record = RollbackPath(path);
   FileId id;
   if (IdOfPath(record, id).code == Code::kMissing) return {};
-  bool missing = false;
-  std::string error;
-  std::optional<ReadingFile> journal = ReadingFile::Open(path, missing, error);
-  if (!journal || !journal->regular() || IdOfPath(path, id).code != Code::kDone) {
+  ReadingFile journal;
+  if (!ReadingFile::Open(path, journal).ok() || !IdOfPath(path, id).ok()) {
     return path + " has a repair pending (" + record +
            "), but the journal cannot be read to say which";
   }
-  ReadOnlyTarget target(*journal, record);
+  ReadOnlyTarget target(journal, record);
   const Recovery recovery =
       Recover(target, id, AppendNames{.journal = path, .record = record, .what = "entry"},
               /*repair=*/false);
