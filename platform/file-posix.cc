@@ -127,13 +127,17 @@ FileStatus File::MakeUnnamed(const Folder& folder, File& file) {
   File made;
   made.unnamed_ = true;
 #ifdef O_TMPFILE
-  const int fd = openat(Fd(folder.handle_), ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    made.handle_ = fd;
-    file = std::move(made);
-    return {};
+  // An unnamed file is named through /proc (without it, or on a file system
+  // that makes none, a private name is used instead).
+  if (access("/proc/self/fd", X_OK) == 0) {
+    const int fd = openat(Fd(folder.handle_), ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      made.handle_ = fd;
+      file = std::move(made);
+      return {};
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Failed();
   }
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Failed();
 #endif
   // A file system without unnamed files: a private name, removed again by
   // this run unless it is named; one left by a run that was killed is
