@@ -924,11 +924,15 @@ bool JournalParser::Finish() {
 }
 
 std::optional<std::string_view> TagValue(std::string_view comment, std::string_view name) {
-  for (std::size_t at = 0; (at = comment.find(name, at)) != std::string_view::npos; ++at) {
+  // Each place the name's first letter starts a word, then the rest of the
+  // name: most of those letters stand inside other tags' words.
+  const char first = name.empty() ? ':' : name.front();
+  for (std::size_t at = 0; (at = comment.find(first, at)) != std::string_view::npos; ++at) {
     const bool starts =
         at == 0 || IsBlank(comment[at - 1]) || comment[at - 1] == ',' || comment[at - 1] == '\n';
+    if (!starts || comment.substr(at, name.size()) != name) continue;
     const std::size_t colon = at + name.size();
-    if (!starts || colon >= comment.size() || comment[colon] != ':') continue;
+    if (colon >= comment.size() || comment[colon] != ':') continue;
     const std::size_t end = comment.find_first_of(",\n", colon + 1);
     return Trim(comment.substr(colon + 1, end == std::string_view::npos ? end : end - colon - 1));
   }
