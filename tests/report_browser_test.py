@@ -624,6 +624,18 @@ def safe_write_checks(binary, folder):
     left = [n for n in os.listdir(here) if ".zr-" in n]
     check(not left, "no file of the program's own left behind: %s" % left)
 
+    # A rollback record left by a stopped run is said, and left for the next
+    # card or --undo run to act on.
+    record = journal + ".zr-rollback"
+    with open(record, "wb") as f:
+        f.write(b"torn")
+    result = run([binary, "--journal", journal, "--report=" + target], check_status=False)
+    with open(journal, "rb") as f, open(record, "rb") as r:
+        check(result.returncode == 0 and b"repair pending" in result.stderr and
+              f.read() == journal_bytes and r.read() == b"torn",
+              "a pending repair is said, never made: %r" % result.stderr)
+    os.remove(record)
+
     result = run([binary, "--journal", os.path.join(here, "none.journal"), "--report=-"],
                  check_status=False)
     check(result.returncode == 1 and b"does not exist" in result.stderr and result.stdout == b"",
