@@ -57,6 +57,10 @@ int RunReport(const std::string& journal, const std::string& report) {
     if (stream != 2) Tell(why);
     return 1;
   }
+  if (!to_output && report == journal) {
+    Tell(report + " is the journal itself; no report was written");
+    return 1;
+  }
   // The files the program keeps beside a journal (its rollback record,
   // "NAME.zr-rollback", and its new files) are never a report's place.
   if (!to_output && NameOf(report).find(".zr-") != std::string::npos) {

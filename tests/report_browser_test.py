@@ -576,7 +576,7 @@ def safe_write_checks(binary, folder):
     os.mkdir(os.path.join(here, "folder.html"))
     os.mkfifo(os.path.join(here, "fifo.html"))
     refused = [
-        (journal, "itself"),
+        (journal, "is the journal itself"),
         (link, "itself"),
         (os.path.join(here, "symbolic.html"), "symbolic link"),
         (os.path.join(here, "folder.html"), "folder"),
