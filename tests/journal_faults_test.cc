@@ -24,36 +24,9 @@
 namespace zr::testing {
 namespace {
 
-// The house show from kSmallSeason's 4000.00: 4000 - 1432.70.
-constexpr char kAfterSmallSeason[] = "    assets:cash                   $-1432.70 = $2567.30\n";
-constexpr char kReportDone[] = "Remember this number for the next time!!!!\n";
-
-// In a child run under strace: the leak check of a sanitizer build cannot
-// work under ptrace (every other check still does).
-void NoLeakCheck() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
-
-// A run under strace that injects `fault` into every fsync (an strace
-// inject= rule), watching the output with `on_output`.
-Invocation UnderStrace(const std::string& fault,
-                       std::function<bool(const std::string&, int)> on_output = {}) {
-  return {.in_child = NoLeakCheck,
-          .wrapper = {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-                      "inject=fsync:" + fault},
-          .on_output = std::move(on_output)};
-}
-
 // Every fsync held up for a second: a deterministic window in which the card
 // is being written.
 constexpr char kSlowSync[] = "delay_enter=1000000";
-
-// The calculator's process under a wrapper's `pid`.
-pid_t Calculator(int pid) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                         "/children");
-  pid_t child = 0;
-  children >> child;
-  return child;
-}
 
 // Each closed standard stream keeps its meaning and lands no file on its
 // descriptor: a closed output is a report that cannot be written (nothing

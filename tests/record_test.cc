@@ -27,34 +27,8 @@
 namespace zr::testing {
 namespace {
 
-// The house show from kSmallSeason's 4000.00: 4000 - 1432.70.
-constexpr char kAfterSmallSeason[] = "    assets:cash                   $-1432.70 = $2567.30\n";
-constexpr char kReportDone[] = "Remember this number for the next time!!!!\n";
-
-void NoLeakCheck() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
-
-// A run under strace with `rule` for its fsyncs (an strace inject= rule),
-// watching the output with `on_output`. An existing journal's card makes
-// three: the rollback record, its folder, the journal.
-Invocation UnderStrace(const std::string& rule,
-                       std::function<bool(const std::string&, int)> on_output = {},
-                       std::function<void()> in_child = NoLeakCheck) {
-  return {.in_child = std::move(in_child),
-          .wrapper = {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-                      "inject=fsync:" + rule},
-          .on_output = std::move(on_output)};
-}
-
 // The journal's own fsync held up for a second and a half.
 constexpr char kSlowJournalSync[] = "delay_enter=1500000:when=3";
-
-pid_t Calculator(int pid) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                         "/children");
-  pid_t child = 0;
-  children >> child;
-  return child;
-}
 
 class Record : public Season {
  protected:

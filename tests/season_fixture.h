@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -138,6 +140,36 @@ inline constexpr char kSmallSeason[] =
     "2026-01-03 sponsor\n"  // line 13
     "    assets:cash  $432.70 = $4000.00\n"
     "    income:sponsor\n";
+
+// The house show from kSmallSeason's 4000.00: 4000 - 1432.70.
+inline constexpr char kAfterSmallSeason[] =
+    "    assets:cash                   $-1432.70 = $2567.30\n";
+inline constexpr char kReportDone[] = "Remember this number for the next time!!!!\n";
+
+// In a child run under strace: the leak check of a sanitizer build cannot
+// work under ptrace (every other check still does).
+inline void NoLeakCheck() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
+
+// A run under strace that injects `rule` into the fsyncs (an strace
+// inject= rule), watching the output with `on_output`. An existing
+// journal's card makes three: the rollback record, its folder, the journal.
+inline Invocation UnderStrace(const std::string& rule,
+                              std::function<bool(const std::string&, int)> on_output = {},
+                              std::function<void()> in_child = NoLeakCheck) {
+  return {.in_child = std::move(in_child),
+          .wrapper = {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                      "inject=fsync:" + rule},
+          .on_output = std::move(on_output)};
+}
+
+// The calculator's process under a wrapper's `pid`; 0 once it has ended.
+inline pid_t Calculator(int pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
+  pid_t child = 0;
+  children >> child;
+  return child;
+}
 
 // `text` with `from` replaced by `to`.
 inline std::string Edited(std::string text, const std::string& from, const std::string& to) {
