@@ -169,6 +169,16 @@ TEST(Csv, FieldsAreQuotedOnlyWhenThatIsNeeded) {
   for (const Case& c : kCases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
 }
 
+// An amount of an earlier version's journal, finer than cents, keeps every
+// decimal, so that the column still sums to the balance exactly.
+TEST(Csv, AnAmountFinerThanCentsKeepsItsDecimals) {
+  Entry entry{.date = "2026-12-01", .show_date = "2026-12-01", .name = "rounding"};
+  entry.change = *Decimal::Parse("0.0005859375");
+  entry.total = *Decimal::Parse("5000");
+  EXPECT_EQ(CsvRow(entry),
+            "2026-12-01,rounding,entry,,,,0.0005859375,5000.00,no,no,2026-12-01\r\n");
+}
+
 TEST(Csv, OneRowPerEntry) {
   const std::vector<Entry> entries = EntriesOf(kSeason);
   std::string csv = CsvHeader();

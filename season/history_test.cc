@@ -248,6 +248,17 @@ TEST(History, MarksReversedAndLateEntries) {
       << ::testing::PrintToString(lines);
 }
 
+TEST(History, NoCardStandsWhenEachWasReversed) {
+  Entry reversed =
+      Card("2026-12-02", "Mistake", "house", "1183", "-1432.70", "0", "-1432.70", "3567.30");
+  reversed.reversed = true;
+  EXPECT_EQ(Written({}, true,
+                    {reversed, Other("2026-12-02", "reversal of Mistake of 2026-12-02", "1432.70",
+                                     "5000", Entry::Kind::kReversal)})
+                .back(),
+            "No card stands: each card recorded was reversed.");
+}
+
 TEST(History, NoCardsYet) {
   EXPECT_EQ(Written({}, false,
                     {Other("2026-12-01", "opening balance", "5000", "5000", Entry::Kind::kOpening)})
