@@ -9,6 +9,7 @@ against hledger and --history; the charts' marks are read back from the
 SVG's numbers and held against the journal's amounts.
 
   report_browser_test.py BINARY              the tests (exit 77: a tool is missing)
+  report_browser_test.py --no-browser BINARY the same without the browser
   report_browser_test.py --same-bytes A B    the reports of binary A and B (under wine
                                              when it ends in .exe) are the same bytes
 """
@@ -432,7 +433,7 @@ def check_printed(name, pages, size, expected_size, rows, charts, words_together
                   (name, len(present), len(words_together)))
 
 
-def season_checks(binary, folder, journal, expect_rows=True, long=False):
+def season_checks(binary, folder, journal, expect_rows=True, long=False, browser=True):
     name = os.path.basename(journal)
     report = journal.replace(".journal", ".html")
     run([binary, "--journal", journal, "--report=" + report])
@@ -516,6 +517,8 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False):
     else:
         check("No cards recorded yet." in text, name + ": says no card is recorded")
 
+    if not browser:
+        return
     # The browser: a screenshot, and the page printed on Letter and A4.
     shot = os.path.join(folder, name + ".png")
     letter = os.path.join(folder, name + ".letter.pdf")
@@ -670,8 +673,12 @@ def same_bytes(a, b):
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--same-bytes":
         return same_bytes(os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
-    binary = os.path.abspath(sys.argv[1])
-    for tool in ("chromium", "pdftotext", "pdfinfo", "hledger"):
+    # --no-browser: the page, its figures and its writing alone; the same
+    # journal gives the same bytes, so one build's run in the browser tells
+    # for all.
+    browser = sys.argv[1] != "--no-browser"
+    binary = os.path.abspath(sys.argv[-1])
+    for tool in ("chromium", "pdftotext", "pdfinfo", "hledger") if browser else ("hledger",):
         if shutil.which(tool) is None:
             print("SKIP: needs", tool)
             return SKIP
@@ -683,7 +690,7 @@ def main():
                     (seasons.one_card(), True, False), (seasons.no_card(), True, False),
                     (seasons.long_season(), True, True)]
         with concurrent.futures.ThreadPoolExecutor(2) as pool:
-            for done in [pool.submit(season_checks, binary, folder, j, rows, long)
+            for done in [pool.submit(season_checks, binary, folder, j, rows, long, browser)
                          for j, rows, long in journals]:
                 done.result()
     finally:
