@@ -211,17 +211,35 @@ std::optional<JournalFile> JournalFile::Open(const std::string& path, std::strin
 bool JournalFile::Recover(std::string& said, std::string& error) {
   said.clear();
   const AppendNames names{.journal = path_, .record = RollbackPath(path_), .what = "entry"};
+  Target target(file_, folder_, names.record);
   if (created_) {
+    std::string text;
+    const FileStatus read = target.ReadRecord(text);
+    if (read.code == Code::kMissing) return true;
+    if (!read.ok()) {
+      error = "cannot read " + names.record + ": " + read.reason;
+      return false;
+    }
+    // The record of a new journal's first card whose run was stopped before
+    // the journal had its name: nothing of it is there.
+    const std::optional<RollbackRecord> record = ReadRecordText(text);
+    if (!record || record->size == 0) {
+      if (FileStatus removed = target.RemoveRecord(); !removed.ok()) {
+        error = "cannot remove " + names.record + ": " + removed.reason;
+        return false;
+      }
+      said = "the last run on " + path_ +
+             " was stopped before it made the journal: its first card is not in it, and must "
+             "be entered again";
+      return true;
+    }
     // No journal, but a record of one: it was moved or removed since.
-    FileId none;
-    if (IdOfPath(names.record, none).code == Code::kMissing) return true;
     error = names.record + " is the rollback record of a journal at " + path_ +
             ", which is not there now (moved or removed since its run was stopped). Nothing "
             "was changed: find the journal, or remove " +
             names.record;
     return false;
   }
-  Target target(file_, folder_, names.record);
   const Recovery recovery = season::Recover(target, id_, names, /*repair=*/true);
   switch (recovery.kind) {
     case Recovery::Kind::kNone:
@@ -397,6 +415,29 @@ bool JournalFile::AppendNew(std::string_view text, std::string& error) {
     error = "could not lock the new journal " + path_ + ": " + locked.reason + "; it was not made";
     return false;
   }
+  // Its rollback record, as for any entry: a run stopped once the journal
+  // has its name, before it says so, is followed by one that says the card
+  // was recorded.
+  FileId id;
+  if (FileStatus known = made.Identity(id); !known.ok()) {
+    error = "cannot look at the new journal " + path_ + ": " + known.reason + "; it was not made";
+    return false;
+  }
+  Target target(made, folder_, RollbackPath(path_));
+  if (FileStatus written = target.WriteRecord(RecordText(RollbackRecord{
+          .size = 0, .id = id, .digest = Digest().value(), .bytes = std::string(text)}));
+      !written.ok()) {
+    target.RemoveRecord();
+    error = "could not write the rollback record " + RollbackPath(path_) + ": " + written.reason +
+            "; the new journal " + path_ + " was not made";
+    return false;
+  }
+  // From here on the journal is not made unless named and saved: the record
+  // goes with it.
+  struct RemoveRecord {
+    Target& target;
+    ~RemoveRecord() { target.RemoveRecord(); }
+  } remove_record{target};
   if (FileStatus named = made.Name(path_); !named.ok()) {
     error =
         named.code == Code::kTaken

@@ -277,8 +277,9 @@ TEST_F(Record, AKillWhileTheCardIsRecordedIsRepaired) {
 // and leaves no journal.
 TEST_F(Record, ANewJournalsFolderThatWillNotSyncOrOpen) {
   if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
-  // A new journal's fsyncs: the file, then its folder.
-  ProcessResult run = Card(kHouseShow, UnderStrace("error=EIO:when=2"));
+  // A new journal's fsyncs: the file, its rollback record and the folder,
+  // then the folder once the journal has its name.
+  ProcessResult run = Card(kHouseShow, UnderStrace("error=EIO:when=4"));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "zalvo-rindel: could not save the name of the new journal " + journal_ +
                             " in its folder (Input/output error); it was removed again\n"
@@ -558,7 +559,7 @@ TEST_F(Record, TheCleanUpRemovesOnlyThisRunsFile) {
   bool replaced = false;
   const ProcessResult run =
       Card(kHouseShow,
-           UnderStrace("error=EIO:delay_enter=1000000:when=2", [&](const std::string& output, int) {
+           UnderStrace("error=EIO:delay_enter=1000000:when=4", [&](const std::string& output, int) {
              if (!replaced && output.ends_with(kReportDone)) {
                usleep(400000);  // into the folder's sync
                replaced = fs::remove(journal_);
@@ -575,6 +576,47 @@ TEST_F(Record, TheCleanUpRemovesOnlyThisRunsFile) {
                             journal_ + "\n");
   EXPECT_EQ(ReadFile(journal_), theirs);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// A new journal's first card, killed while it is recorded: before the
+// journal has its name there is none (the next run says the card is not in
+// it); once it has, the next run says the card was recorded.
+TEST_F(Record, AKilledFirstCardIsToldByTheNextRun) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  struct Case {
+    const char* rule;  // the fsync held up, during which the run is killed
+    bool made;
+    const char* told;
+  };
+  const Case kCases[] = {
+      {"delay_enter=1500000:when=3", false,
+       " was stopped before it made the journal: its first card is not in it, and must be "
+       "entered again\n"},
+      {"delay_enter=1500000:when=4", true, " before its run was stopped: it is in the journal"},
+  };
+  for (const Case& c : kCases) {
+    fs::remove(journal_);
+    bool killed = false;
+    Card(kHouseShow, UnderStrace(c.rule, [&](const std::string& output, int pid) {
+           if (!killed && output.ends_with(kReportDone)) {
+             usleep(400000);
+             if (const pid_t child = Calculator(pid); child > 0) {
+               kill(child, SIGKILL);
+               killed = true;
+             }
+           }
+           return true;
+         }));
+    ASSERT_TRUE(killed) << c.rule;
+    EXPECT_EQ(fs::exists(journal_), c.made) << c.rule;
+    EXPECT_TRUE(fs::exists(RecordPath())) << c.rule;
+    const ProcessResult next = Card(c.made ? kHouseShowAfterTotal : kHouseShow);
+    EXPECT_EQ(next.status, 0) << c.rule << next.errors;
+    EXPECT_NE(next.errors.find(c.told), std::string::npos) << c.rule << next.errors;
+    EXPECT_TRUE(next.output.ends_with(Recorded(c.made ? "$2,134.60" : "$3,567.30")))
+        << c.rule << next.output;
+    EXPECT_FALSE(fs::exists(RecordPath())) << c.rule;
+  }
 }
 
 }  // namespace
