@@ -496,6 +496,20 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
                         "circles")
             check_marks(name + " change", page.svgs["change"], [e["change"] for e in live],
                         "rects")
+            # The totals: a bar per card type present, in the order of the
+            # card type question's house, TV, PPV, internet; a bar per month
+            # the cards stand for (a late card's own date).
+            by_type, by_month = {}, {}
+            for e in live:
+                kind = e["tags"]["type"]
+                by_type[kind] = by_type.get(kind, 0) + e["change"]
+                month = (e["date2"] or e["date"])[:7]
+                by_month[month] = by_month.get(month, 0) + e["change"]
+            order = ["house", "tv", "ppv", "internet"]
+            check_marks(name + " by type", page.svgs["types"],
+                        [by_type[k] for k in order if k in by_type], "rects")
+            check_marks(name + " by month", page.svgs["months"],
+                        [by_month[k] for k in sorted(by_month)], "rects")
         else:
             import datetime
             weeks = {}
