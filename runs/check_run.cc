@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/process.h"
 #include "platform/streams.h"
 #include "runs/runs.h"
 #include "runs/say.h"
@@ -42,6 +43,13 @@ std::string Holds(const std::string& path, std::string& error) {
     return true;
   });
   if (season::FeedJournal(season::BytesOf(*file, path), reader, error) != season::Fed::kWhole) {
+    return {};
+  }
+  // As a card run refuses it: the next card would go after an entry of a
+  // day still to come.
+  if (const std::string today = Today(); reader.last_date() > today) {
+    error = path + " ends with a transaction dated " + reader.last_date() + ", after today (" +
+            today + "); the journal must not run ahead of the season";
     return {};
   }
   const std::string balance =

@@ -48,6 +48,10 @@ TEST_F(Season, CheckSaysWhatTheSeasonHoldsOrItsFault) {
       {"an assertion that fails", Edited(kSmallSeason, "= $4000.00", "= $4000.01"), 1, "",
        ", line 14: the balance assertion says assets:cash is $4,000.01, but the postings make it "
        "$4,000.00\n"},
+      {"dated after today",
+       std::string(kSmallSeason) + "\n9999-12-31 x\n    assets:cash  $1\n    e\n", 1, "",
+       " ends with a transaction dated 9999-12-31, after today (" + Today() +
+           "); the journal must not run ahead of the season\n"},
       {"out of date order", Edited(kSmallSeason, "2026-01-03", "2025-12-31"), 1, "",
        ", line 13: dated 2025-12-31, before the transaction above it (2026-01-02); the "
        "accounting tools check balance assertions in date order, so keep the journal in it\n"},
