@@ -34,14 +34,14 @@ bool Book::HoldsOthers(const std::string& account, bool inclusive) const {
   return false;
 }
 
-Decimal& Book::BalanceOf(const std::string& account) {
+std::pair<const std::string*, Decimal*> Book::BalanceOf(const std::string& account) {
   for (const auto& [name, balance] : recent_) {
-    if (name != nullptr && *name == account) return *balance;
+    if (name != nullptr && *name == account) return {name, balance};
   }
   auto& [name, balance] = *balances_.try_emplace(account).first;
   recent_[next_recent_] = {&name, &balance};
   next_recent_ = (next_recent_ + 1) % recent_.size();
-  return balance;
+  return {&name, &balance};
 }
 
 bool Book::Apply(const Transaction& transaction, const Posting& posting, JournalError& error) {
@@ -56,10 +56,16 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
     } else {
       found->second = found->second + *posting.amount;
     }
+    posted_plain_ = false;
     return true;
   }
-  Decimal& balance = BalanceOf(posting.account);
+  const auto [key, found] = BalanceOf(posting.account);
+  Decimal& balance = *found;
   balance += *posting.amount;
+  // Kept for a check in date order, by the key of its balance, which
+  // stands as long as the book.
+  posted_.push_back(
+      {key, *posting.amount, posting.assertion, posting.inclusive, posting.total, posting.line});
   if (posting.account == kCash) {
     cash_ = balance;
     seen_ = true;
@@ -82,6 +88,87 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
 }
 
 bool Book::Post(Transaction& transaction, JournalError& error) {
+  // The postings' record takes the vector of the entry last dropped from
+  // the recent ones: no allocation once they are as many as are kept.
+  posted_ = std::move(spare_);
+  posted_.clear();
+  posted_plain_ = true;
+  if (!PostInFileOrder(transaction, error)) return false;
+  return InDateOrder(transaction, error);
+}
+
+bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
+  Recent entry{.date = transaction.date,
+               .plain = posted_plain_ && !transaction.assigns,
+               .postings = std::move(posted_)};
+  // hledger checks the assertions in date order, ledger in the file's: an
+  // entry dated before others above it is read only when each assertion
+  // holds both ways. In date order it stands after the entries of its date
+  // or before, so only the later ones, kept among the recent, move.
+  auto later = dated_.end();
+  if (!latest_.empty() && transaction.date < latest_) {
+    if (transaction.date < horizon_) {
+      error = {transaction.line,
+               "dated " + transaction.date + ", before entries dated up to " + horizon_ +
+                   " too far above it to check its assertions in date order; keep the journal "
+                   "in date order"};
+      return false;
+    }
+    later = std::upper_bound(
+        dated_.begin(), dated_.end(), transaction.date,
+        [](const std::string& date, const Recent& recent) { return date < recent.date; });
+    const bool plain = entry.plain && std::all_of(later, dated_.end(), [](const Recent& recent) {
+                         return recent.plain;
+                       });
+    if (!plain) {
+      error = {transaction.line,
+               "dated " + transaction.date + ", before the entries dated up to " + latest_ +
+                   " above it, with a balance assignment or another commodity among them, which "
+                   "hledger (in date order) and ledger (in the file's) would count apart; keep "
+                   "the journal in date order"};
+      return false;
+    }
+    // In date order this entry's postings, then the later ones'. Each
+    // assertion there sees the balance now less what comes after it.
+    std::vector<const Moved*> order;
+    for (const Moved& moved : entry.postings) order.push_back(&moved);
+    for (auto it = later; it != dated_.end(); ++it) {
+      for (const Moved& moved : it->postings) order.push_back(&moved);
+    }
+    const auto counts = [](const std::string& name, const std::string& account, bool inclusive) {
+      return name == account || (inclusive && name.size() > account.size() &&
+                                 name.starts_with(account) && name[account.size()] == ':');
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Moved& checked = *order[i];
+      if (!checked.assertion) continue;
+      Decimal value = Balance(*checked.account, checked.inclusive);
+      for (std::size_t j = i + 1; j < order.size(); ++j) {
+        if (counts(*order[j]->account, *checked.account, checked.inclusive)) {
+          value = value - order[j]->amount;
+        }
+      }
+      if (value == *checked.assertion) continue;
+      error = {checked.line, "in date order, as hledger checks it (the entry on line " +
+                                 std::to_string(transaction.line) + " is dated " +
+                                 transaction.date +
+                                 ", before entries above it), the balance assertion says " +
+                                 *checked.account + " is " + ExactMoney(*checked.assertion) +
+                                 ", but the postings make it " + ExactMoney(value)};
+      return false;
+    }
+  }
+  if (latest_ < transaction.date) latest_ = transaction.date;
+  dated_.insert(later, std::move(entry));
+  if (dated_.size() > kRecent) {
+    if (horizon_ < dated_.front().date) horizon_ = dated_.front().date;
+    spare_ = std::move(dated_.front().postings);
+    dated_.pop_front();
+  }
+  return true;
+}
+
+bool Book::PostInFileOrder(Transaction& transaction, JournalError& error) {
   for (const Posting& posting : transaction.postings) {
     const std::string& account = posting.account;
     if (account.size() > kCash.size() && account.starts_with(kCash) &&
@@ -99,6 +186,7 @@ bool Book::Post(Transaction& transaction, JournalError& error) {
   for (const Posting& posting : transaction.postings) {
     if (!posting.amount && posting.assertion) assigns = true;
   }
+  transaction.assigns = assigns;
   const auto infer = [&] {
     for (const Posting::Kind kind : {Posting::Kind::kReal, Posting::Kind::kBalanced}) {
       Decimal sum;

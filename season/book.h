@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -37,6 +39,30 @@ class Book {
   Book& operator=(const Book&) = delete;
 
  private:
+  // The $ posting of a recent entry, as its assertion is checked again in
+  // date order.
+  struct Moved {
+    const std::string* account;  // a key of balances_
+    Decimal amount;
+    std::optional<Decimal> assertion;
+    bool inclusive;
+    bool total;
+    std::size_t line;
+  };
+  // A recent entry: its date and $ postings.
+  struct Recent {
+    std::string date;
+    bool plain;  // all its amounts $, and no balance assignment
+    std::vector<Moved> postings;
+  };
+  // How many recent entries are kept: an entry dated before one further
+  // back in date order is refused.
+  static constexpr std::size_t kRecent = 1024;
+
+  bool PostInFileOrder(Transaction& transaction, JournalError& error);
+  // Checks the assertions again in hledger's order when `transaction` is
+  // dated before an entry above it, and keeps it among the recent.
+  bool InDateOrder(const Transaction& transaction, JournalError& error);
   Decimal Balance(const std::string& account, bool inclusive) const;
   bool Apply(const Transaction& transaction, const Posting& posting, JournalError& error);
 
@@ -44,8 +70,8 @@ class Book {
   // amount of another commodity than $.
   bool HoldsOthers(const std::string& account, bool inclusive) const;
 
-  // The balance of `account`, made zero when it is new.
-  Decimal& BalanceOf(const std::string& account);
+  // The key and the balance of `account`, made zero when it is new.
+  std::pair<const std::string*, Decimal*> BalanceOf(const std::string& account);
 
   std::unordered_map<std::string, Decimal> balances_;
   // The last accounts posted to, with their balances in balances_ (whose
@@ -58,6 +84,12 @@ class Book {
   std::unordered_map<std::string, std::vector<std::pair<std::string, Decimal>>> others_;
   Decimal cash_;
   bool seen_ = false;
+  std::deque<Recent> dated_;   // in date order, the stable order hledger sorts by
+  std::string latest_;         // the latest date posted
+  std::string horizon_;        // the latest date of an entry no longer among the recent
+  std::vector<Moved> posted_;  // the $ postings of the entry being posted, in order
+  bool posted_plain_ = true;   // and whether it holds no other commodity
+  std::vector<Moved> spare_;   // the postings' vector of the entry last dropped
 };
 
 }  // namespace zr::season

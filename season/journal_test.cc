@@ -132,6 +132,10 @@ TEST(Journal, HandWrittenFormsReadAsHledgerReadsThem) {
        "Y 2026\n" + open +
            "12/02 x\n    assets:cash  $5\n    e\n\n12-3=12-5 y\n"
            "    assets:cash  $1 = $5006\n    e\n"},
+      {"an entry out of date order whose assertions hold in both orders",
+       open + "2026-12-05 x\n    assets:cash  $10\n    e\n\n2026-12-03 late\n    assets:cash  $1\n"
+              "    e\n\n2026-12-06 y\n    assets:cash  $0 = $5011\n    expenses:fuel  $3 = $3\n"
+              "    e\n"},
       {"a tag named like a date, in a transaction's comment",
        open + "2026-12-02 x  ; date:2026-12-30\n    assets:cash  $1  ; mydate:2027-01-01\n"
               "    income:a\n"},
@@ -217,7 +221,13 @@ TEST(Journal, RefusedFormsNameTheirLine) {
       {"2026-12-01 x\n    # a note\n    a  $1\n    b  $-1\n", 2, "indented # line"},
       {"2026-12-01 x\n    a  $1\n    b  $-0.99\n", 1, "the amounts add up to $0.01"},
       {"2026-12-01 x\n    [a]  $1\n    b  $0\n", 1, "bracketed postings does not balance"},
-      {"; a\n2026-12-02 x\n    a  $0\n2026-12-01 y\n", 4, "before the transaction above it"},
+      // hledger checks the assertions in date order, ledger in the file's:
+      // each must hold both ways.
+      {"2026-12-02 x\n    assets:cash  $5 = $5\n    e\n2026-12-01 y\n    assets:cash  $1 = $6\n    "
+       "e\n",
+       5, "in date order, as hledger checks it"},
+      {"2026-12-02 x\n    assets:cash  $5\n    e\n2026-12-01 y\n    assets:cash  $1 = $1\n    e\n",
+       5, "says assets:cash is $1.00, but the postings make it $6.00"},
       {"2026-12-01 x\n    assets:cash  $5 = $6\n    e  $-5\n", 2,
        "says assets:cash is $6.00, but the postings make it $5.00"},
       {"2026-12-01 x\n    assets:cash  $5\n    e  $-5 = $-4\n", 3, "says e is -$4.00"},
@@ -278,6 +288,58 @@ TEST(Journal, RefusedFormsNameTheirLine) {
     EXPECT_NE(read.error.message.find(c.message_part), std::string::npos)
         << c.text << " -> " << read.error.message;
   }
+}
+
+// An entry out of date order is read only where the program can check its
+// assertions in hledger's order too: not among balance assignments or
+// other commodities, whose amounts hledger and ledger would count apart, nor
+// before more entries than the reader keeps.
+TEST(Journal, EntriesOutOfDateOrderThatCannotBeCheckedBothWays) {
+  const std::string late = "2026-01-01 late\n    assets:cash  $1\n    e\n";
+  struct ReadCase {
+    std::string text;
+    std::size_t line;
+    const char* message_part;
+  };
+  const ReadCase kCases[] = {
+      {"2026-01-05 count\n    assets:cash  = $10\n    e\n" + late, 4, "a balance assignment"},
+      {"2026-01-05 x\n    a  5 EUR\n    e\n" + late, 4, "another commodity"},
+  };
+  for (const ReadCase& c : kCases) {
+    const JournalReading read = ReadJournal(c.text);
+    EXPECT_FALSE(read.good) << c.text;
+    EXPECT_EQ(read.error.line, c.line) << c.text << " -> " << read.error.message;
+    EXPECT_NE(read.error.message.find(c.message_part), std::string::npos) << read.error.message;
+  }
+  // 1,500 entries of 2026-01-10, then 500 of 2026-02-01, the first of them
+  // asserting the balance when `asserted`: the reader keeps the last 1,024
+  // in date order.
+  const auto season = [](bool asserted) {
+    std::string text;
+    for (int entry = 0; entry < 2000; ++entry) {
+      text += entry < 1500 ? "2026-01-10" : "2026-02-01";
+      text += " x\n    assets:cash  $1";
+      if (asserted && entry == 1500) text += " = $1501";
+      text += "\n    e\n";
+    }
+    return text;
+  };
+  const JournalReading far = ReadJournal(season(false) + late);
+  EXPECT_FALSE(far.good);
+  EXPECT_EQ(far.error.line, 6001u);
+  EXPECT_NE(far.error.message.find("too far above it"), std::string::npos) << far.error.message;
+  // Among the recent entries: read when each assertion holds both ways.
+  const std::string near = "2026-01-20 late\n    assets:cash  $1\n    e\n";
+  const JournalReading both =
+      ReadJournal(season(false) + near + "2026-02-02 y\n    assets:cash  $0 = $2001\n");
+  EXPECT_TRUE(both.good) << both.error.message;
+  EXPECT_EQ(both.cash.ToString(), "2001");
+  // In date order the late dollar comes before the assertion of $1,501.
+  const JournalReading one_way = ReadJournal(season(true) + near);
+  EXPECT_FALSE(one_way.good);
+  EXPECT_EQ(one_way.error.line, 4502u);
+  EXPECT_NE(one_way.error.message.find("in date order"), std::string::npos)
+      << one_way.error.message;
 }
 
 // A journal fed in pieces of any size reads as it does whole.

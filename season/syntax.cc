@@ -741,12 +741,8 @@ bool JournalParser::Header(std::string_view line) {
     if (close == std::string_view::npos) return Fail("the code in parentheses is not closed");
     rest = Trim(rest.substr(close + 1));
   }
-  if (!last_date_.empty() && *date < last_date_) {
-    return Fail("dated " + *date + ", before the transaction above it (" + last_date_ +
-                "); the accounting tools check balance assertions in date order, so keep the "
-                "journal in it");
-  }
-  last_date_ = *date;
+  // An entry out of date order is checked by the book, in both orders.
+  if (last_date_ < *date) last_date_ = *date;
   open_ = Transaction{.line = line_,
                       .date = *date,
                       .date2 = *date2,

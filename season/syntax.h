@@ -64,6 +64,7 @@ struct Transaction {
   // postings' own, as hledger keeps them.
   std::string posting_comments = {};
   std::vector<Posting> postings = {};
+  bool assigns = false;  // a posting's amount is a balance assignment's (set when posted)
 };
 
 struct JournalError {
@@ -91,7 +92,7 @@ class JournalParser {
   // them away between lines.
   std::vector<Transaction>& done() { return done_; }
   const JournalError& error() const { return error_; }
-  // The date of the last transaction read, empty if none.
+  // The latest date of a transaction read so far, empty if none.
   const std::string& last_date() const { return last_date_; }
   // Whether an account directive declared `account`, and a commodity
   // directive $, so far (for hledger's strict check).

@@ -52,9 +52,11 @@ TEST_F(Season, CheckSaysWhatTheSeasonHoldsOrItsFault) {
        std::string(kSmallSeason) + "\n9999-12-31 x\n    assets:cash  $1\n    e\n", 1, "",
        " ends with a transaction dated 9999-12-31, after today (" + Today() +
            "); the journal must not run ahead of the season\n"},
+      // hledger checks the sponsor's assertion first, in date order.
       {"out of date order", Edited(kSmallSeason, "2026-01-03", "2025-12-31"), 1, "",
-       ", line 13: dated 2025-12-31, before the transaction above it (2026-01-02); the "
-       "accounting tools check balance assertions in date order, so keep the journal in it\n"},
+       ", line 14: in date order, as hledger checks it (the entry on line 13 is dated "
+       "2025-12-31, before entries above it), the balance assertion says assets:cash is "
+       "$4,000.00, but the postings make it $432.70\n"},
   };
   for (const Case& c : kCases) {
     WriteFile(journal_, c.journal);

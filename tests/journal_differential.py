@@ -74,7 +74,7 @@ CARD_ANSWERS = {
 }
 
 # The families of forms whose near misses a journal draws most.
-FAMILIES = ["date", "gap", "separator", "indent", "comment", "comment lead", "amount", "assertion",
+FAMILIES = ["date", "date order", "gap", "separator", "indent", "comment", "comment lead", "amount", "assertion",
             "between", "header", "description", "account", "blank", "virtual", "commodity",
             "comment line", "block", "directive", "file"]
 
@@ -170,8 +170,8 @@ class Generator:
 
     def next_date(self):
         r = self.rng.random()
-        if self.near(0.3, "date"):
-            self.form("date: out of order")
+        if self.near(1.5, "date order"):
+            self.form("date order: an entry dated before others above it")
             self.date -= datetime.timedelta(days=self.rng.randrange(1, 20))
         elif r < 0.3:
             pass  # the same day

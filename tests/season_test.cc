@@ -162,8 +162,10 @@ TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
        ", line 13: the transaction does not balance"},
       {"a card's header alone", good + "\n2026-01-04 house show\n",
        ", line 17: a transaction without postings"},
-      {"dates out of order", good + "\n2025-12-31 x\n    a  $0\n",
-       ", line 17: dated 2025-12-31, before the transaction above it"},
+      // In date order, as hledger checks them, the dollar comes first and
+      // the opening balance's assertion fails.
+      {"dates out of order", good + "\n2025-12-31 x\n    assets:cash  $1\n    e\n",
+       ", line 3: in date order, as hledger checks it (the entry on line 17"},
       {"dated after today", good + "\n9999-12-31 x\n    assets:cash  $1\n    e\n",
        " ends with a transaction dated 9999-12-31, after today (" + Today() +
            "); the journal must not run ahead of the season"},
