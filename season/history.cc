@@ -1,6 +1,7 @@
 #include "season/history.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -62,8 +63,21 @@ std::size_t TypeIndex(std::string_view tag) {
 std::string Fitted(const Decimal& amount, std::size_t width) {
   std::string text = Money(amount);
   if (text.size() <= width) return text;
-  // Floats are fine enough for a shortened amount.
-  const double value = std::strtod(amount.Cents().c_str(), nullptr) / 100;
+  // A double is fine enough for a shortened amount: the cents' first 18
+  // digits read as a whole number (exactly, and rounded once to a double,
+  // as strtod would), scaled by the digits beyond them. Not strtod itself:
+  // each function the program imports costs every run's start.
+  const std::string cents = amount.Cents();
+  std::string_view digits = cents;
+  const bool negative = digits.starts_with('-');
+  if (negative) digits.remove_prefix(1);
+  const std::size_t kept = std::min<std::size_t>(digits.size(), 18);
+  long long leading = 0;
+  std::from_chars(digits.data(), digits.data() + kept, leading);
+  double value = static_cast<double>(leading);
+  for (std::size_t beyond = kept; beyond < digits.size(); ++beyond) value *= 10;
+  value /= 100;
+  if (negative) value = -value;
   const double magnitude = value < 0 ? -value : value;
   const char* sign = value < 0 ? "-$" : "$";
   char shortened[48];

@@ -784,11 +784,13 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
       for (const Entry* card : live) {
         if (Compare(card->change, best->change) > 0) best = card;
         if (Compare(card->change, worst->change) < 0) worst = card;
-        double value = 0;
+        // A whole number: read as one, since the standard reading of a
+        // double would bring a locale into every run's start.
+        long long value = 0;
         const std::string& text = card->attendance;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (!text.empty() && error == std::errc() && end == text.data() + text.size()) {
-          attendance += value;
+          attendance += static_cast<double>(value);
           ++counted;
         }
       }
