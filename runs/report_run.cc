@@ -46,7 +46,11 @@ bool ReadEntries(const std::string& path, season::ReportEntries& entries, std::s
         entries.Add(transaction, cash);
         return true;
       });
-  return season::FeedJournal(season::BytesOf(*file, path), reader, error) == season::Fed::kWhole;
+  if (season::FeedJournal(season::BytesOf(*file, path), reader, error) != season::Fed::kWhole) {
+    return false;
+  }
+  entries.Finish();
+  return true;
 }
 
 }  // namespace

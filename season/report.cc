@@ -692,14 +692,14 @@ std::string Headline(const std::string& term, const std::string& value, bool wid
 }  // namespace
 
 void ReportEntries::Add(const Transaction& transaction, const Decimal& total) {
+  reversals_.See(transaction);
   Entry entry = EntryOf(transaction, total);
-  if (entry.kind == Entry::Kind::kCard) {
-    unreversed_.push_back(entries_.size());
-  } else if (entry.kind == Entry::Kind::kReversal && !unreversed_.empty()) {
-    entries_[unreversed_.back()].reversed = true;
-    unreversed_.pop_back();
-  }
+  if (entry.kind == Entry::Kind::kCard) cards_.push_back({transaction.line, entries_.size()});
   entries_.push_back(std::move(entry));
+}
+
+void ReportEntries::Finish() {
+  for (const Card& card : cards_) entries_[card.place].reversed = reversals_.Reversed(card.line);
 }
 
 std::string EscapeHtml(const std::string& text) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "season/card_record.h"
 #include "season/decimal.h"
 #include "season/entry.h"
 #include "season/syntax.h"
@@ -18,20 +19,28 @@
 namespace zr::season {
 
 // The entries of a journal (entry.h) gathered as it is read, oldest first,
-// in one pass: a reversal marks the last card before it not yet reversed as
-// reversed, as the history and the undo take it.
-//   (the house show "Brawl" of 2026-12-02, 3567.30), (its reversal, 5000) ->
+// and, once the reading ends, each card that a later reversal takes back
+// marked as reversed, by the rule the history and the undo follow
+// (CardReversals, card_record.h).
+//   (the house show "Brawl", card:1, 3567.30), (reverses:1, 5000), Finish() ->
 //     {kCard "Brawl", reversed}, {kReversal}
 class ReportEntries {
  public:
   // One transaction (posted), after which the promotion's money is `total`.
   void Add(const Transaction& transaction, const Decimal& total);
+  // Ends the reading: marks the cards taken back.
+  void Finish();
 
   const std::deque<Entry>& entries() const { return entries_; }
 
  private:
+  struct Card {
+    std::size_t line;   // of its date, as the reversals know it
+    std::size_t place;  // in entries_
+  };
   std::deque<Entry> entries_;
-  std::vector<std::size_t> unreversed_;  // the cards not reversed, by their place in entries_
+  CardReversals reversals_;
+  std::vector<Card> cards_;
 };
 
 // What the report may draw and list before it groups or leaves out.

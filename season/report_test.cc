@@ -200,24 +200,28 @@ TEST(Report, TableOfALongSeasonShowsTheMostRecentCards) {
             std::string::npos);
 }
 
-Transaction Posted(const char* date, const char* description, const char* comment,
+Transaction Posted(std::size_t line, const char* date, const char* description, const char* comment,
                    const char* cash) {
-  Transaction transaction{.date = date, .description = description, .comment = comment};
+  Transaction transaction{
+      .line = line, .date = date, .description = description, .comment = comment};
   transaction.postings = {{.account = "income:gate", .amount = -*Decimal::Parse(cash)},
                           {.account = "assets:cash", .amount = *Decimal::Parse(cash)}};
   return transaction;
 }
 
-// A reversal takes back the last card before it not yet reversed: here the
-// second card, then the first; the third, after both reversals, stands.
-TEST(ReportEntries, AReversalMarksTheLastCardNotYetReversed) {
+// A reversal takes back the card it names: by its number (here the first
+// card, while the second, the last, stands), or, in the earlier form, the
+// last card standing of its date and description. The card after both
+// reversals stands.
+TEST(ReportEntries, AReversalMarksTheCardItNames) {
   ReportEntries entries;
-  entries.Add(Posted("2026-12-01", "a", "type:house", "10"), *Decimal::Parse("10"));
-  entries.Add(Posted("2026-12-02", "b", "type:tv", "20"), *Decimal::Parse("30"));
-  entries.Add(Posted("2026-12-03", "undo b", "reverses:2026-12-02 b", "-20"),
-              *Decimal::Parse("10"));
-  entries.Add(Posted("2026-12-04", "undo a", "reverses:2026-12-01 a", "-10"), Decimal());
-  entries.Add(Posted("2026-12-05", "c", "type:ppv", "5"), *Decimal::Parse("5"));
+  entries.Add(Posted(1, "2026-12-01", "a", "type:house, card:1", "10"), *Decimal::Parse("10"));
+  entries.Add(Posted(5, "2026-12-02", "b", "type:tv, card:2", "20"), *Decimal::Parse("30"));
+  entries.Add(Posted(9, "2026-12-03", "undo a", "reverses:1 (2026-12-01 a)", "-10"),
+              *Decimal::Parse("20"));
+  entries.Add(Posted(13, "2026-12-04", "undo b", "reverses:2026-12-02 b", "-20"), Decimal());
+  entries.Add(Posted(17, "2026-12-05", "c", "type:ppv, card:3", "5"), *Decimal::Parse("5"));
+  entries.Finish();
   const std::deque<Entry>& got = entries.entries();
   ASSERT_EQ(got.size(), 5u);
   EXPECT_TRUE(got[0].reversed);
@@ -230,6 +234,21 @@ TEST(ReportEntries, AReversalMarksTheLastCardNotYetReversed) {
   EXPECT_NE(html.find("<dt>Cards</dt><dd>1</dd>"), std::string::npos);
   EXPECT_NE(html.find("<dt>Other entries</dt><dd>4</dd>"), std::string::npos);
   EXPECT_NE(html.find("<dt>Best card</dt><dd>2026-12-05 c, $5.00</dd>"), std::string::npos);
+}
+
+// A card reversed by hand while a later card stands: the later card is not
+// the one marked.
+TEST(ReportEntries, AnEarlierCardReversedByNumber) {
+  ReportEntries entries;
+  entries.Add(Posted(1, "2026-12-01", "a", "type:house, card:1", "10"), *Decimal::Parse("10"));
+  entries.Add(Posted(5, "2026-12-02", "b", "type:tv, card:2", "20"), *Decimal::Parse("30"));
+  entries.Add(Posted(9, "2026-12-03", "undo a", "reverses:1 (2026-12-01 a)", "-10"),
+              *Decimal::Parse("20"));
+  entries.Finish();
+  const std::deque<Entry>& got = entries.entries();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_TRUE(got[0].reversed);
+  EXPECT_FALSE(got[1].reversed);
 }
 
 TEST(Report, SeasonsWithoutCards) {
