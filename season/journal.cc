@@ -10,7 +10,7 @@ bool JournalReader::Drain() {
       return false;
     }
   }
-  parser_.done().clear();
+  parser_.Recycle();
   return true;
 }
 

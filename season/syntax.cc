@@ -732,7 +732,7 @@ bool JournalParser::Header(std::string_view line) {
     return Fail("put a space between the date and the comment (hledger reads no ; there)");
   }
   const std::size_t semicolon = rest.find(';');
-  std::string comment;
+  std::string_view comment;
   if (semicolon != std::string_view::npos) comment = Trim(rest.substr(semicolon + 1));
   rest = Trim(rest.substr(0, semicolon));
   if (rest.starts_with('*') || rest.starts_with('!')) rest = Trim(rest.substr(1));
@@ -743,12 +743,20 @@ bool JournalParser::Header(std::string_view line) {
   }
   // An entry out of date order is checked by the book, in both orders.
   if (last_date_ < *date) last_date_ = *date;
-  open_ = Transaction{.line = line_,
-                      .date = *date,
-                      .date2 = *date2,
-                      .description = std::string(rest),
-                      .comment = std::move(comment)};
-  open_->postings.reserve(8);  // a card has seven or eight
+  // In the storage of the last transaction done with (Recycle): its strings
+  // and postings keep their room, so a long season allocates nothing per
+  // entry.
+  Transaction& open = open_.emplace(std::move(spare_));
+  open.line = line_;
+  open.date = *date;
+  open.date2 = *date2;
+  open.description.assign(rest);
+  open.comment.assign(comment);
+  open.posting_comments.clear();
+  open.assigns = false;
+  for (Posting& posting : open.postings) spare_accounts_.push_back(std::move(posting.account));
+  open.postings.clear();
+  open.postings.reserve(8);  // a card has seven or eight
   block_ = Block::kTransaction;
   return true;
 }
@@ -768,7 +776,12 @@ bool JournalParser::Comment(std::string_view text) {
 bool JournalParser::PostingLine(std::string_view rest) {
   // Read into its place in the transaction, and taken out again if it
   // cannot be read.
-  if (ReadPosting(rest, open_->postings.emplace_back())) return true;
+  Posting& posting = open_->postings.emplace_back();
+  if (!spare_accounts_.empty()) {
+    posting.account = std::move(spare_accounts_.back());
+    spare_accounts_.pop_back();
+  }
+  if (ReadPosting(rest, posting)) return true;
   open_->postings.pop_back();
   return false;
 }
@@ -907,6 +920,11 @@ bool JournalParser::Close() {
   done_.push_back(std::move(*open_));
   open_.reset();
   return true;
+}
+
+void JournalParser::Recycle() {
+  if (!done_.empty()) spare_ = std::move(done_.back());
+  done_.clear();
 }
 
 bool JournalParser::Finish() {

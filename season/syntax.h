@@ -91,6 +91,9 @@ class JournalParser {
   // The transactions completed so far, oldest first; the caller may take
   // them away between lines.
   std::vector<Transaction>& done() { return done_; }
+  // Empties done(), keeping the last one's storage for the next
+  // transaction read.
+  void Recycle();
   const JournalError& error() const { return error_; }
   // The latest date of a transaction read so far, empty if none.
   const std::string& last_date() const { return last_date_; }
@@ -130,6 +133,8 @@ class JournalParser {
   bool point_declared_ = false;  // a point is the decimal mark of $ from here on
   std::optional<Transaction> open_;
   std::vector<Transaction> done_;
+  Transaction spare_;                        // storage kept by Recycle
+  std::vector<std::string> spare_accounts_;  // its postings' account names
   std::string last_date_;
   std::unordered_set<std::string> declared_;  // by account directives
   bool dollar_declared_ = false;
