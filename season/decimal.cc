@@ -115,17 +115,17 @@ std::string SubtractMagnitudes(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string Decimal::Digits() const { return digits_.empty() ? FromWide(small_) : digits_; }
+std::string Decimal::Digits() const { return digits_ ? *digits_ : FromWide(small_); }
 
 void Decimal::SetDigits(std::string digits) {
   const std::size_t first = digits.find_first_not_of('0');
   digits.erase(0, first == std::string::npos ? digits.size() : first);
   small_ = 0;
-  digits_.clear();
+  digits_.reset();
   if (digits.size() < kWideDigits) {
     for (const char c : digits) small_ = small_ * 10 + static_cast<unsigned>(c - '0');
   } else {
-    digits_ = std::move(digits);
+    digits_ = std::make_shared<const std::string>(std::move(digits));
   }
   if (IsZero()) negative_ = false;
 }
@@ -257,7 +257,7 @@ std::string Decimal::Cents() const {
   std::string cents;
   const bool fits = scale_ <= 2 ? DigitCount(small_) + 2 < kWideDigits
                                 : static_cast<std::size_t>(scale_ - 2) < kWideDigits;
-  if (digits_.empty() && fits) {
+  if (!digits_ && fits) {
     // The whole cents and the dropped rest, in Wides.
     Wide whole = small_;
     bool round_up = false;
@@ -317,7 +317,7 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
   result.scale_ = scale;
   // Held values are below 10^37; shifted, each must stay below it too.
   constexpr std::size_t kLimit = kWideDigits - 1;
-  if (a.digits_.empty() && b.digits_.empty() && a_shift < kLimit && b_shift < kLimit &&
+  if (!a.digits_ && !b.digits_ && a_shift < kLimit && b_shift < kLimit &&
       a.small_ < kPowers[kLimit - a_shift] && b.small_ < kPowers[kLimit - b_shift]) {
     const Wide x = a.small_ * kPowers[a_shift], y = b.small_ * kPowers[b_shift];
     Wide sum;
@@ -359,7 +359,7 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
 }
 
 Decimal& Decimal::operator+=(const Decimal& other) {
-  if (scale_ != other.scale_ || !digits_.empty() || !other.digits_.empty()) {
+  if (scale_ != other.scale_ || digits_ || other.digits_) {
     return *this = *this + other;
   }
   // As operator+ does it at one scale.
@@ -380,7 +380,7 @@ Decimal& Decimal::operator+=(const Decimal& other) {
 int Compare(const Decimal& a, const Decimal& b) {
   // Both in Wides at one scale (two amounts of cents): by sign, then
   // magnitude. Zero is never negative.
-  if (a.scale_ == b.scale_ && a.digits_.empty() && b.digits_.empty()) {
+  if (a.scale_ == b.scale_ && !a.digits_ && !b.digits_) {
     if (a.negative_ != b.negative_) return a.negative_ ? -1 : 1;
     const int magnitude = a.small_ == b.small_ ? 0 : (a.small_ < b.small_ ? -1 : 1);
     return a.negative_ ? -magnitude : magnitude;

@@ -5,6 +5,7 @@
 #ifndef ZR_SEASON_DECIMAL_H_
 #define ZR_SEASON_DECIMAL_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +44,7 @@ class Decimal {
   //   1234.565 -> "123456" (ties to even), -0.004 -> "0"
   std::string Cents() const;
 
-  bool IsZero() const { return digits_.empty() && small_ == 0; }
+  bool IsZero() const { return !digits_ && small_ == 0; }
   bool negative() const { return negative_; }
 
   friend Decimal operator+(const Decimal& a, const Decimal& b);
@@ -73,9 +74,11 @@ class Decimal {
   bool negative_ = false;
   int scale_ = 0;  // digits after the point (trailing zeros allowed)
   // The magnitude times 10^scale_: in `small_` while below 10^37 (nearly all
-  // money), otherwise as decimal digits in `digits_` (then small_ is 0).
+  // money), otherwise as decimal digits in `digits_` (then small_ is 0),
+  // shared between copies (never changed in place) so that a Decimal of
+  // money is copied and moved without a string.
   Wide small_ = 0;
-  std::string digits_;
+  std::shared_ptr<const std::string> digits_;
 };
 
 }  // namespace zr::season
