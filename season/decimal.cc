@@ -308,6 +308,20 @@ std::string Decimal::Cents() const {
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
+  // Two amounts of one scale (a total and an amount of cents), or a zero of
+  // no larger scale and money: as += does it, or the other operand itself.
+  if (!a.digits_ && !b.digits_) {
+    // Below 10^36 each, the sum stays below 10^37, where += does not come
+    // back here.
+    constexpr Wide kHalfLimit = kPowers[kWideDigits - 2];
+    if (a.scale_ == b.scale_ && a.small_ < kHalfLimit && b.small_ < kHalfLimit) {
+      Decimal result = a;
+      result += b;
+      return result;
+    }
+    if (a.small_ == 0 && a.scale_ < b.scale_) return b;
+    if (b.small_ == 0 && b.scale_ < a.scale_) return a;
+  }
   // Bring both to the larger scale, then add or subtract the magnitudes: in
   // Wides when both fit (money nearly always does), else digit by digit.
   const int scale = std::max(a.scale_, b.scale_);
