@@ -27,13 +27,7 @@ std::string Count(std::size_t count, const std::string& one, const std::string& 
 // not hold.
 std::string Holds(const std::string& path, std::string& error) {
   std::optional<ReadingFile> file{std::in_place};
-  if (const FileStatus opened = ReadingFile::Open(path, *file); !opened.ok()) {
-    error = opened.code == FileStatus::Code::kMissing ? path + " does not exist: no season to check"
-            : opened.code == FileStatus::Code::kNotRegular
-                ? path + " is not a regular file, so no journal"
-                : "cannot open " + path + ": " + opened.reason;
-    return {};
-  }
+  if (!season::OpenToRead(path, "no season to check", *file, error)) return {};
   // As a card run tells them: a reversal takes back the card it names.
   std::size_t transactions = 0;
   season::CardReversals cards;

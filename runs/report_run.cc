@@ -29,14 +29,7 @@ std::string NameOf(const std::string& path) {
 // when it is missing, empty, or any of it does not hold.
 bool ReadEntries(const std::string& path, season::ReportEntries& entries, std::string& error) {
   std::optional<ReadingFile> file{std::in_place};
-  if (const FileStatus opened = ReadingFile::Open(path, *file); !opened.ok()) {
-    error = opened.code == FileStatus::Code::kMissing
-                ? path + " does not exist: no season to report yet"
-            : opened.code == FileStatus::Code::kNotRegular
-                ? path + " is not a regular file, so no journal"
-                : "cannot open " + path + ": " + opened.reason;
-    return false;
-  }
+  if (!season::OpenToRead(path, "no season to report yet", *file, error)) return false;
   if (file->size() == 0) {
     error = path + " is empty: no season to report yet";
     return false;

@@ -16,6 +16,18 @@ std::string NotItsSize(const std::string& path, std::size_t held, std::size_t si
          " its size says: it is no journal (a file of the system?) or changed while it was read";
 }
 
+bool OpenToRead(const std::string& path, std::string_view nothing, ReadingFile& file,
+                std::string& error) {
+  const FileStatus opened = ReadingFile::Open(path, file);
+  if (opened.ok()) return true;
+  error = opened.code == FileStatus::Code::kMissing
+              ? path + " does not exist: " + std::string(nothing)
+          : opened.code == FileStatus::Code::kNotRegular
+              ? path + " is not a regular file, so no journal"
+              : "cannot open " + path + ": " + opened.reason;
+  return false;
+}
+
 JournalBytes BytesOf(ReadingFile& file, const std::string& path) {
   JournalBytes bytes{.path = path, .size = file.size()};
   bytes.read = [&file, path](std::size_t offset, char* buffer, std::size_t capacity,

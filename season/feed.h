@@ -28,6 +28,13 @@ struct JournalBytes {
   std::function<void(std::string_view piece)> see = {};
 };
 
+// Opens the journal at `path` for a run that only reads it; false, with
+// what to say, when there is none to read: `nothing` tells what a missing
+// journal means to the run.
+//   ("s.journal" missing, "no season to check") -> "s.journal does not exist: no season to check"
+bool OpenToRead(const std::string& path, std::string_view nothing, ReadingFile& file,
+                std::string& error);
+
 // The bytes of a file opened for reading alone, read in order.
 JournalBytes BytesOf(ReadingFile& file, const std::string& path);
 

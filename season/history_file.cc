@@ -140,14 +140,7 @@ class Buffered {
 bool ReadEntries(const std::string& path, const std::function<void(bool marks)>& begin,
                  const std::function<bool(const Entry&)>& each, std::string& error) {
   std::optional<ReadingFile> file{std::in_place};
-  if (const FileStatus opened = ReadingFile::Open(path, *file); !opened.ok()) {
-    error = opened.code == FileStatus::Code::kMissing
-                ? path + " does not exist: no season to show yet"
-            : opened.code == FileStatus::Code::kNotRegular
-                ? path + " is not a regular file, so no journal"
-                : "cannot open " + path + ": " + opened.reason;
-    return false;
-  }
+  if (!OpenToRead(path, "no season to show yet", *file, error)) return false;
   MarkScan scan;
   bool stopped = false;
   if (!Pass(
