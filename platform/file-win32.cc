@@ -10,36 +10,15 @@
 #include <utility>
 
 #include "platform/file.h"
+#include "platform/win32_text.h"
 
 namespace zr {
 namespace {
 
+using win32::Reason;
+using win32::Wide;
+
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-// The system's words for the last error, without the line end it adds.
-std::string Reason(DWORD error = GetLastError()) {
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string reason =
-      length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(error);
-  if (text != nullptr) LocalFree(text);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                             reason.back() == ' ' || reason.back() == '.')) {
-    reason.pop_back();
-  }
-  return reason;
-}
-
-// A path in UTF-8 as Windows takes it.
-std::wstring Wide(const std::string& path) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
-  return wide;
-}
 
 bool IdOfHandle(HANDLE handle, FileId& id, std::uint64_t* size = nullptr) {
   BY_HANDLE_FILE_INFORMATION info{};
