@@ -252,33 +252,55 @@ float Decimal::ToFloat() const {
   return value;
 }
 
+namespace {
+
+// The magnitude `small` times 10^-`scale`, rounded to whole cents (ties to
+// even), in `whole`, and whether it was whole cents already; false when the
+// count of cents may not fit a Wide.
+bool WideCents(Wide small, int scale, Wide& whole, bool& exact) {
+  const bool fits = scale <= 2 ? DigitCount(small) + 2 < kWideDigits
+                               : static_cast<std::size_t>(scale - 2) < kWideDigits;
+  if (!fits) return false;
+  exact = true;
+  if (scale <= 2) {
+    whole = small * kPowers[static_cast<std::size_t>(2 - scale)];
+    return true;
+  }
+  const Wide unit = kPowers[static_cast<std::size_t>(scale - 2)];
+  Wide rest;
+  if (small <= UINT64_MAX && unit <= UINT64_MAX) {  // 64-bit division, much the cheaper
+    const auto value = static_cast<std::uint64_t>(small), part = static_cast<std::uint64_t>(unit);
+    whole = value / part;
+    rest = value % part;
+  } else {
+    whole = small / unit;
+    rest = small % unit;
+  }
+  const Wide half = unit / 2;
+  exact = rest == 0;
+  if (rest > half || (rest == half && whole % 2 == 1)) ++whole;  // ties to even
+  return true;
+}
+
+}  // namespace
+
+bool Decimal::Cents64(std::uint64_t& cents, bool& exact) const {
+  Wide whole = 0;
+  bool whole_cents = true;
+  if (digits_ || !WideCents(small_, scale_, whole, whole_cents) || whole > UINT64_MAX) {
+    return false;
+  }
+  cents = static_cast<std::uint64_t>(whole);
+  exact = whole_cents;
+  return true;
+}
+
 std::string Decimal::Cents() const {
   if (IsZero()) return "0";
   std::string cents;
-  const bool fits = scale_ <= 2 ? DigitCount(small_) + 2 < kWideDigits
-                                : static_cast<std::size_t>(scale_ - 2) < kWideDigits;
-  if (!digits_ && fits) {
-    // The whole cents and the dropped rest, in Wides.
-    Wide whole = small_;
-    bool round_up = false;
-    if (scale_ <= 2) {
-      whole = small_ * kPowers[static_cast<std::size_t>(2 - scale_)];
-    } else {
-      const Wide unit = kPowers[static_cast<std::size_t>(scale_ - 2)];
-      Wide rest;
-      if (small_ <= UINT64_MAX && unit <= UINT64_MAX) {  // 64-bit division, much the cheaper
-        const auto value = static_cast<std::uint64_t>(small_),
-                   part = static_cast<std::uint64_t>(unit);
-        whole = value / part;
-        rest = value % part;
-      } else {
-        whole = small_ / unit;
-        rest = small_ % unit;
-      }
-      const Wide half = unit / 2;
-      round_up = rest > half || (rest == half && whole % 2 == 1);  // ties to even
-    }
-    if (round_up) ++whole;
+  Wide whole = 0;
+  bool exact = true;
+  if (!digits_ && WideCents(small_, scale_, whole, exact)) {
     if (whole == 0) return "0";
     cents = FromWide(whole);
   } else {

@@ -5,6 +5,7 @@
 #ifndef ZR_SEASON_DECIMAL_H_
 #define ZR_SEASON_DECIMAL_H_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,12 @@ class Decimal {
   // decimal digits with its sign.
   //   1234.565 -> "123456" (ties to even), -0.004 -> "0"
   std::string Cents() const;
+  // The same count of cents as a 64-bit magnitude (the sign is negative()'s,
+  // unless the count is 0), when it fits, as it does for all but the
+  // largest money; `exact` then says whether the value was whole cents.
+  // False, with neither set, for a larger count.
+  //   -1432.699951171875 -> 143270, not exact; 12.5 -> 1250, exact
+  bool Cents64(std::uint64_t& cents, bool& exact) const;
 
   bool IsZero() const { return !digits_ && small_ == 0; }
   bool negative() const { return negative_; }

@@ -1,7 +1,9 @@
 #include "season/history.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -43,6 +45,27 @@ std::string Count(const std::string& text) {
   return grouped;
 }
 
+// Count(text), in `buffer` when it is a whole number that fits it, else
+// in `spare` (or `text` itself).
+std::string_view Counted(std::string_view text, char (&buffer)[48], std::string& spare) {
+  const bool negative = text.starts_with('-');
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > 30 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (digits.size() <= 30) return text;  // not a whole number: as written
+    spare = Count(std::string(text));
+    return spare;
+  }
+  char* const end = buffer + sizeof buffer;
+  char* at = end;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && i % 3 == 0) *--at = ',';
+    *--at = digits[digits.size() - 1 - i];
+  }
+  if (negative) *--at = '-';
+  return std::string_view(at, static_cast<std::size_t>(end - at));
+}
+
 // The label of a card's type: that of its kind, else the tag itself.
 std::string_view TypeLabel(std::string_view tag) {
   const CardKind* kind = CardKindOfTag(tag);
@@ -57,42 +80,104 @@ std::size_t TypeIndex(std::string_view tag) {
   return std::size(kCardKinds);
 }
 
+// `x` (at least 1, below 1024) with one decimal, rounded from its exact
+// binary value, ties to even, as printf's "%.1f" rounds it; written
+// backwards from `at`. Null for another `x`.
+char* Tenths(double x, char* at) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;  // x = mantissa x 2^exponent
+  if (exponent < -52 || exponent > -43) return nullptr;
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  // x x 10 = mantissa x 10 / 2^shift, below 2^57.
+  const int shift = -exponent;
+  const std::uint64_t scaled = mantissa * 10;
+  std::uint64_t tenths = scaled >> shift;
+  const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  if (rest > half || (rest == half && tenths % 2 == 1)) ++tenths;
+  *--at = static_cast<char>('0' + tenths % 10);
+  *--at = '.';
+  std::uint64_t whole = tenths / 10;
+  do {
+    *--at = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  return at;
+}
+
+// Room for a fitted amount that needs no string.
+constexpr std::size_t kFitted = 48;
+
 // An amount in at most `width` characters: as Money when it fits, else
 // shortened to thousands, millions, billions or trillions ("$12.3M"), or to
-// powers of ten beyond those.
-std::string Fitted(const Decimal& amount, std::size_t width) {
-  std::string text = Money(amount);
-  if (text.size() <= width) return text;
+// powers of ten beyond those. The text is in `buffer`, or in `spare` when
+// the amount is too large for it.
+std::string_view Fitted(const Decimal& amount, std::size_t width, char (&buffer)[kFitted],
+                        std::string& spare) {
   // A double is fine enough for a shortened amount: the cents' first 18
   // digits read as a whole number (exactly, and rounded once to a double,
   // as strtod would), scaled by the digits beyond them. Not strtod itself:
   // each function the program imports costs every run's start.
-  const std::string cents = amount.Cents();
-  std::string_view digits = cents;
-  const bool negative = digits.starts_with('-');
-  if (negative) digits.remove_prefix(1);
-  const std::size_t kept = std::min<std::size_t>(digits.size(), 18);
   long long leading = 0;
-  std::from_chars(digits.data(), digits.data() + kept, leading);
+  std::size_t beyond = 0;  // the digits of the cents past the first 18
+  bool negative = false;
+  char money[kShortMoney];
+  if (const std::string_view text = ShortMoney(amount, money); !text.empty()) {
+    if (text.size() <= width) {
+      std::copy(text.begin(), text.end(), buffer);
+      return std::string_view(buffer, text.size());
+    }
+    std::uint64_t cents = 0;
+    bool exact = true;
+    amount.Cents64(cents, exact);
+    negative = amount.negative() && cents != 0;
+    constexpr std::uint64_t kEighteen = 1'000'000'000'000'000'000u;  // 10^18
+    for (; cents >= kEighteen; cents /= 10) ++beyond;
+    leading = static_cast<long long>(cents);
+  } else {
+    spare = Money(amount);
+    if (spare.size() <= width) return spare;
+    const std::string cents = amount.Cents();
+    std::string_view digits = cents;
+    negative = digits.starts_with('-');
+    if (negative) digits.remove_prefix(1);
+    const std::size_t kept = std::min<std::size_t>(digits.size(), 18);
+    std::from_chars(digits.data(), digits.data() + kept, leading);
+    beyond = digits.size() - kept;
+  }
   double value = static_cast<double>(leading);
-  for (std::size_t beyond = kept; beyond < digits.size(); ++beyond) value *= 10;
+  for (std::size_t i = 0; i < beyond; ++i) value *= 10;
   value /= 100;
   if (negative) value = -value;
   const double magnitude = value < 0 ? -value : value;
-  const char* sign = value < 0 ? "-$" : "$";
-  char shortened[48];
+  const std::string_view sign = value < 0 ? "-$" : "$";
   static constexpr struct {
     double unit;
     char suffix;
   } kUnits[] = {{1e12, 'T'}, {1e9, 'B'}, {1e6, 'M'}, {1e3, 'K'}};
   for (const auto& [unit, suffix] : kUnits) {
     if (magnitude >= unit && magnitude < unit * 1000) {
-      std::snprintf(shortened, sizeof shortened, "%s%.1f%c", sign, magnitude / unit, suffix);
-      return shortened;
+      char* const end = buffer + kFitted;
+      char* at = Tenths(magnitude / unit, end - 1);
+      if (at == nullptr) {  // not reached: the quotient is within Tenths' range
+        const int length = std::snprintf(buffer, sizeof buffer, "%s%.1f%c", sign.data(),
+                                         magnitude / unit, suffix);
+        return std::string_view(buffer, static_cast<std::size_t>(std::max(length, 0)));
+      }
+      end[-1] = suffix;
+      at -= sign.size();
+      std::copy(sign.begin(), sign.end(), at);
+      return std::string_view(at, static_cast<std::size_t>(end - at));
     }
   }
-  std::snprintf(shortened, sizeof shortened, "%s%.1e", sign, magnitude);
-  return shortened;
+  const int length = std::snprintf(buffer, sizeof buffer, "%s%.1e", sign.data(), magnitude);
+  return std::string_view(buffer, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+std::string Fitted(const Decimal& amount, std::size_t width) {
+  char buffer[kFitted];
+  std::string spare;
+  return std::string(Fitted(amount, width, buffer, spare));
 }
 
 // `line` with a space and then `column`. (Appended in place: g++ 12 warns
@@ -248,6 +333,12 @@ std::string History::Heading() const {
 }
 
 std::string History::Row(const Entry& entry) {
+  std::string line;
+  Row(entry, line);
+  return line;
+}
+
+void History::Row(const Entry& entry, std::string& out) {
   const bool card = entry.kind == Entry::Kind::kCard;
   const bool live = card && !entry.reversed;
   last_total_ = entry.total;
@@ -260,10 +351,11 @@ std::string History::Row(const Entry& entry) {
   seen_[3] = seen_[3] || (reversed && entry.late);
   seen_[4] = seen_[4] || (reversal && entry.late);
 
-  std::string line;
-  line.reserve(style_.width + 32);
-  line += entry.show_date;
-  if (entry.show_date.size() < kDate) line.append(kDate - entry.show_date.size(), ' ');
+  // Appended in place, the row's cells written without strings of their own
+  // for all but the rare amount or name that needs one.
+  const std::size_t start = out.size();
+  out += entry.show_date;
+  if (entry.show_date.size() < kDate) out.append(kDate - entry.show_date.size(), ' ');
   if (layout_.marks) {
     // One letter: a reversed card R, a reversal U, an entry made late L;
     // a reversed card or a reversal made late in lower case.
@@ -271,14 +363,19 @@ std::string History::Row(const Entry& entry) {
                       : entry.reversed                     ? (entry.late ? 'r' : 'R')
                       : entry.late                         ? 'L'
                                                            : ' ';
-    AddColumn(line, std::string(1, mark));
+    out += ' ';
+    out += mark;
   }
+  char buffer[kFitted];
+  const auto amount = [&](const Decimal& value, std::size_t width) {
+    AddRight(out, Fitted(value, width, buffer, spare_), width);
+  };
   if (card) {
-    AddLeft(line, FitColumns(entry.name, layout_.name, style_.utf8), layout_.name);
-    if (layout_.type) AddLeft(line, TypeLabel(entry.type), kType);
-    if (layout_.attendance) AddRight(line, Count(entry.attendance), kAttendance);
-    if (layout_.house) AddRight(line, Fitted(entry.house, kMoney), kMoney);
-    if (layout_.broadcast) AddRight(line, Fitted(entry.broadcast, kMoney), kMoney);
+    AddName(out, entry.name, layout_.name);
+    if (layout_.type) AddLeft(out, TypeLabel(entry.type), kType);
+    if (layout_.attendance) AddRight(out, Counted(entry.attendance, buffer, spare_), kAttendance);
+    if (layout_.house) amount(entry.house, kMoney);
+    if (layout_.broadcast) amount(entry.broadcast, kMoney);
   } else {
     const std::size_t width = layout_.description();
     // A reversal the program wrote, too long for its columns, is shown by
@@ -287,25 +384,24 @@ std::string History::Row(const Entry& entry) {
     if (reversal && layout_.marks && Columns(name) > width && name.starts_with("reversal of ")) {
       name.remove_prefix(std::string_view("reversal of ").size());
     }
-    AddLeft(line, FitColumns(name, width, style_.utf8), width);
+    AddName(out, name, width);
   }
-  AddRight(line, Fitted(entry.change, kMoney), kMoney);
-  if (layout_.total) {
-    AddRight(line, Fitted(entry.total, layout_.total_width), layout_.total_width);
-  }
-  TrimEnd(line);
-  line += '\n';
+  amount(entry.change, kMoney);
+  if (layout_.total) amount(entry.total, layout_.total_width);
+  while (out.size() > start && out.back() == ' ') out.pop_back();
+  out += '\n';
 
   if (!live) {
     ++entries_;
-    return line;
+    return;
+
   }
   ++cards_;
   const std::optional<Decimal> attendance = Decimal::Parse(entry.attendance);
   for (Totals* totals : {&by_type_[TypeIndex(entry.type)], &MonthTotals(entry.month())}) {
     ++totals->cards;
-    if (attendance) totals->attendance = totals->attendance + *attendance;
-    totals->change = totals->change + entry.change;
+    if (attendance) totals->attendance += *attendance;
+    totals->change += entry.change;
   }
   // The first of equal changes stays the best (or worst).
   if (!best_ || Compare(entry.change, best_->change) > 0) {
@@ -318,7 +414,22 @@ std::string History::Row(const Entry& entry) {
   recent_changes_.push_back(entry.change);
   if (recent_.size() > style_.width) recent_.pop_front();
   if (recent_changes_.size() > style_.width) recent_changes_.pop_front();
-  return line;
+}
+
+void History::AddName(std::string& out, std::string_view name, std::size_t width) {
+  // A name of printable ASCII that fits, as nearly every one is, goes as
+  // it is: a column a byte, nothing to show as '?'.
+  out += ' ';
+  if (name.size() <= width &&
+      std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) {
+    out += name;
+    out.append(width - name.size(), ' ');
+    return;
+  }
+  spare_ = FitColumns(name, width, style_.utf8);
+  out += spare_;
+  const std::size_t columns = Columns(spare_);
+  if (columns < width) out.append(width - columns, ' ');
 }
 
 History::Totals& History::MonthTotals(std::string_view month) {

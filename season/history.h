@@ -73,6 +73,8 @@ class History {
   // The table's row of `entry`: its date (the show's, for a late entry),
   // marks, name and figures.
   std::string Row(const Entry& entry);
+  // The same row appended to `out`.
+  void Row(const Entry& entry, std::string& out);
   // What the marks mean, the season's figures, the totals by card type and
   // by month, the chart of the money after each card and the chart of each
   // card's change. Reversed cards and reversals count as other entries and
@@ -92,6 +94,9 @@ class History {
   std::string Charted(const std::deque<Decimal>& values) const;
   std::string TotalsTable(std::string_view heading,
                           const std::vector<std::pair<std::string, Totals>>& rows) const;
+  // A space and `name` fitted to `width` columns and padded to them,
+  // appended to `out`.
+  void AddName(std::string& out, std::string_view name, std::size_t width);
   // `label` and `amount` on one line, the label cut to leave the amount room.
   std::string Labelled(std::string_view label, const Decimal& amount) const;
 
@@ -109,6 +114,7 @@ class History {
   std::map<std::string, Totals, std::less<>>::iterator last_month_ = by_month_.end();
   std::deque<Decimal> recent_;          // the totals after the last cards, as many as shown
   std::deque<Decimal> recent_changes_;  // the changes of the last cards, as many as shown
+  std::string spare_;                   // a row's cell too long for its buffer, kept for its room
 };
 
 // Reads the journal at `path` and hands `each` its entries in the

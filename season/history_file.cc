@@ -119,11 +119,15 @@ bool ReadPass(ReadingFile& file, const std::string& path, JournalReader& reader,
 // Collects output and hands it on in pieces of about kFlush bytes.
 class Buffered {
  public:
-  explicit Buffered(OutputSink& out) : out_(out) {}
+  explicit Buffered(OutputSink& out) : out_(out) { pending_.reserve(kFlush + kFlush / 2); }
   bool Add(std::string_view text) {
     pending_ += text;
-    return pending_.size() < kFlush || Flush();
+    return Collected();
   }
+  // What is collected, for a row to be appended to it in place.
+  std::string& text() { return pending_; }
+  // Hands on what was collected once it is kFlush bytes or more.
+  bool Collected() { return pending_.size() < kFlush || Flush(); }
   bool Flush() {
     if (!out_.Write(pending_)) return false;
     pending_.clear();
@@ -184,7 +188,8 @@ bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink
         buffered.Add(history->Heading());
       },
       [&](const Entry& entry) {
-        write_failed = !buffered.Add(history->Row(entry));
+        history->Row(entry, buffered.text());
+        write_failed = !buffered.Collected();
         return !write_failed;
       },
       error);

@@ -1,8 +1,43 @@
 #include "season/money.h"
 
+#include <cstdint>
+
 namespace zr::season {
 
+namespace {
+
+// A count of cents with two decimals, grouped by commas (`grouped`) or
+// not, written backwards from `at`; the start of the text.
+char* WriteCents(std::uint64_t cents, bool grouped, char* at) {
+  *--at = static_cast<char>('0' + cents % 10);
+  *--at = static_cast<char>('0' + cents / 10 % 10);
+  *--at = '.';
+  std::uint64_t dollars = cents / 100;
+  for (int digits = 0;; ++digits) {
+    if (grouped && digits > 0 && digits % 3 == 0) *--at = ',';
+    *--at = static_cast<char>('0' + dollars % 10);
+    dollars /= 10;
+    if (dollars == 0) break;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::string_view ShortPlainCents(const Decimal& amount, char (&buffer)[kShortMoney], bool& exact) {
+  std::uint64_t cents = 0;
+  if (!amount.Cents64(cents, exact)) return {};
+  char* at = WriteCents(cents, false, buffer + sizeof buffer);
+  if (amount.negative() && cents != 0) *--at = '-';
+  return std::string_view(at, static_cast<std::size_t>(buffer + sizeof buffer - at));
+}
+
 std::string PlainCents(const Decimal& amount) {
+  char buffer[kShortMoney];
+  bool exact = true;
+  if (const std::string_view text = ShortPlainCents(amount, buffer, exact); !text.empty()) {
+    return std::string(text);
+  }
   std::string cents = amount.Cents();
   const bool negative = cents.front() == '-';
   if (negative) cents.erase(0, 1);
@@ -18,15 +53,30 @@ Decimal RoundToCents(const Decimal& amount) {
   return *Decimal::Parse(cents);
 }
 
-std::string Money(const Decimal& amount) {
-  // Written in one pass from the count of cents ("-143270" -> "-$1,432.70"):
-  // the history writes several amounts on each of a long season's rows.
+std::string_view ShortMoney(const Decimal& amount, char (&buffer)[kShortMoney]) {
+  std::uint64_t cents = 0;
+  bool exact = true;
+  if (!amount.Cents64(cents, exact)) return {};
+  // Written from the end: the cents, the point, the dollars in groups of
+  // three (at least "0"), the dollar sign and the minus sign.
+  char* at = WriteCents(cents, true, buffer + kShortMoney);
+  *--at = '$';
+  if (amount.negative() && cents != 0) *--at = '-';
+  return std::string_view(at, static_cast<std::size_t>(buffer + kShortMoney - at));
+}
+
+void AppendMoney(std::string& text, const Decimal& amount) {
+  char buffer[kShortMoney];
+  if (const std::string_view money = ShortMoney(amount, buffer); !money.empty()) {
+    text += money;
+    return;
+  }
+  // Written in one pass from the count of cents ("-143270" -> "-$1,432.70").
   const std::string cents = amount.Cents();
   const bool negative = cents.front() == '-';
   const std::string_view digits = std::string_view(cents).substr(negative ? 1 : 0);
   const std::size_t whole = digits.size() > 2 ? digits.size() - 2 : 0;
-  std::string text;
-  text.reserve(digits.size() + whole / 3 + 6);
+  text.reserve(text.size() + digits.size() + whole / 3 + 6);
   text += negative ? "-$" : "$";
   if (whole == 0) text += '0';
   for (std::size_t i = 0; i < whole; ++i) {
@@ -36,6 +86,11 @@ std::string Money(const Decimal& amount) {
   text += '.';
   if (digits.size() < 2) text += '0';
   text += digits.substr(whole);
+}
+
+std::string Money(const Decimal& amount) {
+  std::string text;
+  AppendMoney(text, amount);
   return text;
 }
 
@@ -73,6 +128,10 @@ std::string ExactDollars(const Decimal& amount) {
 }
 
 std::string CentsOrExact(const Decimal& amount) {
+  std::uint64_t cents = 0;
+  if (bool exact = true; amount.Cents64(cents, exact)) {
+    return exact ? Dollars(amount) : ExactDollars(amount);
+  }
   return RoundToCents(amount) == amount ? Dollars(amount) : ExactDollars(amount);
 }
 

@@ -14,6 +14,23 @@ namespace zr::season {
 //   1234567.125 -> "$1,234,567.12"; -1432.699951171875 -> "-$1,432.70"
 std::string Money(const Decimal& amount);
 
+// Room for Money's text of any count of cents that fits 64 bits.
+inline constexpr std::size_t kShortMoney = 32;
+// Money(amount) written into `buffer`, when its count of cents fits 64 bits
+// (Decimal::Cents64), without a string: the text, at the buffer's end; else
+// empty. For the history, which writes several amounts on each of a long
+// season's rows.
+//   -1432.699951171875 -> "-$1,432.70"
+std::string_view ShortMoney(const Decimal& amount, char (&buffer)[kShortMoney]);
+// Money(amount) appended to `text`.
+void AppendMoney(std::string& text, const Decimal& amount);
+
+// PlainCents(amount) written into `buffer`, when its count of cents fits 64
+// bits: the text, at the buffer's end, and whether the amount was whole
+// cents (`exact`); else empty.
+//   -1432.699951171875 -> "-1432.70", not exact
+std::string_view ShortPlainCents(const Decimal& amount, char (&buffer)[kShortMoney], bool& exact);
+
 // Rounded to whole cents (ties to even), with two decimals, no grouping:
 // the form the journal writes after its "$".
 //   -1432.699951171875 -> "-1432.70"; 0.004 -> "0.00"
