@@ -285,6 +285,47 @@ bool WideCents(Wide small, int scale, Wide& whole, bool& exact) {
 }  // namespace
 
 bool Decimal::Cents64(std::uint64_t& cents, bool& exact) const {
+  // Money of two decimals or fewer, or of a few more, in 64 bits: no Wide
+  // arithmetic.
+  if (!digits_ && small_ <= UINT64_MAX && scale_ >= 0 && scale_ <= 21) {
+    static constexpr std::uint64_t kTens[] = {1,
+                                              10,
+                                              100,
+                                              1'000,
+                                              10'000,
+                                              100'000,
+                                              1'000'000,
+                                              10'000'000,
+                                              100'000'000,
+                                              1'000'000'000,
+                                              10'000'000'000,
+                                              100'000'000'000,
+                                              1'000'000'000'000,
+                                              10'000'000'000'000,
+                                              100'000'000'000'000,
+                                              1'000'000'000'000'000,
+                                              10'000'000'000'000'000,
+                                              100'000'000'000'000'000,
+                                              1'000'000'000'000'000'000,
+                                              10'000'000'000'000'000'000u};
+    const auto value = static_cast<std::uint64_t>(small_);
+    if (scale_ <= 2) {
+      const std::uint64_t factor = kTens[2 - scale_];
+      if (value > UINT64_MAX / factor) return false;
+      cents = value * factor;
+      exact = true;
+      return true;
+    }
+    if (scale_ - 2 < static_cast<int>(std::size(kTens))) {
+      const std::uint64_t unit = kTens[scale_ - 2], half = unit / 2;
+      std::uint64_t whole = value / unit;
+      const std::uint64_t rest = value % unit;
+      exact = rest == 0;
+      if (rest > half || (rest == half && whole % 2 == 1)) ++whole;  // ties to even
+      cents = whole;
+      return true;
+    }
+  }
   Wide whole = 0;
   bool whole_cents = true;
   if (digits_ || !WideCents(small_, scale_, whole, whole_cents) || whole > UINT64_MAX) {

@@ -14,40 +14,81 @@ bool IsLiveEventAccount(std::string_view account) {
          account == "expenses:arena" || account == "expenses:advertising";
 }
 
+// TagValue(comment, name), the tag looked for by the letter at `key` of
+// its name, one rarer in a card's comment than its first: each place the
+// name stands where a tag may start (the comment's start, or after a
+// blank, a comma or a line end) and is followed by a colon, in order, the
+// first one read by TagValue itself.
+std::optional<std::string_view> Tag(std::string_view comment, std::string_view name,
+                                    std::size_t key) {
+  const char letter = name[key];
+  for (std::size_t at = comment.find(letter, key); at != std::string_view::npos;
+       at = comment.find(letter, at + 1)) {
+    const std::size_t start = at - key;
+    if (start > 0) {
+      const char before = comment[start - 1];
+      if (before != ' ' && before != '\t' && before != ',' && before != '\n') continue;
+    }
+    if (comment.size() - start <= name.size() || comment[start + name.size()] != ':' ||
+        comment.substr(start, name.size()) != name) {
+      continue;
+    }
+    return TagValue(comment.substr(start), name);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reversed) {
   Entry entry;
-  entry.date = transaction.date;
+  FillEntry(transaction, total, reversed, entry);
+  return entry;
+}
+
+void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed, Entry& entry) {
+  entry.date.assign(transaction.date);
   entry.late = !transaction.date2.empty() && transaction.date2 < transaction.date;
-  entry.show_date = entry.late ? transaction.date2 : transaction.date;
-  entry.name = transaction.description;
+  entry.show_date.assign(entry.late ? transaction.date2 : transaction.date);
+  entry.name.assign(transaction.description);
   entry.total = total;
+  entry.change = Decimal();
+  entry.house = Decimal();
+  entry.broadcast = Decimal();
+  entry.reversed = false;
   bool opening = false;
   for (const Posting& posting : transaction.postings) {
     if (posting.commodity != "$") continue;  // no figure of the promotion's money
     const Decimal& amount = *posting.amount;
-    if (posting.account == kCash) entry.change = entry.change + amount;
-    if (IsLiveEventAccount(posting.account)) entry.house = entry.house - amount;
-    if (IsBroadcastAccount(posting.account)) entry.broadcast = entry.broadcast - amount;
-    if (posting.account == "equity:opening balances") opening = true;
+    if (posting.account == kCash) {
+      entry.change += amount;
+    } else if (IsLiveEventAccount(posting.account)) {
+      entry.house += -amount;
+    } else if (IsBroadcastAccount(posting.account)) {
+      entry.broadcast += -amount;
+    } else if (posting.account == "equity:opening balances") {
+      opening = true;
+    }
   }
   if (IsCard(transaction)) {
     entry.kind = Entry::Kind::kCard;
-    entry.type = TagValue(transaction.comment, "type").value_or("other");
-    entry.attendance = TagValue(transaction.comment, "attendance").value_or("");
+    entry.type.assign(Tag(transaction.comment, "type", 1).value_or("other"));
+    entry.attendance.assign(Tag(transaction.comment, "attendance", 5).value_or(""));
     entry.reversed = reversed;
   } else {
     // Only a card's figures are its house gate and broadcast revenue.
     entry.house = Decimal();
     entry.broadcast = Decimal();
+    entry.type.clear();
+    entry.attendance.clear();
     if (IsReversal(transaction)) {
       entry.kind = Entry::Kind::kReversal;
     } else if (opening && transaction.description == "opening balance") {
       entry.kind = Entry::Kind::kOpening;
+    } else {
+      entry.kind = Entry::Kind::kOther;
     }
   }
-  return entry;
 }
 
 void ReversedCards::See(const Transaction& transaction) { cards_.See(transaction); }

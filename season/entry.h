@@ -50,6 +50,9 @@ struct Entry {
 //   ("2026-12-23=2026-12-12 Autumn Annihilation" ...) -> late, date 2026-12-23,
 //     show_date 2026-12-12
 Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reversed = false);
+// The same entry written over `entry`, whose strings keep their room: for a
+// long season read entry after entry.
+void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed, Entry& entry);
 
 // Which cards a later reversal takes back, found by a first pass over the
 // journal's transactions, by the rule of CardReversals (card_record.h).

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "season/card_record.h"
@@ -47,12 +48,12 @@ std::string Count(const std::string& text) {
 
 // Count(text), in `buffer` when it is a whole number that fits it, else
 // in `spare` (or `text` itself).
-std::string_view Counted(std::string_view text, char (&buffer)[48], std::string& spare) {
+std::string_view Counted(std::string_view text, char (&buffer)[kShortMoney], std::string& spare) {
   const bool negative = text.starts_with('-');
   const std::string_view digits = text.substr(negative ? 1 : 0);
-  if (digits.empty() || digits.size() > 30 ||
+  if (digits.empty() || digits.size() > 20 ||
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    if (digits.size() <= 30) return text;  // not a whole number: as written
+    if (digits.size() <= 20) return text;  // not a whole number: as written
     spare = Count(std::string(text));
     return spare;
   }
@@ -105,8 +106,9 @@ char* Tenths(double x, char* at) {
   return at;
 }
 
-// Room for a fitted amount that needs no string.
-constexpr std::size_t kFitted = 48;
+// Room for a fitted amount that needs no string: Money's of 64 bits of
+// cents, or any shortened one.
+constexpr std::size_t kFitted = kShortMoney;
 
 // An amount in at most `width` characters: as Money when it fits, else
 // shortened to thousands, millions, billions or trillions ("$12.3M"), or to
@@ -121,12 +123,8 @@ std::string_view Fitted(const Decimal& amount, std::size_t width, char (&buffer)
   long long leading = 0;
   std::size_t beyond = 0;  // the digits of the cents past the first 18
   bool negative = false;
-  char money[kShortMoney];
-  if (const std::string_view text = ShortMoney(amount, money); !text.empty()) {
-    if (text.size() <= width) {
-      std::copy(text.begin(), text.end(), buffer);
-      return std::string_view(buffer, text.size());
-    }
+  if (const std::string_view text = ShortMoney(amount, buffer); !text.empty()) {
+    if (text.size() <= width) return text;
     std::uint64_t cents = 0;
     bool exact = true;
     amount.Cents64(cents, exact);
@@ -185,22 +183,6 @@ std::string Fitted(const Decimal& amount, std::size_t width) {
 void AddColumn(std::string& line, const std::string& column) {
   line += ' ';
   line += column;
-}
-
-// A space, then `text` padded to `width` columns on the right (Left) or on
-// the left (Right), appended to `line` in place.
-void AddLeft(std::string& line, std::string_view text, std::size_t width) {
-  line += ' ';
-  line += text;
-  const std::size_t columns = Columns(text);
-  if (columns < width) line.append(width - columns, ' ');
-}
-
-void AddRight(std::string& line, std::string_view text, std::size_t width) {
-  line += ' ';
-  const std::size_t columns = Columns(text);
-  if (columns < width) line.append(width - columns, ' ');
-  line += text;
 }
 
 void TrimEnd(std::string& line) {
@@ -351,11 +333,70 @@ void History::Row(const Entry& entry, std::string& out) {
   seen_[3] = seen_[3] || (reversed && entry.late);
   seen_[4] = seen_[4] || (reversal && entry.late);
 
-  // Appended in place, the row's cells written without strings of their own
-  // for all but the rare amount or name that needs one.
+  // The row's cells, each made without a string of its own (but the rare
+  // name or amount that needs one), then written into room made at the end
+  // of `out`: as many bytes as the cells and their padding can take.
+  std::string_view name = entry.name;
+  std::size_t name_width = layout_.name;
+  if (!card) {
+    name_width = layout_.description();
+    // A reversal the program wrote, too long for its columns, is shown by
+    // its card's name: its mark says what it is.
+    if (reversal && layout_.marks && Columns(name) > name_width &&
+        name.starts_with("reversal of ")) {
+      name.remove_prefix(std::string_view("reversal of ").size());
+    }
+  }
+  std::size_t name_columns = name.size();
+  if (name.size() > name_width ||
+      !std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) {
+    // Not a name of printable ASCII that fits, as nearly every one is.
+    fitted_name_ = FitColumns(name, name_width, style_.utf8);
+    name = fitted_name_;
+    name_columns = Columns(name);
+  }
+  const bool show_type = card && layout_.type, show_attendance = card && layout_.attendance,
+             show_house = card && layout_.house, show_broadcast = card && layout_.broadcast;
+  const std::string_view type_label = show_type ? TypeLabel(entry.type) : std::string_view();
+  char counted[kShortMoney], house_text[kFitted], broadcast_text[kFitted], change_text[kFitted],
+      total_text[kFitted];
+  const std::string_view count =
+      show_attendance ? Counted(entry.attendance, counted, spare_[0]) : std::string_view();
+  const std::string_view amounts[] = {
+      show_house ? Fitted(entry.house, kMoney, house_text, spare_[1]) : std::string_view(),
+      show_broadcast ? Fitted(entry.broadcast, kMoney, broadcast_text, spare_[2]) : std::string_view(),
+      Fitted(entry.change, kMoney, change_text, spare_[3]),
+      layout_.total ? Fitted(entry.total, layout_.total_width, total_text, spare_[4])
+                    : std::string_view()};
+
   const std::size_t start = out.size();
-  out += entry.show_date;
-  if (entry.show_date.size() < kDate) out.append(kDate - entry.show_date.size(), ' ');
+  out.resize(start + entry.show_date.size() + kDate + 3 + name.size() + name_width + 1 +
+             type_label.size() + kType + 1 + count.size() + kAttendance + 1 + amounts[0].size() +
+             amounts[1].size() + amounts[2].size() + amounts[3].size() + 3 * kMoney +
+             layout_.total_width + 4 + 1);
+  char* const first = out.data() + start;
+  char* at = first;
+  const auto put = [&at](std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  const auto pad = [&at](std::size_t count_of) {
+    std::memset(at, ' ', count_of);
+    at += count_of;
+  };
+  // A space, then `text` padded on the right (left) or on the left (right).
+  const auto left = [&](std::string_view text, std::size_t columns, std::size_t width) {
+    *at++ = ' ';
+    put(text);
+    if (columns < width) pad(width - columns);
+  };
+  const auto right = [&](std::string_view text, std::size_t columns, std::size_t width) {
+    *at++ = ' ';
+    if (columns < width) pad(width - columns);
+    put(text);
+  };
+  put(entry.show_date);
+  if (entry.show_date.size() < kDate) pad(kDate - entry.show_date.size());
   if (layout_.marks) {
     // One letter: a reversed card R, a reversal U, an entry made late L;
     // a reversed card or a reversal made late in lower case.
@@ -363,33 +404,20 @@ void History::Row(const Entry& entry, std::string& out) {
                       : entry.reversed                     ? (entry.late ? 'r' : 'R')
                       : entry.late                         ? 'L'
                                                            : ' ';
-    out += ' ';
-    out += mark;
+    *at++ = ' ';
+    *at++ = mark;
   }
-  char buffer[kFitted];
-  const auto amount = [&](const Decimal& value, std::size_t width) {
-    AddRight(out, Fitted(value, width, buffer, spare_), width);
-  };
-  if (card) {
-    AddName(out, entry.name, layout_.name);
-    if (layout_.type) AddLeft(out, TypeLabel(entry.type), kType);
-    if (layout_.attendance) AddRight(out, Counted(entry.attendance, buffer, spare_), kAttendance);
-    if (layout_.house) amount(entry.house, kMoney);
-    if (layout_.broadcast) amount(entry.broadcast, kMoney);
-  } else {
-    const std::size_t width = layout_.description();
-    // A reversal the program wrote, too long for its columns, is shown by
-    // its card's name: its mark says what it is.
-    std::string_view name = entry.name;
-    if (reversal && layout_.marks && Columns(name) > width && name.starts_with("reversal of ")) {
-      name.remove_prefix(std::string_view("reversal of ").size());
-    }
-    AddName(out, name, width);
-  }
-  amount(entry.change, kMoney);
-  if (layout_.total) amount(entry.total, layout_.total_width);
-  while (out.size() > start && out.back() == ' ') out.pop_back();
-  out += '\n';
+  left(name, name_columns, name_width);
+  if (show_type) left(type_label, Columns(type_label), kType);
+  if (show_attendance) right(count, Columns(count), kAttendance);
+  // Amounts are ASCII: a column a byte.
+  if (show_house) right(amounts[0], amounts[0].size(), kMoney);
+  if (show_broadcast) right(amounts[1], amounts[1].size(), kMoney);
+  right(amounts[2], amounts[2].size(), kMoney);
+  if (layout_.total) right(amounts[3], amounts[3].size(), layout_.total_width);
+  while (at > first && at[-1] == ' ') --at;
+  *at++ = '\n';
+  out.resize(static_cast<std::size_t>(at - out.data()));
 
   if (!live) {
     ++entries_;
@@ -414,22 +442,6 @@ void History::Row(const Entry& entry, std::string& out) {
   recent_changes_.push_back(entry.change);
   if (recent_.size() > style_.width) recent_.pop_front();
   if (recent_changes_.size() > style_.width) recent_changes_.pop_front();
-}
-
-void History::AddName(std::string& out, std::string_view name, std::size_t width) {
-  // A name of printable ASCII that fits, as nearly every one is, goes as
-  // it is: a column a byte, nothing to show as '?'.
-  out += ' ';
-  if (name.size() <= width &&
-      std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) {
-    out += name;
-    out.append(width - name.size(), ' ');
-    return;
-  }
-  spare_ = FitColumns(name, width, style_.utf8);
-  out += spare_;
-  const std::size_t columns = Columns(spare_);
-  if (columns < width) out.append(width - columns, ' ');
 }
 
 History::Totals& History::MonthTotals(std::string_view month) {

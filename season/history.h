@@ -94,9 +94,6 @@ class History {
   std::string Charted(const std::deque<Decimal>& values) const;
   std::string TotalsTable(std::string_view heading,
                           const std::vector<std::pair<std::string, Totals>>& rows) const;
-  // A space and `name` fitted to `width` columns and padded to them,
-  // appended to `out`.
-  void AddName(std::string& out, std::string_view name, std::size_t width);
   // `label` and `amount` on one line, the label cut to leave the amount room.
   std::string Labelled(std::string_view label, const Decimal& amount) const;
 
@@ -114,7 +111,9 @@ class History {
   std::map<std::string, Totals, std::less<>>::iterator last_month_ = by_month_.end();
   std::deque<Decimal> recent_;          // the totals after the last cards, as many as shown
   std::deque<Decimal> recent_changes_;  // the changes of the last cards, as many as shown
-  std::string spare_;                   // a row's cell too long for its buffer, kept for its room
+  // A row's name and amounts that need strings, kept for their room.
+  std::string fitted_name_;
+  std::array<std::string, 5> spare_;
 };
 
 // Reads the journal at `path` and hands `each` its entries in the

@@ -170,8 +170,10 @@ bool ReadEntries(const std::string& path, const std::function<void(bool marks)>&
   }
   reversed.Finish();
   begin(reversed.any() || scan.secondary());
+  Entry entry;  // each transaction's, in the room of the last one's
   JournalReader reader([&](const Transaction& transaction, const Decimal& cash) {
-    return each(EntryOf(transaction, cash, reversed.Reversed(transaction.line)));
+    FillEntry(transaction, cash, reversed.Reversed(transaction.line), entry);
+    return each(entry);
   });
   return ReadPass(*file, path, reader, error);
 }

@@ -6,18 +6,40 @@ namespace zr::season {
 
 namespace {
 
+// The digits of 0 to 99, two by two.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Two digits of `value` (below 100), written backwards from `at`.
+char* PutPair(std::uint64_t value, char* at) {
+  at -= 2;
+  at[0] = kPairs[2 * value];
+  at[1] = kPairs[2 * value + 1];
+  return at;
+}
+
 // A count of cents with two decimals, grouped by commas (`grouped`) or
 // not, written backwards from `at`; the start of the text.
 char* WriteCents(std::uint64_t cents, bool grouped, char* at) {
-  *--at = static_cast<char>('0' + cents % 10);
-  *--at = static_cast<char>('0' + cents / 10 % 10);
+  at = PutPair(cents % 100, at);
   *--at = '.';
   std::uint64_t dollars = cents / 100;
-  for (int digits = 0;; ++digits) {
-    if (grouped && digits > 0 && digits % 3 == 0) *--at = ',';
-    *--at = static_cast<char>('0' + dollars % 10);
-    dollars /= 10;
-    if (dollars == 0) break;
+  // Three digits at a time while more come before them.
+  for (; dollars >= 1000; dollars /= 1000) {
+    const std::uint64_t group = dollars % 1000;
+    at = PutPair(group % 100, at);
+    *--at = static_cast<char>('0' + group / 100);
+    if (grouped) *--at = ',';
+  }
+  if (dollars >= 100) {
+    at = PutPair(dollars % 100, at);
+    *--at = static_cast<char>('0' + dollars / 100);
+  } else if (dollars >= 10) {
+    at = PutPair(dollars, at);
+  } else {
+    *--at = static_cast<char>('0' + dollars);
   }
   return at;
 }
