@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cfloat>
 #include <string>
 #include <string_view>
@@ -116,6 +118,42 @@ TEST(Decimal, CentsRoundHalfToEven) {
       {"12.3450000000000000000000000000000000", "1234"},  // a tie, beyond 64 bits: even
   };
   for (const Case& c : kCases) EXPECT_EQ(Decimal::Parse(c.value)->Cents(), c.cents) << c.value;
+}
+
+// The count of cents in 64 bits: rounded as Cents() rounds it, whether the
+// value was whole cents, and no count for one beyond 2^64 - 1 cents.
+TEST(Decimal, CentsIn64Bits) {
+  struct Case {
+    const char* value;
+    bool fits;
+    std::uint64_t cents;
+    bool exact;
+  };
+  const Case kCases[] = {
+      {"1234.565", true, 123456, false},  // a tie: to the even cent
+      {"1234.575", true, 123458, false},
+      {"12.5", true, 1250, true},
+      {"-1432.70", true, 143270, true},
+      {"-0.004", true, 0, false},
+      {"99.995", true, 10000, false},
+      {"7", true, 700, true},
+      {"0", true, 0, true},
+      {"0.0009000000000000000000", true, 0, false},  // 22 decimals: past the 64-bit units
+      {"12.3450000000000000000000000000000000", true, 1234, false},
+      {"184467440737095516.15", true, 18446744073709551615u, true},  // 2^64 - 1 cents
+      {"-184467440737095516.15", true, 18446744073709551615u, true},
+      {"184467440737095516.16", false, 0, false},
+      {"1844674407370955161", false, 0, false},
+      {"100000000000000000000000000000000000000", false, 0, false},
+  };
+  for (const Case& c : kCases) {
+    std::uint64_t cents = 0;
+    bool exact = false;
+    ASSERT_EQ(Decimal::Parse(c.value)->Cents64(cents, exact), c.fits) << c.value;
+    if (!c.fits) continue;
+    EXPECT_EQ(cents, c.cents) << c.value;
+    EXPECT_EQ(exact, c.exact) << c.value;
+  }
 }
 
 }  // namespace

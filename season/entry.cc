@@ -14,11 +14,13 @@ bool IsLiveEventAccount(std::string_view account) {
          account == "expenses:arena" || account == "expenses:advertising";
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 // TagValue(comment, name), the tag looked for by the letter at `key` of
-// its name, one rarer in a card's comment than its first: each place the
-// name stands where a tag may start (the comment's start, or after a
-// blank, a comma or a line end) and is followed by a colon, in order, the
-// first one read by TagValue itself.
+// its name, one rarer in a card's comment than its first: the first place
+// the name stands where a tag may start (the comment's start, or after a
+// blank, a comma or a line end) and is followed by a colon; its value runs
+// to the next comma or line end, without the blanks at either end.
 std::optional<std::string_view> Tag(std::string_view comment, std::string_view name,
                                     std::size_t key) {
   const char letter = name[key];
@@ -27,13 +29,17 @@ std::optional<std::string_view> Tag(std::string_view comment, std::string_view n
     const std::size_t start = at - key;
     if (start > 0) {
       const char before = comment[start - 1];
-      if (before != ' ' && before != '\t' && before != ',' && before != '\n') continue;
+      if (!IsBlank(before) && before != ',' && before != '\n') continue;
     }
     if (comment.size() - start <= name.size() || comment[start + name.size()] != ':' ||
         comment.substr(start, name.size()) != name) {
       continue;
     }
-    return TagValue(comment.substr(start), name);
+    std::size_t begin = start + name.size() + 1, end = begin;
+    while (end < comment.size() && comment[end] != ',' && comment[end] != '\n') ++end;
+    while (begin < end && IsBlank(comment[begin])) ++begin;
+    while (end > begin && IsBlank(comment[end - 1])) --end;
+    return comment.substr(begin, end - begin);
   }
   return std::nullopt;
 }

@@ -126,6 +126,38 @@ TEST(Entry, EachKindWithItsFigures) {
   EXPECT_EQ(entries[5].month(), "2026-12");
 }
 
+// A card's type and attendance tags wherever its comment holds them: the
+// first of each that starts a word and is followed by a colon, the value to
+// the next comma or line end without its blanks.
+TEST(Entry, TypeAndAttendanceTags) {
+  struct Case {
+    const char* comment;  // the card's own comment lines
+    const char* type;
+    const char* attendance;
+  };
+  const Case kCases[] = {
+      {"    ; type:house, matches:5, attendance:1183\n", "house", "1183"},
+      {"    ; xtype:ppv, type:  tv , attendance:\t12 \n", "tv", "12"},
+      {"    ; attendance:5\n    ; type:internet\n", "internet", "5"},
+      {"    ; note:attendance:9, type:ppv\n", "ppv", ""},  // inside another tag's value
+      {"    ; type:house,attendance:7\n", "house", "7"},
+      {"    ; attendance:1, attendance:2, type:tv, type:ppv, dd:d, d\n", "tv", "1"},
+      {"    ; type:, attendance:\n", "", ""},
+      {"    ; type:house, attendance\n", "house", ""},  // no colon: no tag
+      {"    ; type:house, reattendance:3, d\n", "house", ""},
+  };
+  for (const Case& c : kCases) {
+    const std::string text = std::string("2026-12-06 card\n") + c.comment +
+                             "    income:gate  $-10.00\n"
+                             "    assets:cash\n";
+    const std::vector<Entry> entries = EntriesOf(text);
+    ASSERT_EQ(entries.size(), 1u) << c.comment;
+    EXPECT_EQ(entries[0].kind, Entry::Kind::kCard) << c.comment;
+    EXPECT_EQ(entries[0].type, c.type) << c.comment;
+    EXPECT_EQ(entries[0].attendance, c.attendance) << c.comment;
+  }
+}
+
 // Each reversal takes back the card it names: here the second and the
 // third card, then the first.
 TEST(ReversedCards, EachReversalTakesTheLastCardNotTakenBack) {

@@ -42,5 +42,42 @@ TEST(Money, ExactMoneyKeepsEveryDecimal) {
   EXPECT_EQ(ExactMoney(*Decimal::Parse("-0.0005859375")), "-$0.0005859375");
 }
 
+// Money written without a string while the cents fit 64 bits, and by
+// AppendMoney beyond; the plain form with whether the amount was whole cents.
+TEST(Money, WrittenIntoABuffer) {
+  struct Case {
+    const char* value;
+    const char* money;  // empty: beyond 64 bits of cents
+    const char* appended;
+    const char* plain;
+    bool exact;
+  };
+  const Case kCases[] = {
+      {"-1432.699951171875", "-$1,432.70", "-$1,432.70", "-1432.70", false},
+      {"0", "$0.00", "$0.00", "0.00", true},
+      {"0.05", "$0.05", "$0.05", "0.05", true},
+      {"-0.004", "$0.00", "$0.00", "0.00", false},  // no minus sign on zero
+      {"999.995", "$1,000.00", "$1,000.00", "1000.00", false},
+      {"1000000", "$1,000,000.00", "$1,000,000.00", "1000000.00", true},
+      {"-12345678.9", "-$12,345,678.90", "-$12,345,678.90", "-12345678.90", true},
+      {"184467440737095516.15", "$184,467,440,737,095,516.15", "$184,467,440,737,095,516.15",
+       "184467440737095516.15", true},
+      {"-184467440737095516.16", "", "-$184,467,440,737,095,516.16", "", false},
+  };
+  for (const Case& c : kCases) {
+    const Decimal amount = *Decimal::Parse(c.value);
+    char buffer[kShortMoney];
+    EXPECT_EQ(ShortMoney(amount, buffer), c.money) << c.value;
+    std::string text = "x";
+    AppendMoney(text, amount);
+    EXPECT_EQ(text, std::string("x") + c.appended) << c.value;
+    bool exact = !c.exact;
+    EXPECT_EQ(ShortPlainCents(amount, buffer, exact), c.plain) << c.value;
+    if (*c.plain != '\0') {
+      EXPECT_EQ(exact, c.exact) << c.value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zr::season
