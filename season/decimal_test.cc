@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include <cfloat>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -67,6 +67,14 @@ std::string_view Counted(std::string_view text, char (&buffer)[kShortMoney], std
   return std::string_view(at, static_cast<std::size_t>(end - at));
 }
 
+// Columns(text), without a call for plain ASCII.
+std::size_t ColumnsOf(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return Columns(text);
+  }
+  return text.size();
+}
+
 // The label of a card's type: that of its kind, else the tag itself.
 std::string_view TypeLabel(std::string_view tag) {
   const CardKind* kind = CardKindOfTag(tag);
@@ -123,20 +131,46 @@ std::string_view Fitted(const Decimal& amount, std::size_t width, char (&buffer)
   long long leading = 0;
   std::size_t beyond = 0;  // the digits of the cents past the first 18
   bool negative = false;
-  if (const std::string_view text = ShortMoney(amount, buffer); !text.empty()) {
-    if (text.size() <= width) return text;
-    std::uint64_t cents = 0;
-    bool exact = true;
-    amount.Cents64(cents, exact);
+  std::uint64_t cents = 0;
+  if (bool exact = true; amount.Cents64(cents, exact)) {
     negative = amount.negative() && cents != 0;
+    // Money's length, from the dollars' digits: whether it fits, without
+    // writing it.
+    const std::uint64_t dollars = cents / 100;
+    // The digits of the dollars (at least one), from the bits they take.
+    static constexpr std::uint64_t kTens[] = {1,
+                                              10,
+                                              100,
+                                              1'000,
+                                              10'000,
+                                              100'000,
+                                              1'000'000,
+                                              10'000'000,
+                                              100'000'000,
+                                              1'000'000'000,
+                                              10'000'000'000,
+                                              100'000'000'000,
+                                              1'000'000'000'000,
+                                              10'000'000'000'000,
+                                              100'000'000'000'000,
+                                              1'000'000'000'000'000,
+                                              10'000'000'000'000'000,
+                                              100'000'000'000'000'000,
+                                              1'000'000'000'000'000'000,
+                                              10'000'000'000'000'000'000u};
+    const auto guess = static_cast<std::size_t>(std::bit_width(dollars)) * 1233 >> 12;
+    const std::size_t digits = std::max<std::size_t>(guess + (dollars >= kTens[guess] ? 1 : 0), 1);
+    if ((negative ? 2 : 1) + digits + (digits - 1) / 3 + 3 <= width) {
+      return CentsMoney(cents, negative, buffer);
+    }
     constexpr std::uint64_t kEighteen = 1'000'000'000'000'000'000u;  // 10^18
     for (; cents >= kEighteen; cents /= 10) ++beyond;
     leading = static_cast<long long>(cents);
   } else {
     spare = Money(amount);
     if (spare.size() <= width) return spare;
-    const std::string cents = amount.Cents();
-    std::string_view digits = cents;
+    const std::string count = amount.Cents();
+    std::string_view digits = count;
     negative = digits.starts_with('-');
     if (negative) digits.remove_prefix(1);
     const std::size_t kept = std::min<std::size_t>(digits.size(), 18);
@@ -158,8 +192,8 @@ std::string_view Fitted(const Decimal& amount, std::size_t width, char (&buffer)
       char* const end = buffer + kFitted;
       char* at = Tenths(magnitude / unit, end - 1);
       if (at == nullptr) {  // not reached: the quotient is within Tenths' range
-        const int length = std::snprintf(buffer, sizeof buffer, "%s%.1f%c", sign.data(),
-                                         magnitude / unit, suffix);
+        const int length =
+            std::snprintf(buffer, sizeof buffer, "%s%.1f%c", sign.data(), magnitude / unit, suffix);
         return std::string_view(buffer, static_cast<std::size_t>(std::max(length, 0)));
       }
       end[-1] = suffix;
@@ -364,7 +398,8 @@ void History::Row(const Entry& entry, std::string& out) {
       show_attendance ? Counted(entry.attendance, counted, spare_[0]) : std::string_view();
   const std::string_view amounts[] = {
       show_house ? Fitted(entry.house, kMoney, house_text, spare_[1]) : std::string_view(),
-      show_broadcast ? Fitted(entry.broadcast, kMoney, broadcast_text, spare_[2]) : std::string_view(),
+      show_broadcast ? Fitted(entry.broadcast, kMoney, broadcast_text, spare_[2])
+                     : std::string_view(),
       Fitted(entry.change, kMoney, change_text, spare_[3]),
       layout_.total ? Fitted(entry.total, layout_.total_width, total_text, spare_[4])
                     : std::string_view()};
@@ -408,8 +443,8 @@ void History::Row(const Entry& entry, std::string& out) {
     *at++ = mark;
   }
   left(name, name_columns, name_width);
-  if (show_type) left(type_label, Columns(type_label), kType);
-  if (show_attendance) right(count, Columns(count), kAttendance);
+  if (show_type) left(type_label, ColumnsOf(type_label), kType);
+  if (show_attendance) right(count, ColumnsOf(count), kAttendance);
   // Amounts are ASCII: a column a byte.
   if (show_house) right(amounts[0], amounts[0].size(), kMoney);
   if (show_broadcast) right(amounts[1], amounts[1].size(), kMoney);
@@ -422,7 +457,6 @@ void History::Row(const Entry& entry, std::string& out) {
   if (!live) {
     ++entries_;
     return;
-
   }
   ++cards_;
   const std::optional<Decimal> attendance = Decimal::Parse(entry.attendance);

@@ -46,11 +46,22 @@ class MarkScan {
   static constexpr std::size_t kCarry = 16;
 
   void Look(std::string_view text) {
-    reversal_ = reversal_ || text.find("reverses:") != std::string_view::npos;
+    reversal_ = reversal_ || HoldsReversesTag(text);
     for (std::size_t at = 0; !secondary_ && (at = text.find('=', at)) != std::string_view::npos;
          ++at) {
       secondary_ = StartsASecondaryDate(text, at);
     }
+  }
+
+  // Whether "reverses:" stands in `text`: looked for by its 'v', rarer in a
+  // journal than its 'r'.
+  static bool HoldsReversesTag(std::string_view text) {
+    constexpr std::string_view kTag = "reverses:";  // its only 'v' third
+    for (std::size_t at = text.find('v', 2); at != std::string_view::npos;
+         at = text.find('v', at + 1)) {
+      if (text.substr(at - 2, kTag.size()) == kTag) return true;
+    }
+    return false;
   }
 
   // Whether the '=' at `at` follows a date at the start of a line and comes

@@ -79,11 +79,15 @@ std::string_view ShortMoney(const Decimal& amount, char (&buffer)[kShortMoney]) 
   std::uint64_t cents = 0;
   bool exact = true;
   if (!amount.Cents64(cents, exact)) return {};
+  return CentsMoney(cents, amount.negative(), buffer);
+}
+
+std::string_view CentsMoney(std::uint64_t cents, bool negative, char (&buffer)[kShortMoney]) {
   // Written from the end: the cents, the point, the dollars in groups of
   // three (at least "0"), the dollar sign and the minus sign.
   char* at = WriteCents(cents, true, buffer + kShortMoney);
   *--at = '$';
-  if (amount.negative() && cents != 0) *--at = '-';
+  if (negative && cents != 0) *--at = '-';
   return std::string_view(at, static_cast<std::size_t>(buffer + kShortMoney - at));
 }
 

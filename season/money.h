@@ -2,6 +2,8 @@
 #ifndef ZR_SEASON_MONEY_H_
 #define ZR_SEASON_MONEY_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,8 @@ inline constexpr std::size_t kShortMoney = 32;
 // season's rows.
 //   -1432.699951171875 -> "-$1,432.70"
 std::string_view ShortMoney(const Decimal& amount, char (&buffer)[kShortMoney]);
+// The same text of a count of cents (Decimal::Cents64) and its sign.
+std::string_view CentsMoney(std::uint64_t cents, bool negative, char (&buffer)[kShortMoney]);
 // Money(amount) appended to `text`.
 void AppendMoney(std::string& text, const Decimal& amount);
 
