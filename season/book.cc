@@ -35,11 +35,19 @@ bool Book::HoldsOthers(const std::string& account, bool inclusive) const {
 }
 
 std::pair<const std::string*, Decimal*> Book::BalanceOf(const std::string& account) {
-  for (const auto& [name, balance] : recent_) {
-    if (name != nullptr && *name == account) return {name, balance};
+  // A season's entries post to their accounts in the same order, card
+  // after card: the slot after the last one found is looked at first.
+  for (std::size_t i = 0, slot = last_found_ + 1; i < recent_.size(); ++i, ++slot) {
+    slot %= recent_.size();
+    const auto& [name, balance] = recent_[slot];
+    if (name != nullptr && *name == account) {
+      last_found_ = slot;
+      return {name, balance};
+    }
   }
   auto& [name, balance] = *balances_.try_emplace(account).first;
   recent_[next_recent_] = {&name, &balance};
+  last_found_ = next_recent_;
   next_recent_ = (next_recent_ + 1) % recent_.size();
   return {&name, &balance};
 }

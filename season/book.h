@@ -79,6 +79,7 @@ class Book {
   // postings find theirs here without hashing its name.
   std::array<std::pair<const std::string*, Decimal*>, 8> recent_ = {};
   std::size_t next_recent_ = 0;
+  std::size_t last_found_ = 0;  // the slot of the account posted to last
   // Each account's balance of each other commodity, kept only for the
   // assertions (==) that say an account holds $ alone.
   std::unordered_map<std::string, std::vector<std::pair<std::string, Decimal>>> others_;

@@ -84,20 +84,18 @@ bool IsBroadcastAccount(std::string_view account) {
   return false;
 }
 
-bool IsReversal(const Transaction& transaction) {
-  return TagValue(transaction.comment, "reverses").has_value();
-}
+namespace {
 
-bool IsCard(const Transaction& transaction) {
-  if (!TagValue(transaction.comment, "type") || IsReversal(transaction)) return false;
-  for (const Posting& posting : transaction.postings) {
-    if (posting.account == "income:gate") return true;
-  }
-  return false;
-}
+// What the tags of a transaction's own comment say of it as a card, read
+// in one pass: whether it is one, or a reversal (and what it names), and
+// its number.
+struct CardTags {
+  bool card = false;
+  std::optional<std::string_view> reverses;
+  std::optional<std::size_t> number;
+};
 
-std::optional<std::size_t> CardNumber(const Transaction& transaction) {
-  const std::optional<std::string_view> value = TagValue(transaction.comment, "card");
+std::optional<std::size_t> NumberOf(std::optional<std::string_view> value) {
   std::size_t number = 0;
   if (!value || value->empty() || value->size() > 9) return std::nullopt;
   const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), number);
@@ -105,6 +103,30 @@ std::optional<std::size_t> CardNumber(const Transaction& transaction) {
     return std::nullopt;
   }
   return number;
+}
+
+CardTags TagsOf(const Transaction& transaction) {
+  CardTags tags;
+  tags.reverses = TagValue(transaction.comment, "reverses");
+  if (!tags.reverses && TagValue(transaction.comment, "type")) {
+    for (const Posting& posting : transaction.postings) {
+      if (posting.account == "income:gate") tags.card = true;
+    }
+  }
+  if (tags.card) tags.number = NumberOf(TagValue(transaction.comment, "card"));
+  return tags;
+}
+
+}  // namespace
+
+bool IsReversal(const Transaction& transaction) {
+  return TagValue(transaction.comment, "reverses").has_value();
+}
+
+bool IsCard(const Transaction& transaction) { return TagsOf(transaction).card; }
+
+std::optional<std::size_t> CardNumber(const Transaction& transaction) {
+  return NumberOf(TagValue(transaction.comment, "card"));
 }
 
 namespace {
@@ -133,18 +155,19 @@ std::size_t CardReversals::standing() const {
 }
 
 void CardReversals::See(const Transaction& transaction) {
-  if (IsCard(transaction)) {
-    const std::size_t number = CardNumber(transaction).value_or(0);
+  const CardTags tags = TagsOf(transaction);
+  if (tags.card) {
+    const std::size_t number = tags.number.value_or(0);
     if (number > highest_) highest_ = number;
     cards_.push_back({NameOf(transaction.date, transaction.description),
                       static_cast<std::uint32_t>(transaction.line),
                       static_cast<std::uint32_t>(number), false});
     return;
   }
-  if (!IsReversal(transaction)) return;
+  if (!tags.reverses) return;
   ++reversals_;
   const std::string_view comment = transaction.comment;
-  const std::string_view named = *TagValue(comment, "reverses");
+  const std::string_view named = *tags.reverses;
   // The last card standing that `matches`; false when there is none.
   const auto take_back = [this](auto matches) {
     for (auto card = cards_.rbegin(); card != cards_.rend(); ++card) {

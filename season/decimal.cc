@@ -435,7 +435,8 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
   return result;
 }
 
-Decimal& Decimal::operator+=(const Decimal& other) {
+Decimal& Decimal::Add(const Decimal& other) {
+  static_assert(kWideLimit == kPowers[kWideDigits - 1]);
   if (scale_ != other.scale_ || digits_ || other.digits_) {
     return *this = *this + other;
   }

@@ -57,7 +57,26 @@ class Decimal {
   friend Decimal operator+(const Decimal& a, const Decimal& b);
   // In place, as *this = *this + other, without a new value when both are
   // of one scale (a balance and an amount of cents).
-  Decimal& operator+=(const Decimal& other);
+  Decimal& operator+=(const Decimal& other) {
+    // Two amounts of one scale in Wides, whose sum is no zero and stays
+    // below 10^37: in place, here, as it is done for every posting.
+    if (scale_ == other.scale_ && !digits_ && !other.digits_) {
+      if (negative_ == other.negative_) {
+        if (const Wide sum = small_ + other.small_; sum != 0 && sum < kWideLimit) {
+          small_ = sum;
+          return *this;
+        }
+      } else if (small_ > other.small_) {
+        small_ -= other.small_;
+        return *this;
+      } else if (small_ < other.small_) {
+        small_ = other.small_ - small_;
+        negative_ = other.negative_;
+        return *this;
+      }
+    }
+    return Add(other);
+  }
   friend Decimal operator-(const Decimal& a) {
     Decimal result = a;
     if (!result.IsZero()) result.negative_ = !result.negative_;
@@ -71,6 +90,11 @@ class Decimal {
 
  private:
   using Wide = unsigned __int128;
+  // 10^37: the Wide magnitudes are below it.
+  static constexpr Wide kWideLimit = Wide{10'000'000'000'000'000'000u} * 1'000'000'000'000'000'000u;
+
+  // operator+= in full.
+  Decimal& Add(const Decimal& other);
 
   // The magnitude's digits (no leading zeros; empty for zero), times 10^scale_.
   std::string Digits() const;

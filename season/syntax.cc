@@ -1,6 +1,7 @@
 #include "season/syntax.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -62,21 +63,19 @@ namespace {
 bool ReadsAsJournalText(std::string_view line, bool& ascii) {
   ascii = true;
   for (std::size_t i = 0; i < line.size();) {
-    // Printable ASCII eight bytes at a time: no byte with its top bit set,
-    // none below a space, none a DEL (a tab takes the byte loop). With the
-    // top bits cleared no byte carries or borrows into the next: adding one
-    // sets the top bit of a DEL alone, and subtracting a space from each
-    // byte with its top bit set clears it in the bytes below a space alone.
+    // Printable ASCII eight bytes at a time: no byte with its top bit set
+    // (w), none below a space (no top bit in w + 0x60 each) and no DEL
+    // (w + 1 each sets the top bit of a DEL alone). A byte carries into the
+    // next only when it is none of those itself, so a word of printable
+    // bytes is told exactly, and any other falls to the byte loop below.
     constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
-    const auto plain = [&](std::size_t at) {
+    const auto flagged = [&](std::size_t at) {
       std::uint64_t word;
       std::memcpy(&word, line.data() + at, 8);
-      const std::uint64_t low = word & ~kTops;
-      const std::uint64_t del = low + kOnes;
-      const std::uint64_t not_below_space = (low | kTops) - 0x20 * kOnes;
-      return ((word | del | ~not_below_space) & kTops) == 0;
+      return (word | (word + kOnes) | ~(word + 0x60 * kOnes)) & kTops;
     };
-    while (i + 16 <= line.size() && plain(i) && plain(i + 8)) i += 16;
+    const auto plain = [&](std::size_t at) { return flagged(at) == 0; };
+    while (i + 16 <= line.size() && (flagged(i) | flagged(i + 8)) == 0) i += 16;
     while (i + 8 <= line.size() && plain(i)) i += 8;
     // The last bytes of a line of eight or more, as its last eight.
     if (i + 8 > line.size() && line.size() >= 8 && plain(line.size() - 8)) break;
@@ -241,35 +240,125 @@ std::optional<Decimal> ParseNumber(std::string_view text, bool point_declared,
   return Decimal::Parse(plain);
 }
 
-// A $ amount: "$5", "$-5", "-$5", "$ 5", "- $5", "$1,200.00". The message
-// says what is wrong otherwise.
 // The plainest $ amounts, as the program writes them ("$-2957.50", "-$5",
-// "$100.00"): a sign, the $, at most fifteen digits and at most two decimals;
-// nullopt for any other form, which ParseAmount reads in full.
-std::optional<Decimal> PlainAmount(std::string_view text) {
-  std::size_t i = 0;
+// "$100.00"): a sign, the $, at most fifteen digits and at most two
+// decimals, read from `at` on; false for any other form, which ParseAmount
+// reads in full. `at` is left after the amount.
+bool ReadPlainAmount(const char*& at, const char* end, Decimal& amount) {
+  const char* p = at;
   bool negative = false;
-  if (i < text.size() && text[i] == '-') negative = true, ++i;
-  if (i == text.size() || text[i] != '$') return std::nullopt;
-  ++i;
-  if (!negative && i < text.size() && text[i] == '-') negative = true, ++i;
+  if (p != end && *p == '-') negative = true, ++p;
+  if (p == end || *p != '$') return false;
+  ++p;
+  if (!negative && p != end && *p == '-') negative = true, ++p;
   unsigned long long units = 0;
-  const std::size_t first = i;
-  for (; i < text.size() && IsDigit(text[i]) && i - first < 15; ++i) {
-    units = units * 10 + static_cast<unsigned>(text[i] - '0');
+  const char* const first = p;
+  for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 0x30u) < 10; ++p) {
+    units = units * 10 + digit;  // wraps only past fifteen digits, which are refused
   }
-  if (i == first) return std::nullopt;
+  if (p == first || p - first > 15) return false;
   int scale = 0;
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]) && scale < 2; ++i, ++scale) {
-      units = units * 10 + static_cast<unsigned>(text[i] - '0');
+  if (p != end && *p == '.') {
+    for (unsigned digit;
+         ++p != end && scale < 2 && (digit = static_cast<unsigned char>(*p) - 0x30u) < 10;) {
+      units = units * 10 + digit;
+      ++scale;
     }
-    if (scale == 0) return std::nullopt;
+    if (scale == 0) return false;
   }
-  if (i != text.size()) return std::nullopt;
-  return Decimal::FromUnits(units, scale, negative);
+  amount = Decimal::FromUnits(units, scale, negative);
+  at = p;
+  return true;
 }
 
+// A whole text that is one plain $ amount (ReadPlainAmount); nullopt
+// otherwise.
+std::optional<Decimal> PlainAmount(std::string_view text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  Decimal amount;
+  if (!ReadPlainAmount(at, end, amount) || at != end) return std::nullopt;
+  return amount;
+}
+
+// The bytes of `word` that equal `c`, each as its top bit, exact up to the
+// first (the lowest in memory), which is all that is asked of it.
+static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
+std::uint64_t BytesOf(std::uint64_t word, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return (x - kOnes) & ~x & kTops;
+}
+
+// Spaces from `at` on, eight at a time: the column before an amount.
+const char* SkipSpaces(const char* at, const char* end) {
+  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+  for (std::uint64_t word; end - at >= 8; at += 8) {
+    std::memcpy(&word, at, 8);
+    if (word != kSpaces) break;
+  }
+  while (at != end && *at == ' ') ++at;
+  return at;
+}
+
+// The form nearly every posting of a season takes, as the program writes
+// it: an account of words parted by single spaces, two spaces or more, a
+// plain $ amount, and perhaps "=" and a plain $ assertion after spaces, or
+// the account alone; no tab, no comment, no mark, no brackets. `rest` is
+// the line without its blanks at either end. Read in one pass; false for
+// any other form, which ReadPosting reads in full, as it reads this one.
+//   "income:gate    $-2957.50" -> income:gate, -2957.50, no assertion
+bool ReadPlainPosting(std::string_view rest, std::string_view& account,
+                      std::optional<Decimal>& amount, std::optional<Decimal>& assertion) {
+  const char* p = rest.data();
+  const char* const end = p + rest.size();
+  if (p == end || *p == '*' || *p == '!' || *p == '(' || *p == '[') return false;
+  for (; p != end; ++p) {
+    // Eight bytes at a time up to the first blank or ';'.
+    for (std::uint64_t word; end - p >= 8; p += 8) {
+      std::memcpy(&word, p, 8);
+      if (const std::uint64_t found =
+              BytesOf(word, ' ') | BytesOf(word, '\t') | BytesOf(word, ';')) {
+        p += std::countr_zero(found) / 8;
+        break;
+      }
+    }
+    if (p == end) break;
+    const char c = *p;
+    if (c == '\t' || c == ';') return false;
+    if (c != ' ') continue;
+    // A single space parts the words of a name, unless an amount follows
+    // it (which ReadPosting refuses).
+    if (p + 1 == end || p[1] == '\t' || p[1] == '$' || p[1] == '-') return false;
+    if (p[1] == ' ') break;
+  }
+  account = std::string_view(rest.data(), static_cast<std::size_t>(p - rest.data()));
+  if (p == end) {  // an account alone: its amount is blank
+    amount.reset();
+    assertion.reset();
+    return true;
+  }
+  p = SkipSpaces(p, end);
+  Decimal value;
+  if (!ReadPlainAmount(p, end, value) || (p != end && *p != ' ')) return false;
+  p = SkipSpaces(p, end);
+  if (p == end) {
+    amount = value;
+    assertion.reset();
+    return true;
+  }
+  // " = $X": an assertion of the balance, neither total (==) nor inclusive (=*).
+  if (*p != '=' || p + 1 == end || p[1] != ' ') return false;
+  p = SkipSpaces(p + 1, end);
+  Decimal asserted;
+  if (!ReadPlainAmount(p, end, asserted) || p != end) return false;
+  amount = value;
+  assertion = asserted;
+  return true;
+}
+
+// A $ amount: "$5", "$-5", "-$5", "$ 5", "- $5", "$1,200.00". The message
+// says what is wrong otherwise.
 std::optional<Decimal> ParseAmount(std::string_view text, bool point_declared,
                                    std::string& problem) {
   text = Trim(text);
@@ -754,9 +843,9 @@ bool JournalParser::Header(std::string_view line) {
   open.comment.assign(comment);
   open.posting_comments.clear();
   open.assigns = false;
-  for (Posting& posting : open.postings) spare_accounts_.push_back(std::move(posting.account));
-  open.postings.clear();
-  open.postings.reserve(8);  // a card has seven or eight
+  // Its postings are read into those of the last one, in place (Close
+  // drops any left over).
+  read_postings_ = 0;
   block_ = Block::kTransaction;
   return true;
 }
@@ -764,30 +853,43 @@ bool JournalParser::Header(std::string_view line) {
 bool JournalParser::Comment(std::string_view text) {
   text = Trim(text);
   // A comment line after a posting belongs to that posting.
-  if (!open_->postings.empty() && DatesThePosting(text)) {
+  if (read_postings_ > 0 && DatesThePosting(text)) {
     return Fail("a posting with a date of its own (a date: tag or a [date]) is not read here");
   }
-  std::string& comments = open_->postings.empty() ? open_->comment : open_->posting_comments;
+  std::string& comments = read_postings_ == 0 ? open_->comment : open_->posting_comments;
   if (!comments.empty()) comments += '\n';
   comments += text;
   return true;
 }
 
 bool JournalParser::PostingLine(std::string_view rest) {
-  // Read into its place in the transaction, and taken out again if it
-  // cannot be read.
-  Posting& posting = open_->postings.emplace_back();
-  if (!spare_accounts_.empty()) {
-    posting.account = std::move(spare_accounts_.back());
-    spare_accounts_.pop_back();
+  // Read into the place of a posting of the last transaction, made as a new
+  // one's but keeping the room of its strings, or into a new place at the
+  // end; a place is taken only by a posting that can be read.
+  std::vector<Posting>& postings = open_->postings;
+  if (read_postings_ == postings.size()) {
+    postings.emplace_back();
+  } else {
+    Posting& posting = postings[read_postings_];
+    posting.kind = Posting::Kind::kReal;
+    posting.amount.reset();
+    posting.assertion.reset();
+    posting.inclusive = false;
+    posting.total = false;
+    if (posting.commodity != "$") posting.commodity = "$";
   }
-  if (ReadPosting(rest, posting)) return true;
-  open_->postings.pop_back();
-  return false;
+  if (!ReadPosting(rest, postings[read_postings_])) return false;
+  ++read_postings_;
+  return true;
 }
 
 bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
   posting.line = line_;
+  std::string_view plain_account;
+  if (ReadPlainPosting(rest, plain_account, posting.amount, posting.assertion)) {
+    posting.account.assign(plain_account);
+    return true;
+  }
   if (rest.front() == '*' || rest.front() == '!') rest = Trim(rest.substr(1));
   std::string_view account;
   if (!rest.empty() && (rest.front() == '(' || rest.front() == '[')) {
@@ -912,6 +1014,7 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
 
 bool JournalParser::Close() {
   if (!open_) return true;
+  open_->postings.resize(read_postings_);
   if (open_->postings.empty()) {
     error_ = {open_->line,
               "a transaction without postings (a card cut short?); finish or remove it"};
@@ -947,8 +1050,11 @@ std::optional<std::string_view> TagValue(std::string_view comment, std::string_v
     if (!starts || comment.substr(at, name.size()) != name) continue;
     const std::size_t colon = at + name.size();
     if (colon >= comment.size() || comment[colon] != ':') continue;
-    const std::size_t end = comment.find_first_of(",\n", colon + 1);
-    return Trim(comment.substr(colon + 1, end == std::string_view::npos ? end : end - colon - 1));
+    // The value runs to the next comma or line end (a loop: find_first_of
+    // searches its set once per character).
+    std::size_t end = colon + 1;
+    while (end < comment.size() && comment[end] != ',' && comment[end] != '\n') ++end;
+    return Trim(comment.substr(colon + 1, end - colon - 1));
   }
   return std::nullopt;
 }

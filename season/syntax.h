@@ -133,8 +133,8 @@ class JournalParser {
   bool point_declared_ = false;  // a point is the decimal mark of $ from here on
   std::optional<Transaction> open_;
   std::vector<Transaction> done_;
-  Transaction spare_;                        // storage kept by Recycle
-  std::vector<std::string> spare_accounts_;  // its postings' account names
+  Transaction spare_;              // storage kept by Recycle
+  std::size_t read_postings_ = 0;  // the postings of open_ read so far
   std::string last_date_;
   std::unordered_set<std::string> declared_;  // by account directives
   bool dollar_declared_ = false;
