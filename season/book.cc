@@ -53,7 +53,7 @@ std::pair<const std::string*, Decimal*> Book::BalanceOf(const std::string& accou
 }
 
 bool Book::Apply(const Transaction& transaction, const Posting& posting, JournalError& error) {
-  if (posting.commodity != "$") {
+  if (!posting.dollars()) {
     // Another commodity: kept apart, for the assertions that say an
     // account holds $ alone.
     auto& amounts = others_[posting.account];
@@ -74,7 +74,9 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
   // stands as long as the book.
   posted_.push_back(
       {key, *posting.amount, posting.assertion, posting.inclusive, posting.total, posting.line});
-  if (posting.account == kCash) {
+  // The key of assets:cash, once found, is told by its address.
+  if (key == cash_key_ || (cash_key_ == nullptr && *key == kCash)) {
+    cash_key_ = key;
     cash_ = balance;
     seen_ = true;
   }
@@ -190,20 +192,22 @@ bool Book::PostInFileOrder(Transaction& transaction, JournalError& error) {
   // amounts are worked out first and every posting then counts in order; in
   // one with assignments each assignment takes the balance it meets, and the
   // blank amounts count last.
-  bool assigns = false;
+  bool assigns = false, bracketed = false;
   for (const Posting& posting : transaction.postings) {
     if (!posting.amount && posting.assertion) assigns = true;
+    if (posting.kind == Posting::Kind::kBalanced) bracketed = true;
   }
   transaction.assigns = assigns;
   const auto infer = [&] {
     for (const Posting::Kind kind : {Posting::Kind::kReal, Posting::Kind::kBalanced}) {
+      if (kind == Posting::Kind::kBalanced && !bracketed) break;
       Decimal sum;
       Posting* blank = nullptr;
       // The sums of other commodities, each of which balances alone.
       std::vector<std::pair<std::string_view, Decimal>> others;
       for (Posting& posting : transaction.postings) {
         if (posting.kind != kind) continue;
-        if (posting.amount && posting.commodity != "$") {
+        if (posting.amount && !posting.dollars()) {
           auto found = std::find_if(others.begin(), others.end(), [&](const auto& other) {
             return other.first == posting.commodity;
           });

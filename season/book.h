@@ -84,6 +84,7 @@ class Book {
   // assertions (==) that say an account holds $ alone.
   std::unordered_map<std::string, std::vector<std::pair<std::string, Decimal>>> others_;
   Decimal cash_;
+  const std::string* cash_key_ = nullptr;  // assets:cash's key in balances_, once posted to
   bool seen_ = false;
   std::deque<Recent> dated_;   // in date order, the stable order hledger sorts by
   std::string latest_;         // the latest date posted

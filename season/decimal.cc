@@ -125,7 +125,7 @@ void Decimal::SetDigits(std::string digits) {
   if (digits.size() < kWideDigits) {
     for (const char c : digits) small_ = small_ * 10 + static_cast<unsigned>(c - '0');
   } else {
-    digits_ = std::make_shared<const std::string>(std::move(digits));
+    digits_ = std::make_unique<const std::string>(std::move(digits));
   }
   if (IsZero()) negative_ = false;
 }
@@ -156,15 +156,6 @@ Decimal Decimal::FromFloat(float value) {
   }
   result.negative_ = (bits >> 31) != 0;
   result.SetDigits(std::move(digits));
-  return result;
-}
-
-Decimal Decimal::FromUnits(unsigned long long units, int scale, bool negative) {
-  Decimal result;
-  if (units == 0) return result;
-  result.small_ = units;
-  result.scale_ = scale;
-  result.negative_ = negative;
   return result;
 }
 

@@ -16,6 +16,20 @@ namespace zr::season {
 class Decimal {
  public:
   Decimal() = default;  // zero
+  // Copied, the digits beyond 10^37 (if any) are copied too; money never
+  // has them, so a copy is a few words.
+  Decimal(const Decimal& other)
+      : negative_(other.negative_),
+        scale_(other.scale_),
+        small_(other.small_),
+        digits_(other.digits_ ? std::make_unique<const std::string>(*other.digits_) : nullptr) {}
+  Decimal& operator=(const Decimal& other) {
+    if (this != &other) *this = Decimal(other);
+    return *this;
+  }
+  Decimal(Decimal&&) noexcept = default;
+  Decimal& operator=(Decimal&&) noexcept = default;
+  ~Decimal() = default;
 
   // The exact value of a finite float.
   //   FromFloat(709.8f) -> 709.79998779296875
@@ -29,7 +43,14 @@ class Decimal {
   // `units` divided by 10^`scale` (at most 18), negated when `negative`: a
   // number read digit by digit.
   //   (143270, 2, true) -> -1432.7
-  static Decimal FromUnits(unsigned long long units, int scale, bool negative);
+  static Decimal FromUnits(unsigned long long units, int scale, bool negative) {
+    Decimal result;
+    if (units == 0) return result;
+    result.small_ = units;
+    result.scale_ = scale;
+    result.negative_ = negative;
+    return result;
+  }
 
   // Plain decimal notation, no exponent, no trailing zeros after the point.
   //   -1432.7 -> "-1432.7"; 0 -> "0"
@@ -106,10 +127,10 @@ class Decimal {
   int scale_ = 0;  // digits after the point (trailing zeros allowed)
   // The magnitude times 10^scale_: in `small_` while below 10^37 (nearly all
   // money), otherwise as decimal digits in `digits_` (then small_ is 0),
-  // shared between copies (never changed in place) so that a Decimal of
-  // money is copied and moved without a string.
+  // held apart so that a Decimal of money is copied and moved without a
+  // string.
   Wide small_ = 0;
-  std::shared_ptr<const std::string> digits_;
+  std::unique_ptr<const std::string> digits_;
 };
 
 }  // namespace zr::season

@@ -3,6 +3,7 @@
 namespace zr::season {
 
 bool JournalReader::Drain() {
+  if (parser_.done().empty()) return true;  // most lines complete no transaction
   for (Transaction& transaction : parser_.done()) {
     if (!book_.Post(transaction, error_)) return false;
     if (each_ && !each_(transaction, book_.cash())) {

@@ -876,7 +876,7 @@ bool JournalParser::PostingLine(std::string_view rest) {
     posting.assertion.reset();
     posting.inclusive = false;
     posting.total = false;
-    if (posting.commodity != "$") posting.commodity = "$";
+    if (!posting.dollars()) posting.commodity = "$";
   }
   if (!ReadPosting(rest, postings[read_postings_])) return false;
   ++read_postings_;

@@ -50,6 +50,8 @@ struct Posting {
   // "\"ring ropes\"", "" for a number without one), which never touches
   // assets:cash.
   std::string commodity = "$";
+
+  bool dollars() const { return commodity.size() == 1 && commodity[0] == '$'; }
 };
 
 struct Transaction {
