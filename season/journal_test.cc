@@ -80,6 +80,20 @@ TEST(Journal, HandWrittenFormsReadAsHledgerReadsThem) {
        open + "2026-12-02 x\n    assets:cash  $123456789012345.67\n"
               "    assets:cash  $-1234567890123456.78\n    assets:cash  -$0.005\n"
               "    assets:cash  $-0.00\n    assets:cash  $9.9\n    income:a\n"},
+      // Around the plain posting a card writes, read in one pass: an
+      // account of several words, blanks around the "=", one glued to it.
+      {"plain postings and their near misses",
+       open + "2026-12-02 x\n    equity:opening balances   $-5 = $-5\n"
+              "    assets:cash  $5   =   $5005\n    assets:cash  $1 =$5006\n"
+              "    assets:cash  -$1  = $5005.00\n    assets:cash\n"},
+      // Each posting is read into the place of the one before it in the
+      // entry above: none keeps that one's commodity, brackets, amount or
+      // assertion.
+      {"postings in the places of another entry's",
+       open + "2026-12-02 a\n    assets:bank  5 EUR\n    equity:owner  -5 EUR\n"
+              "    (budget:x)  $-3 = $-3\n    [saving:a]  $5\n    [saving:b]\n\n"
+              "2026-12-03 b\n    assets:cash  $7\n    income:a\n    assets:cash  $0 = $5007\n\n"
+              "2026-12-04 c\n    assets:cash  $2 == $5009\n    e\n"},
       {"CRLF, a byte-order mark, no final line feed",
        "\xef\xbb\xbf"
        "2026-12-01 x\r\n    assets:cash  $5\r\n    income:a\r\n\r\n"
