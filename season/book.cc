@@ -72,8 +72,17 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
   balance += *posting.amount;
   // Kept for a check in date order, by the key of its balance, which
   // stands as long as the book.
-  posted_.push_back(
-      {key, *posting.amount, posting.assertion, posting.inclusive, posting.total, posting.line});
+  Moved& moved = posted_.emplace_back(Moved{.account = key,
+                                            .amount = {},
+                                            .assertion = {},
+                                            .asserted = posting.assertion.has_value(),
+                                            .inclusive = posting.inclusive,
+                                            .total = posting.total,
+                                            .line = posting.line});
+  if (!posting.amount->ToPlain(moved.amount) ||
+      (posting.assertion && !posting.assertion->ToPlain(moved.assertion))) {
+    posted_long_ = true;
+  }
   // The key of assets:cash, once found, is told by its address.
   if (key == cash_key_ || (cash_key_ == nullptr && *key == kCash)) {
     cash_key_ = key;
@@ -103,14 +112,24 @@ bool Book::Post(Transaction& transaction, JournalError& error) {
   posted_ = std::move(spare_);
   posted_.clear();
   posted_plain_ = true;
+  posted_long_ = false;
   if (!PostInFileOrder(transaction, error)) return false;
   return InDateOrder(transaction, error);
 }
 
 bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
-  Recent entry{.date = transaction.date,
-               .plain = posted_plain_ && !transaction.assigns,
+  Recent entry{.date = {},
+               .fixed = posted_long_                            ? Fixed::kLong
+                        : !posted_plain_ || transaction.assigns ? Fixed::kAssignsOrOthers
+                                                                : Fixed::kNo,
                .postings = std::move(posted_)};
+  // Dates are read as YYYY-MM-DD; one of another length is none the book
+  // can order.
+  if (transaction.date.size() != entry.date.size()) {
+    error = {transaction.line, "\"" + transaction.date + "\" is no date in the form YYYY-MM-DD"};
+    return false;
+  }
+  std::copy(transaction.date.begin(), transaction.date.end(), entry.date.begin());
   // hledger checks the assertions in date order, ledger in the file's: an
   // entry dated before others above it is read only when each assertion
   // holds both ways. In date order it stands after the entries of its date
@@ -126,11 +145,19 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
     }
     later = std::upper_bound(
         dated_.begin(), dated_.end(), transaction.date,
-        [](const std::string& date, const Recent& recent) { return date < recent.date; });
-    const bool plain = entry.plain && std::all_of(later, dated_.end(), [](const Recent& recent) {
-                         return recent.plain;
-                       });
-    if (!plain) {
+        [](const std::string& date, const Recent& recent) { return date < recent.day(); });
+    Fixed fixed = entry.fixed;
+    for (auto it = later; it != dated_.end() && fixed != Fixed::kLong; ++it) {
+      if (it->fixed != Fixed::kNo) fixed = it->fixed;
+    }
+    if (fixed == Fixed::kLong) {
+      error = {transaction.line,
+               "dated " + transaction.date + ", before the entries dated up to " + latest_ +
+                   " above it, with an amount of 38 digits or more among them, which is read "
+                   "here only in date order; keep the journal in date order"};
+      return false;
+    }
+    if (fixed != Fixed::kNo) {
       error = {transaction.line,
                "dated " + transaction.date + ", before the entries dated up to " + latest_ +
                    " above it, with a balance assignment or another commodity among them, which "
@@ -151,19 +178,20 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
     };
     for (std::size_t i = 0; i < order.size(); ++i) {
       const Moved& checked = *order[i];
-      if (!checked.assertion) continue;
+      if (!checked.asserted) continue;
       Decimal value = Balance(*checked.account, checked.inclusive);
       for (std::size_t j = i + 1; j < order.size(); ++j) {
         if (counts(*order[j]->account, *checked.account, checked.inclusive)) {
-          value = value - order[j]->amount;
+          value = value - Decimal::FromPlain(order[j]->amount);
         }
       }
-      if (value == *checked.assertion) continue;
+      const Decimal asserted = Decimal::FromPlain(checked.assertion);
+      if (value == asserted) continue;
       error = {checked.line, "in date order, as hledger checks it (the entry on line " +
                                  std::to_string(transaction.line) + " is dated " +
                                  transaction.date +
                                  ", before entries above it), the balance assertion says " +
-                                 *checked.account + " is " + ExactMoney(*checked.assertion) +
+                                 *checked.account + " is " + ExactMoney(asserted) +
                                  ", but the postings make it " + ExactMoney(value)};
       return false;
     }
@@ -171,7 +199,7 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
   if (latest_ < transaction.date) latest_ = transaction.date;
   dated_.insert(later, std::move(entry));
   if (dated_.size() > kRecent) {
-    if (horizon_ < dated_.front().date) horizon_ = dated_.front().date;
+    if (horizon_ < dated_.front().day()) horizon_ = dated_.front().day();
     spare_ = std::move(dated_.front().postings);
     dated_.pop_front();
   }

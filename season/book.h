@@ -9,6 +9,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -40,20 +41,29 @@ class Book {
 
  private:
   // The $ posting of a recent entry, as its assertion is checked again in
-  // date order.
+  // date order: plain words, so that the entries kept, whose memory is
+  // seldom touched again, are dropped and overwritten without reading them.
   struct Moved {
     const std::string* account;  // a key of balances_
-    Decimal amount;
-    std::optional<Decimal> assertion;
+    Decimal::Plain amount;
+    Decimal::Plain assertion;  // when `asserted`
+    bool asserted;
     bool inclusive;
     bool total;
     std::size_t line;
   };
+  // Why an entry cannot be moved in date order.
+  enum class Fixed : unsigned char {
+    kNo,
+    kAssignsOrOthers,  // a balance assignment, or another commodity than $
+    kLong,             // an amount of 38 digits or more, which has no plain form
+  };
   // A recent entry: its date and $ postings.
   struct Recent {
-    std::string date;
-    bool plain;  // all its amounts $, and no balance assignment
+    std::array<char, 10> date;  // YYYY-MM-DD
+    Fixed fixed;
     std::vector<Moved> postings;
+    std::string_view day() const { return {date.data(), date.size()}; }
   };
   // How many recent entries are kept: an entry dated before one further
   // back in date order is refused.
@@ -91,6 +101,7 @@ class Book {
   std::string horizon_;        // the latest date of an entry no longer among the recent
   std::vector<Moved> posted_;  // the $ postings of the entry being posted, in order
   bool posted_plain_ = true;   // and whether it holds no other commodity
+  bool posted_long_ = false;   // and whether an amount has no plain form
   std::vector<Moved> spare_;   // the postings' vector of the entry last dropped
 };
 

@@ -72,6 +72,29 @@ class Decimal {
   //   -1432.699951171875 -> 143270, not exact; 12.5 -> 1250, exact
   bool Cents64(std::uint64_t& cents, bool& exact) const;
 
+  // The value as plain words, which copy and vanish with nothing to free:
+  // its magnitude in units of its last decimal, below 10^37 (every amount
+  // of money has fewer digits).
+  struct Plain {
+    std::uint64_t low = 0, high = 0;  // the magnitude's two halves
+    std::int32_t scale = 0;
+    bool negative = false;
+  };
+  // False for a value of more digits, which has no plain form.
+  bool ToPlain(Plain& plain) const {
+    if (digits_) return false;
+    plain = {static_cast<std::uint64_t>(small_), static_cast<std::uint64_t>(small_ >> 64), scale_,
+             negative_};
+    return true;
+  }
+  static Decimal FromPlain(const Plain& plain) {
+    Decimal result;
+    result.small_ = (Wide{plain.high} << 64) | plain.low;
+    result.scale_ = plain.scale;
+    result.negative_ = plain.negative;
+    return result;
+  }
+
   bool IsZero() const { return !digits_ && small_ == 0; }
   bool negative() const { return negative_; }
 

@@ -318,6 +318,12 @@ TEST(Journal, EntriesOutOfDateOrderThatCannotBeCheckedBothWays) {
   const ReadCase kCases[] = {
       {"2026-01-05 count\n    assets:cash  = $10\n    e\n" + late, 4, "a balance assignment"},
       {"2026-01-05 x\n    a  5 EUR\n    e\n" + late, 4, "another commodity"},
+      // 10^37 in units of its last decimal: one digit more than the
+      // entries kept for the check in date order hold.
+      {"2026-01-05 x\n    a  $1." + std::string(37, '0') + "\n    e\n" + late, 4,
+       "38 digits or more"},
+      {"2026-01-05 x\n    a  $1" + std::string(37, '0') + "\n    e\n" + late, 4,
+       "38 digits or more"},
   };
   for (const ReadCase& c : kCases) {
     const JournalReading read = ReadJournal(c.text);
@@ -349,6 +355,15 @@ TEST(Journal, EntriesOutOfDateOrderThatCannotBeCheckedBothWays) {
   EXPECT_TRUE(both.good) << both.error.message;
   EXPECT_EQ(both.cash.ToString(), "2001");
   // In date order the late dollar comes before the assertion of $1,501.
+  // 37 digits are held for it, and their entry is checked in date order.
+  const JournalReading long_amounts = ReadJournal(
+      "2026-01-05 x\n    a  $1.000000000000000000000000000000000001 = "
+      "$1.000000000000000000000000000000000001\n    e\n2026-01-01 late\n"
+      "    a  $-1.000000000000000000000000000000000001\n    e\n");
+  EXPECT_FALSE(long_amounts.good);
+  EXPECT_NE(long_amounts.error.message.find("in date order, as hledger checks it"),
+            std::string::npos)
+      << long_amounts.error.message;
   const JournalReading one_way = ReadJournal(season(true) + near);
   EXPECT_FALSE(one_way.good);
   EXPECT_EQ(one_way.error.line, 4502u);
