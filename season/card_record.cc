@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "season/money.h"
@@ -105,15 +107,64 @@ std::optional<std::size_t> NumberOf(std::optional<std::string_view> value) {
   return number;
 }
 
+// The values of a comment's type:, reverses: and card: tags, each as
+// TagValue finds it, in one pass: at each colon, in order, the word before
+// it is compared with the three names, four or eight bytes at once.
+struct CardTagValues {
+  std::optional<std::string_view> type, reverses, card;
+};
+CardTagValues CardTagValuesOf(std::string_view comment) {
+  CardTagValues values;
+  const auto word = [](const char* at, std::string_view name) {
+    return std::memcmp(at - name.size(), name.data(), name.size()) == 0;
+  };
+  const char* const begin = comment.data();
+  const char* const end = begin + comment.size();
+  for (const char* at = begin;; ++at) {
+    at = static_cast<const char*>(std::memchr(at, ':', static_cast<std::size_t>(end - at)));
+    if (at == nullptr) break;
+    const auto colon = static_cast<std::size_t>(at - begin);
+    std::optional<std::string_view>* value = nullptr;
+    std::size_t length = 0;
+    if (colon >= 4 && at[-1] == 'e' && !values.type && word(at, "type")) {
+      value = &values.type, length = 4;
+    } else if (colon >= 4 && at[-1] == 'd' && !values.card && word(at, "card")) {
+      value = &values.card, length = 4;
+    } else if (colon >= 8 && at[-1] == 's' && !values.reverses && word(at, "reverses")) {
+      value = &values.reverses, length = 8;
+    } else {
+      continue;
+    }
+    // The name must start a word: at the start, or after a blank, comma or
+    // line feed.
+    const std::size_t start = colon - length;
+    if (start > 0 &&
+        std::string_view(" \t,\n").find(comment[start - 1]) == std::string_view::npos) {
+      continue;
+    }
+    std::size_t value_end = colon + 1;
+    while (value_end < comment.size() && comment[value_end] != ',' && comment[value_end] != '\n') {
+      ++value_end;
+    }
+    std::string_view found = comment.substr(colon + 1, value_end - colon - 1);
+    while (!found.empty() && (found.front() == ' ' || found.front() == '\t'))
+      found.remove_prefix(1);
+    while (!found.empty() && (found.back() == ' ' || found.back() == '\t')) found.remove_suffix(1);
+    *value = found;
+  }
+  return values;
+}
+
 CardTags TagsOf(const Transaction& transaction) {
+  const CardTagValues values = CardTagValuesOf(transaction.comment);
   CardTags tags;
-  tags.reverses = TagValue(transaction.comment, "reverses");
-  if (!tags.reverses && TagValue(transaction.comment, "type")) {
+  tags.reverses = values.reverses;
+  if (!tags.reverses && values.type) {
     for (const Posting& posting : transaction.postings) {
       if (posting.account == "income:gate") tags.card = true;
     }
   }
-  if (tags.card) tags.number = NumberOf(TagValue(transaction.comment, "card"));
+  if (tags.card) tags.number = NumberOf(values.card);
   return tags;
 }
 

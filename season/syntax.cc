@@ -290,6 +290,17 @@ std::uint64_t BytesOf(std::uint64_t word, char c) {
   return (x - kOnes) & ~x & kTops;
 }
 
+// `to` made `from`, in its own room when it has that many characters
+// already (a season's accounts and descriptions come again and again):
+// without the general replace, which weighs the two for overlap.
+void Assign(std::string& to, std::string_view from) {
+  if (to.size() == from.size()) {
+    if (!from.empty()) std::memmove(to.data(), from.data(), from.size());
+  } else {
+    to.assign(from);
+  }
+}
+
 // Spaces from `at` on, eight at a time: the column before an amount.
 const char* SkipSpaces(const char* at, const char* end) {
   constexpr std::uint64_t kSpaces = 0x2020202020202020u;
@@ -837,10 +848,10 @@ bool JournalParser::Header(std::string_view line) {
   // entry.
   Transaction& open = open_.emplace(std::move(spare_));
   open.line = line_;
-  open.date = *date;
-  open.date2 = *date2;
-  open.description.assign(rest);
-  open.comment.assign(comment);
+  Assign(open.date, *date);
+  Assign(open.date2, *date2);
+  Assign(open.description, rest);
+  Assign(open.comment, comment);
   open.posting_comments.clear();
   open.assigns = false;
   // Its postings are read into those of the last one, in place (Close
@@ -887,7 +898,7 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
   posting.line = line_;
   std::string_view plain_account;
   if (ReadPlainPosting(rest, plain_account, posting.amount, posting.assertion)) {
-    posting.account.assign(plain_account);
+    Assign(posting.account, plain_account);
     return true;
   }
   if (rest.front() == '*' || rest.front() == '!') rest = Trim(rest.substr(1));
