@@ -1,11 +1,31 @@
 #include "season/book.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "season/money.h"
 
 namespace zr::season {
+namespace {
+
+// Whether the date `a` comes before `b`. Two of YYYY-MM-DD, as every entry
+// has (and a season compares three times an entry), are compared as two
+// numbers of their bytes, most significant first.
+bool Earlier(std::string_view a, std::string_view b) {
+  if (a.size() != 10 || b.size() != 10) return a < b;
+  std::uint64_t a_head, b_head;
+  std::uint16_t a_tail, b_tail;
+  std::memcpy(&a_head, a.data(), 8);
+  std::memcpy(&b_head, b.data(), 8);
+  if (a_head != b_head) return __builtin_bswap64(a_head) < __builtin_bswap64(b_head);
+  std::memcpy(&a_tail, a.data() + 8, 2);
+  std::memcpy(&b_tail, b.data() + 8, 2);
+  return __builtin_bswap16(a_tail) < __builtin_bswap16(b_tail);
+}
+
+}  // namespace
 
 Decimal Book::Balance(const std::string& account, bool inclusive) const {
   if (!inclusive) {
@@ -135,8 +155,8 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
   // holds both ways. In date order it stands after the entries of its date
   // or before, so only the later ones, kept among the recent, move.
   auto later = dated_.end();
-  if (!latest_.empty() && transaction.date < latest_) {
-    if (transaction.date < horizon_) {
+  if (!latest_.empty() && Earlier(transaction.date, latest_)) {
+    if (Earlier(transaction.date, horizon_)) {
       error = {transaction.line,
                "dated " + transaction.date + ", before entries dated up to " + horizon_ +
                    " too far above it to check its assertions in date order; keep the journal "
@@ -145,7 +165,7 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
     }
     later = std::upper_bound(
         dated_.begin(), dated_.end(), transaction.date,
-        [](const std::string& date, const Recent& recent) { return date < recent.day(); });
+        [](const std::string& date, const Recent& recent) { return Earlier(date, recent.day()); });
     Fixed fixed = entry.fixed;
     for (auto it = later; it != dated_.end() && fixed != Fixed::kLong; ++it) {
       if (it->fixed != Fixed::kNo) fixed = it->fixed;
@@ -196,10 +216,10 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
       return false;
     }
   }
-  if (latest_ < transaction.date) latest_ = transaction.date;
+  if (Earlier(latest_, transaction.date)) latest_ = transaction.date;
   dated_.insert(later, std::move(entry));
   if (dated_.size() > kRecent) {
-    if (horizon_ < dated_.front().day()) horizon_ = dated_.front().day();
+    if (Earlier(horizon_, dated_.front().day())) horizon_ = dated_.front().day();
     spare_ = std::move(dated_.front().postings);
     dated_.pop_front();
   }

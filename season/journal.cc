@@ -1,6 +1,34 @@
 #include "season/journal.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace zr::season {
+namespace {
+
+// How many bytes at the start of `bytes` are printable ASCII (a space to a
+// tilde), eight at a time: a byte of a word is flagged when its top bit is
+// set (w), when it is below a space (no top bit in w + 0x60) or a DEL
+// (w + 1 sets its top bit). Only a flagged byte carries into the next, so
+// the first flagged byte is told exactly.
+std::size_t PrintableRun(std::string_view bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* at = begin;
+  for (std::uint64_t word; end - at >= 8; at += 8) {
+    std::memcpy(&word, at, 8);
+    if (const std::uint64_t flagged = (word | (word + kOnes) | ~(word + 0x60 * kOnes)) & kTops) {
+      return static_cast<std::size_t>(at - begin) +
+             static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
+    }
+  }
+  while (at != end && *at >= 0x20 && *at < 0x7f) ++at;
+  return static_cast<std::size_t>(at - begin);
+}
+
+}  // namespace
 
 bool JournalReader::Drain() {
   if (parser_.done().empty()) return true;  // most lines complete no transaction
@@ -23,10 +51,10 @@ bool JournalReader::TooLong() {
   return false;
 }
 
-bool JournalReader::TakeLine(std::string_view line, bool line_feed) {
+bool JournalReader::TakeLine(std::string_view line, bool line_feed, bool printable) {
   if (line.size() > kLongestLine) return TooLong();
   ++lines_;
-  if (!parser_.Line(line, line_feed)) {
+  if (!parser_.Line(line, line_feed, printable)) {
     error_ = parser_.error();
     return false;
   }
@@ -46,10 +74,17 @@ bool JournalReader::Feed(std::string_view bytes) {
     seen_bytes_ = kByteOrderMark.size();
     return Feed(start);
   }
-  for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
+  for (;;) {
+    // The line's end, and whether all before it is printable ASCII, in one
+    // pass (PrintableRun); a line with a tab, a carriage return or other
+    // UTF-8 is looked at in full by the parser.
+    const std::size_t run = PrintableRun(bytes);
+    const bool printable = run < bytes.size() && bytes[run] == '\n';
+    const std::size_t newline = printable ? run : bytes.find('\n', run);
+    if (newline == std::string_view::npos) break;
     bool good;
     if (partial_.empty()) {
-      good = TakeLine(bytes.substr(0, newline));
+      good = TakeLine(bytes.substr(0, newline), true, printable);
     } else {
       if (partial_.size() + newline > kLongestLine) return TooLong();
       partial_.append(bytes.substr(0, newline));

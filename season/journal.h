@@ -46,7 +46,7 @@ class JournalReader {
   bool ends_with_line_feed() const { return partial_.empty() && !unended_; }
 
  private:
-  bool TakeLine(std::string_view line, bool line_feed = true);
+  bool TakeLine(std::string_view line, bool line_feed = true, bool printable = false);
   bool Drain();
 
   Each each_;

@@ -599,11 +599,11 @@ bool JournalParser::Fail(std::string message) {
   return false;
 }
 
-bool JournalParser::Line(std::string_view line, bool line_feed) {
+bool JournalParser::Line(std::string_view line, bool line_feed, bool printable) {
   ++line_;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  bool ascii = false;
-  if (!ReadsAsJournalText(line, ascii)) {
+  bool ascii = printable;
+  if (!printable && !ReadsAsJournalText(line, ascii)) {
     return Fail("the line is not UTF-8 text (or holds a control character)");
   }
   unsigned code = 0;

@@ -87,7 +87,9 @@ class JournalParser {
   // Takes one line without its line feed (a carriage return before it is
   // dropped); `line_feed` false for a last line that had none. False, with
   // error() set, when the line cannot be read.
-  bool Line(std::string_view line, bool line_feed = true);
+  // `printable` true says the caller found every byte printable ASCII (no
+  // tab, no carriage return), which is then not looked at again.
+  bool Line(std::string_view line, bool line_feed = true, bool printable = false);
   // Ends the text; false, with error() set, if the last transaction fails.
   bool Finish();
   // The transactions completed so far, oldest first; the caller may take
