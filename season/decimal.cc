@@ -275,7 +275,7 @@ bool WideCents(Wide small, int scale, Wide& whole, bool& exact) {
 
 }  // namespace
 
-bool Decimal::Cents64(std::uint64_t& cents, bool& exact) const {
+bool Decimal::OtherCents64(std::uint64_t& cents, bool& exact) const {
   // Money of two decimals or fewer, or of a few more, in 64 bits: no Wide
   // arithmetic.
   if (!digits_ && small_ <= UINT64_MAX && scale_ >= 0 && scale_ <= 21) {

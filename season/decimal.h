@@ -70,7 +70,15 @@ class Decimal {
   // largest money; `exact` then says whether the value was whole cents.
   // False, with neither set, for a larger count.
   //   -1432.699951171875 -> 143270, not exact; 12.5 -> 1250, exact
-  bool Cents64(std::uint64_t& cents, bool& exact) const;
+  bool Cents64(std::uint64_t& cents, bool& exact) const {
+    // Nearly all money: two decimals, in 64 bits.
+    if (scale_ == 2 && !digits_ && small_ <= UINT64_MAX) {
+      cents = static_cast<std::uint64_t>(small_);
+      exact = true;
+      return true;
+    }
+    return OtherCents64(cents, exact);
+  }
 
   // The value as plain words, which copy and vanish with nothing to free:
   // its magnitude in units of its last decimal, below 10^37 (every amount
@@ -140,6 +148,8 @@ class Decimal {
   // operator+= in full.
   Decimal& Add(const Decimal& other);
 
+  // Cents64 for a scale other than 2, or a larger magnitude.
+  bool OtherCents64(std::uint64_t& cents, bool& exact) const;
   // The magnitude's digits (no leading zeros; empty for zero), times 10^scale_.
   std::string Digits() const;
   // Sets the magnitude from digits without leading zeros, as a Wide when it

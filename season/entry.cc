@@ -1,6 +1,7 @@
 #include "season/entry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "season/card_record.h"
@@ -12,6 +13,23 @@ namespace {
 bool IsLiveEventAccount(std::string_view account) {
   return account == "income:gate" || account == "income:merchandise" ||
          account == "expenses:arena" || account == "expenses:advertising";
+}
+
+// Adds `amount` to a sum of cents; false when it is not whole cents or the
+// sum would leave 64 bits.
+bool AddCents(long long& sum, const Decimal& amount) {
+  std::uint64_t cents = 0;
+  bool exact = false;
+  if (!amount.Cents64(cents, exact) || !exact || cents > INT64_MAX) return false;
+  const auto value = static_cast<long long>(cents);
+  return !__builtin_add_overflow(sum, amount.negative() ? -value : value, &sum);
+}
+
+// The amount of -`cents` cents.
+Decimal NegatedCents(long long cents) {
+  const auto magnitude =
+      cents < 0 ? 0 - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+  return Decimal::FromUnits(magnitude, 2, cents > 0);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -63,17 +81,32 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
   entry.broadcast = Decimal();
   entry.reversed = false;
   bool opening = false;
+  // The house gate and the broadcast revenue summed in cents while each
+  // amount is whole cents within 64 bits (as every card's are), else again
+  // as Decimals.
+  long long house = 0, broadcast = 0;
+  bool in_cents = true;
   for (const Posting& posting : transaction.postings) {
     if (posting.commodity != "$") continue;  // no figure of the promotion's money
     const Decimal& amount = *posting.amount;
     if (posting.account == kCash) {
       entry.change += amount;
     } else if (IsLiveEventAccount(posting.account)) {
-      entry.house += -amount;
+      in_cents = in_cents && AddCents(house, amount);
     } else if (IsBroadcastAccount(posting.account)) {
-      entry.broadcast += -amount;
+      in_cents = in_cents && AddCents(broadcast, amount);
     } else if (posting.account == "equity:opening balances") {
       opening = true;
+    }
+  }
+  if (in_cents) {
+    entry.house = NegatedCents(house);
+    entry.broadcast = NegatedCents(broadcast);
+  } else {
+    for (const Posting& posting : transaction.postings) {
+      if (posting.commodity != "$") continue;
+      if (IsLiveEventAccount(posting.account)) entry.house += -*posting.amount;
+      if (IsBroadcastAccount(posting.account)) entry.broadcast += -*posting.amount;
     }
   }
   if (IsCard(transaction)) {

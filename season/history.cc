@@ -75,6 +75,18 @@ std::size_t ColumnsOf(std::string_view text) {
   return text.size();
 }
 
+// Decimal::Parse(text): a whole number of at most 18 digits, as
+// attendances are, read without the parser's steps.
+std::optional<Decimal> AttendanceOf(std::string_view text) {
+  if (text.empty() || text.size() > 18) return Decimal::Parse(text);
+  unsigned long long value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return Decimal::Parse(text);
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return Decimal::FromUnits(value, 0, false);
+}
+
 // The label of a card's type: that of its kind, else the tag itself.
 std::string_view TypeLabel(std::string_view tag) {
   const CardKind* kind = CardKindOfTag(tag);
@@ -459,12 +471,11 @@ void History::Row(const Entry& entry, std::string& out) {
     return;
   }
   ++cards_;
-  const std::optional<Decimal> attendance = Decimal::Parse(entry.attendance);
-  for (Totals* totals : {&by_type_[TypeIndex(entry.type)], &MonthTotals(entry.month())}) {
-    ++totals->cards;
-    if (attendance) totals->attendance += *attendance;
-    totals->change += entry.change;
-  }
+  const std::optional<Decimal> attendance = AttendanceOf(entry.attendance);
+  Totals& totals = MonthTotals(entry.month())[TypeIndex(entry.type)];
+  ++totals.cards;
+  if (attendance) totals.attendance += *attendance;
+  totals.change += entry.change;
   // The first of equal changes stays the best (or worst).
   if (!best_ || Compare(entry.change, best_->change) > 0) {
     best_ = Noted{entry.show_date, entry.name, entry.change};
@@ -478,12 +489,28 @@ void History::Row(const Entry& entry, std::string& out) {
   if (recent_changes_.size() > style_.width) recent_changes_.pop_front();
 }
 
-History::Totals& History::MonthTotals(std::string_view month) {
+std::array<History::Totals, 5>& History::MonthTotals(std::string_view month) {
   // Cards come month after month: the last month's totals, found again.
+  // Those of a month done with are added to the season's by type and to
+  // the month's own.
   if (last_month_ == by_month_.end() || last_month_->first != month) {
+    if (last_month_ != by_month_.end()) {
+      for (std::size_t i = 0; i < month_types_.size(); ++i) {
+        Add(by_type_[i], month_types_[i]);
+        Add(last_month_->second, month_types_[i]);
+      }
+    }
+    month_types_ = {};
     last_month_ = by_month_.try_emplace(std::string(month)).first;
   }
-  return last_month_->second;
+  return month_types_;
+}
+
+void History::Add(Totals& totals, const Totals& more) {
+  if (more.cards == 0) return;
+  totals.cards += more.cards;
+  totals.attendance += more.attendance;
+  totals.change += more.change;
 }
 
 std::string History::Labelled(std::string_view label, const Decimal& amount) const {
@@ -549,13 +576,21 @@ std::string History::Ending() const {
   text += Labelled("Best card: " + best_->date + " " + best_->name, best_->change);
   text += Labelled("Worst card: " + worst_->date + " " + worst_->name, worst_->change);
 
-  std::vector<std::pair<std::string, Totals>> types;
-  for (std::size_t i = 0; i < by_type_.size(); ++i) {
-    if (by_type_[i].cards == 0) continue;
-    types.emplace_back(i < std::size(kCardKinds) ? std::string(kCardKinds[i].label) : "other",
-                       by_type_[i]);
+  // The totals with those of the last month, not yet added in.
+  std::array<Totals, 5> by_type = by_type_;
+  std::vector<std::pair<std::string, Totals>> months(by_month_.begin(), by_month_.end());
+  for (std::size_t i = 0; i < month_types_.size(); ++i) {
+    Add(by_type[i], month_types_[i]);
+    for (auto& [month, totals] : months) {
+      if (month == last_month_->first) Add(totals, month_types_[i]);
+    }
   }
-  const std::vector<std::pair<std::string, Totals>> months(by_month_.begin(), by_month_.end());
+  std::vector<std::pair<std::string, Totals>> types;
+  for (std::size_t i = 0; i < by_type.size(); ++i) {
+    if (by_type[i].cards == 0) continue;
+    types.emplace_back(i < std::size(kCardKinds) ? std::string(kCardKinds[i].label) : "other",
+                       by_type[i]);
+  }
   // Appended piece by piece (g++ 12 warns falsely, -Wrestrict, on a literal
   // + a temporary string).
   for (const std::string& part :

@@ -106,9 +106,12 @@ class History {
   std::optional<Noted> best_, worst_;
   std::array<bool, 5> seen_ = {};  // which marks the table showed: R, U, L, r, u
   std::array<Totals, 5> by_type_;  // in the order of the kinds, then other
-  Totals& MonthTotals(std::string_view month);
+  // The totals by type of the cards of `month`, the month of the last card.
+  std::array<Totals, 5>& MonthTotals(std::string_view month);
+  static void Add(Totals& totals, const Totals& more);
   std::map<std::string, Totals, std::less<>> by_month_;  // by the show's month
   std::map<std::string, Totals, std::less<>>::iterator last_month_ = by_month_.end();
+  std::array<Totals, 5> month_types_;  // of the last month's cards, not yet in the two above
   std::deque<Decimal> recent_;          // the totals after the last cards, as many as shown
   std::deque<Decimal> recent_changes_;  // the changes of the last cards, as many as shown
   // A row's name and amounts that need strings, kept for their room.
