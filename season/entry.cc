@@ -27,8 +27,8 @@ bool AddCents(long long& sum, const Decimal& amount) {
 
 // The amount of -`cents` cents.
 Decimal NegatedCents(long long cents) {
-  const auto magnitude =
-      cents < 0 ? 0 - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+  const auto magnitude = cents < 0 ? 0 - static_cast<unsigned long long>(cents)
+                                   : static_cast<unsigned long long>(cents);
   return Decimal::FromUnits(magnitude, 2, cents > 0);
 }
 

@@ -75,16 +75,16 @@ std::size_t ColumnsOf(std::string_view text) {
   return text.size();
 }
 
-// Decimal::Parse(text): a whole number of at most 18 digits, as
-// attendances are, read without the parser's steps.
-std::optional<Decimal> AttendanceOf(std::string_view text) {
-  if (text.empty() || text.size() > 18) return Decimal::Parse(text);
-  unsigned long long value = 0;
+// A whole number of at most 18 digits, as attendances are, read without
+// the parser's steps; false for other text.
+bool WholeCount(std::string_view text, std::uint64_t& value) {
+  if (text.empty() || text.size() > 18) return false;
+  value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return Decimal::Parse(text);
+    if (c < '0' || c > '9') return false;
     value = value * 10 + static_cast<unsigned>(c - '0');
   }
-  return Decimal::FromUnits(value, 0, false);
+  return true;
 }
 
 // The label of a card's type: that of its kind, else the tag itself.
@@ -471,10 +471,16 @@ void History::Row(const Entry& entry, std::string& out) {
     return;
   }
   ++cards_;
-  const std::optional<Decimal> attendance = AttendanceOf(entry.attendance);
   Totals& totals = MonthTotals(entry.month())[TypeIndex(entry.type)];
   ++totals.cards;
-  if (attendance) totals.attendance += *attendance;
+  // A whole attendance is counted as a number (while the count stays below
+  // 2^63); any other that reads as a number, as a Decimal.
+  if (std::uint64_t whole = 0;
+      WholeCount(entry.attendance, whole) && totals.counted < (std::uint64_t{1} << 63) - whole) {
+    totals.counted += whole;
+  } else if (const std::optional<Decimal> attendance = Decimal::Parse(entry.attendance)) {
+    totals.attendance += *attendance;
+  }
   totals.change += entry.change;
   // The first of equal changes stays the best (or worst).
   if (!best_ || Compare(entry.change, best_->change) > 0) {
@@ -509,7 +515,7 @@ std::array<History::Totals, 5>& History::MonthTotals(std::string_view month) {
 void History::Add(Totals& totals, const Totals& more) {
   if (more.cards == 0) return;
   totals.cards += more.cards;
-  totals.attendance += more.attendance;
+  totals.attendance += more.Attendance();
   totals.change += more.change;
 }
 
@@ -535,7 +541,7 @@ std::string History::TotalsTable(std::string_view heading,
   for (const auto& [label, totals] : rows) {
     std::string line = PadColumns(FitColumns(label, kTotalsLabel, style_.utf8), kTotalsLabel);
     AddColumn(line, PadColumnsLeft(GroupThousands(std::to_string(totals.cards)), kTotalsCards));
-    AddColumn(line, PadColumnsLeft(Count(totals.attendance.ToString()), kTotalsAttendance));
+    AddColumn(line, PadColumnsLeft(Count(totals.Attendance().ToString()), kTotalsAttendance));
     AddColumn(line, PadColumnsLeft(Fitted(totals.change, kMoney), kMoney));
     text += line + "\n";
   }

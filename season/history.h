@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -85,6 +86,8 @@ class History {
   struct Totals {
     std::size_t cards = 0;
     Decimal attendance, change;
+    std::uint64_t counted = 0;  // whole attendances, counted apart from `attendance`
+    Decimal Attendance() const { return attendance + Decimal::FromUnits(counted, 0, false); }
   };
   struct Noted {
     std::string date, name;
@@ -111,7 +114,7 @@ class History {
   static void Add(Totals& totals, const Totals& more);
   std::map<std::string, Totals, std::less<>> by_month_;  // by the show's month
   std::map<std::string, Totals, std::less<>>::iterator last_month_ = by_month_.end();
-  std::array<Totals, 5> month_types_;  // of the last month's cards, not yet in the two above
+  std::array<Totals, 5> month_types_;   // of the last month's cards, not yet in the two above
   std::deque<Decimal> recent_;          // the totals after the last cards, as many as shown
   std::deque<Decimal> recent_changes_;  // the changes of the last cards, as many as shown
   // A row's name and amounts that need strings, kept for their room.
