@@ -85,12 +85,18 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
   // amount is whole cents within 64 bits (as every card's are), else again
   // as Decimals.
   long long house = 0, broadcast = 0;
-  bool in_cents = true;
+  bool in_cents = true, cash_seen = false;
   for (const Posting& posting : transaction.postings) {
     if (posting.commodity != "$") continue;  // no figure of the promotion's money
     const Decimal& amount = *posting.amount;
     if (posting.account == kCash) {
-      entry.change += amount;
+      // The first of them is the change itself, as a sum from zero would be.
+      if (cash_seen) {
+        entry.change += amount;
+      } else {
+        entry.change = amount;
+        cash_seen = true;
+      }
     } else if (IsLiveEventAccount(posting.account)) {
       in_cents = in_cents && AddCents(house, amount);
     } else if (IsBroadcastAccount(posting.account)) {

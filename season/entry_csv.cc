@@ -47,24 +47,50 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string CsvRow(const Entry& entry) {
+  std::string row;
+  AppendCsvRow(entry, row);
+  return row;
+}
+
+void AppendCsvRow(const Entry& entry, std::string& row) {
   const bool card = entry.kind == Entry::Kind::kCard;
-  std::string row = entry.show_date;
+  row += entry.show_date;
+  // A field as it is when nothing in it needs quoting, as nearly always.
   const auto field = [&row](std::string_view text) {
     row += ',';
-    row += text;
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+      row += text;
+    } else {
+      row += CsvField(text);
+    }
   };
-  field(CsvField(entry.name));
-  field(CsvField(Kind(entry)));
-  field(CsvField(entry.attendance));
-  field(card ? Amount(entry.house) : "");
-  field(card ? Amount(entry.broadcast) : "");
-  field(Amount(entry.change));
-  field(Amount(entry.total));
-  field(entry.reversed ? "yes" : "no");
-  field(entry.late ? "yes" : "no");
-  field(entry.date);
+  const auto amount = [&row](const Decimal& value) {
+    row += ',';
+    char buffer[kShortMoney];
+    bool exact = false;
+    if (const std::string_view cents = ShortPlainCents(value, buffer, exact);
+        !cents.empty() && exact) {
+      row += cents;
+    } else {
+      row += Amount(value);
+    }
+  };
+  field(entry.name);
+  field(Kind(entry));
+  field(entry.attendance);
+  if (card) {
+    amount(entry.house);
+    amount(entry.broadcast);
+  } else {
+    row += ",,";
+  }
+  amount(entry.change);
+  amount(entry.total);
+  row += entry.reversed ? ",yes" : ",no";
+  row += entry.late ? ",yes" : ",no";
+  row += ',';
+  row += entry.date;
   row += "\r\n";
-  return row;
 }
 
 }  // namespace zr::season

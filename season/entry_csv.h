@@ -24,6 +24,8 @@ std::string CsvHeader();
 //   (the house show of 2026-12-22 to $3,567.30) ->
 //     "2026-12-22,house show,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-22\r\n"
 std::string CsvRow(const Entry& entry);
+// The same row appended to `row`.
+void AppendCsvRow(const Entry& entry, std::string& row);
 
 // A field as CSV writes it: as it is, or quoted when it holds a comma, a
 // quote, a carriage return or a line feed (a quote inside doubled).

@@ -408,13 +408,17 @@ void History::Row(const Entry& entry, std::string& out) {
       total_text[kFitted];
   const std::string_view count =
       show_attendance ? Counted(entry.attendance, counted, spare_[0]) : std::string_view();
-  const std::string_view amounts[] = {
+  std::string_view amounts[] = {
       show_house ? Fitted(entry.house, kMoney, house_text, spare_[1]) : std::string_view(),
       show_broadcast ? Fitted(entry.broadcast, kMoney, broadcast_text, spare_[2])
                      : std::string_view(),
-      Fitted(entry.change, kMoney, change_text, spare_[3]),
+      {},
       layout_.total ? Fitted(entry.total, layout_.total_width, total_text, spare_[4])
                     : std::string_view()};
+  // A house show's change is its house gate: written once.
+  amounts[2] = show_house && entry.change == entry.house
+                   ? amounts[0]
+                   : Fitted(entry.change, kMoney, change_text, spare_[3]);
 
   const std::size_t start = out.size();
   out.resize(start + entry.show_date.size() + kDate + 3 + name.size() + name_width + 1 +

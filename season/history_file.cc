@@ -218,7 +218,8 @@ bool WriteHistoryCsv(const std::string& path, OutputSink& out, std::string& erro
   const bool read = ReadEntries(
       path, [&](bool) { write_failed = !buffered.Add(CsvHeader()); },
       [&](const Entry& entry) {
-        write_failed = write_failed || !buffered.Add(CsvRow(entry));
+        if (!write_failed) AppendCsvRow(entry, buffered.text());
+        write_failed = write_failed || !buffered.Collected();
         return !write_failed;
       },
       error);
