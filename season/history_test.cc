@@ -191,6 +191,34 @@ TEST(History, TheTableAtEachWidth) {
   }
 }
 
+// Amounts too wide for their columns (11 for the change, 13 for the total
+// at 80) are shortened to one decimal of thousands, millions, billions or
+// trillions, rounded from the double's exact value with ties to even
+// (1.25 and 12.5 are exact doubles; 1.35 is a hair above), and to powers of
+// ten from a thousand trillion.
+TEST(History, AmountsShortenedToTheirColumns) {
+  struct Case {
+    const char* change;
+    const char* total;
+    const char* columns;  // the change and the total as the row ends
+  };
+  const Case kCases[] = {
+      {"1234567.89", "1234567.89", "      $1.2M $1,234,567.89"},
+      {"-999999.99", "-999999.99", "  -$1000.0K  -$999,999.99"},
+      {"1250000", "12500000000", "      $1.2M        $12.5B"},
+      {"1350000", "-1350000000000", "      $1.4M        -$1.4T"},
+      {"2500", "123456789.05", "  $2,500.00       $123.5M"},
+      {"-0.05", "1000000000000000", "     -$0.05      $1.0e+15"},
+      {"99999999.99", "-2000000000000000000000", "    $100.0M     -$2.0e+21"},
+  };
+  for (const Case& c : kCases) {
+    const Lines lines = Written({.width = 80, .utf8 = false}, false,
+                                {Other("2026-12-01", "an entry", c.change, c.total)});
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].ends_with(c.columns)) << lines[1];
+  }
+}
+
 // The ending: the season's figures, the totals by type and by month, and
 // the charts; in UTF-8 the cut name ends with "…".
 TEST(History, TheSeasonsFigures) {
