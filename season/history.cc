@@ -493,10 +493,8 @@ void History::Row(const Entry& entry, std::string& out) {
   if (!worst_ || Compare(entry.change, worst_->change) < 0) {
     worst_ = Noted{entry.show_date, entry.name, entry.change};
   }
-  recent_.push_back(entry.total);
-  recent_changes_.push_back(entry.change);
-  if (recent_.size() > style_.width) recent_.pop_front();
-  if (recent_changes_.size() > style_.width) recent_changes_.pop_front();
+  recent_.Add(entry.total, style_.width);
+  recent_changes_.Add(entry.change, style_.width);
 }
 
 std::array<History::Totals, 5>& History::MonthTotals(std::string_view month) {
@@ -605,16 +603,31 @@ std::string History::Ending() const {
   // + a temporary string).
   for (const std::string& part :
        {std::string("\n"), TotalsTable("Type", types), std::string("\n"),
-        TotalsTable("Month", months), std::string("\nMoney after each card:\n"), Charted(recent_),
-        std::string("\nChange of each card:\n"), Charted(recent_changes_)}) {
+        TotalsTable("Month", months), std::string("\nMoney after each card:\n"),
+        Charted(recent_.InOrder()), std::string("\nChange of each card:\n"),
+        Charted(recent_changes_.InOrder())}) {
     text += part;
   }
   return text;
 }
 
-std::string History::Charted(const std::deque<Decimal>& values) const {
+void History::Last::Add(const Decimal& value, std::size_t most) {
+  if (values.size() < most) {
+    values.push_back(value);
+    return;
+  }
+  values[next] = value;
+  next = next + 1 < values.size() ? next + 1 : 0;
+}
+
+std::vector<Decimal> History::Last::InOrder() const {
+  std::vector<Decimal> ordered(values.begin() + static_cast<long>(next), values.end());
+  ordered.insert(ordered.end(), values.begin(), values.begin() + static_cast<long>(next));
+  return ordered;
+}
+
+std::string History::Charted(std::vector<Decimal> shown) const {
   // As many of the last cards as fit beside the labels of all those kept.
-  std::vector<Decimal> shown(values.begin(), values.end());
   std::size_t label = Money(Decimal()).size();
   for (const Decimal& value : shown) label = std::max(label, Money(value).size());
   const std::size_t columns = style_.width > label + 2 ? style_.width - label - 2 : 1;

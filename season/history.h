@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -94,7 +93,7 @@ class History {
     Decimal change;
   };
   // The chart of the last of `values` that fit the width.
-  std::string Charted(const std::deque<Decimal>& values) const;
+  std::string Charted(std::vector<Decimal> values) const;
   std::string TotalsTable(std::string_view heading,
                           const std::vector<std::pair<std::string, Totals>>& rows) const;
   // `label` and `amount` on one line, the label cut to leave the amount room.
@@ -114,9 +113,17 @@ class History {
   static void Add(Totals& totals, const Totals& more);
   std::map<std::string, Totals, std::less<>> by_month_;  // by the show's month
   std::map<std::string, Totals, std::less<>>::iterator last_month_ = by_month_.end();
-  std::array<Totals, 5> month_types_;   // of the last month's cards, not yet in the two above
-  std::deque<Decimal> recent_;          // the totals after the last cards, as many as shown
-  std::deque<Decimal> recent_changes_;  // the changes of the last cards, as many as shown
+  std::array<Totals, 5> month_types_;  // of the last month's cards, not yet in the two above
+  // The last values of a season's cards, at most so many: the oldest
+  // written over by the newest.
+  struct Last {
+    std::vector<Decimal> values;
+    std::size_t next = 0;  // the oldest, once there are as many as kept
+    void Add(const Decimal& value, std::size_t most);
+    std::vector<Decimal> InOrder() const;  // oldest first
+  };
+  Last recent_;          // the totals after the last cards, as many as shown
+  Last recent_changes_;  // the changes of the last cards, as many as shown
   // A row's name and amounts that need strings, kept for their room.
   std::string fitted_name_;
   std::array<std::string, 5> spare_;
