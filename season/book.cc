@@ -13,6 +13,25 @@ namespace {
 // Whether the date `a` comes before `b`. Two of YYYY-MM-DD, as every entry
 // has (and a season compares three times an entry), are compared as two
 // numbers of their bytes, most significant first.
+// Whether two account names are one, eight bytes at a time and without a
+// call: a season's names are a word or two.
+bool SameName(std::string_view a, std::string_view b) {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  if (size < 8) return a == b;
+  const auto differ = [&](std::size_t at) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + at, 8);
+    std::memcpy(&y, b.data() + at, 8);
+    return x != y;
+  };
+  // Eight bytes at a time, the last eight overlapping those before.
+  for (std::size_t at = 0; at + 8 < size; at += 8) {
+    if (differ(at)) return false;
+  }
+  return !differ(size - 8);
+}
+
 bool Earlier(std::string_view a, std::string_view b) {
   if (a.size() != 10 || b.size() != 10) return a < b;
   std::uint64_t a_head, b_head;
@@ -60,7 +79,7 @@ std::pair<const std::string*, Decimal*> Book::BalanceOf(const std::string& accou
   for (std::size_t i = 0, slot = last_found_ + 1; i < recent_.size(); ++i, ++slot) {
     slot %= recent_.size();
     const auto& [name, balance] = recent_[slot];
-    if (name != nullptr && *name == account) {
+    if (name != nullptr && SameName(*name, account)) {
       last_found_ = slot;
       return {name, balance};
     }

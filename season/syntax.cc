@@ -354,7 +354,7 @@ bool ReadPlainPosting(std::string_view rest, std::string_view& account,
   if (!ReadPlainAmount(p, end, value) || (p != end && *p != ' ')) return false;
   p = SkipSpaces(p, end);
   if (p == end) {
-    amount = value;
+    amount = std::move(value);
     assertion.reset();
     return true;
   }
@@ -363,8 +363,8 @@ bool ReadPlainPosting(std::string_view rest, std::string_view& account,
   p = SkipSpaces(p + 1, end);
   Decimal asserted;
   if (!ReadPlainAmount(p, end, asserted) || p != end) return false;
-  amount = value;
-  assertion = asserted;
+  amount = std::move(value);
+  assertion = std::move(asserted);
   return true;
 }
 
@@ -887,7 +887,10 @@ bool JournalParser::PostingLine(std::string_view rest) {
     posting.assertion.reset();
     posting.inclusive = false;
     posting.total = false;
-    if (!posting.dollars()) posting.commodity = "$";
+    if (!posting.dollars()) {
+      posting.commodity.clear();  // (g++ 12 warns falsely of "$" assigned)
+      posting.commodity.push_back('$');
+    }
   }
   if (!ReadPosting(rest, postings[read_postings_])) return false;
   ++read_postings_;
