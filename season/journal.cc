@@ -32,7 +32,8 @@ std::size_t PrintableRun(std::string_view bytes) {
 
 bool JournalReader::Drain() {
   if (parser_.done().empty()) return true;  // most lines complete no transaction
-  for (Transaction& transaction : parser_.done()) {
+  for (const auto& done : parser_.done()) {
+    Transaction& transaction = *done;
     if (!book_.Post(transaction, error_)) return false;
     if (each_ && !each_(transaction, book_.cash())) {
       error_ = {};

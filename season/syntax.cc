@@ -846,7 +846,8 @@ bool JournalParser::Header(std::string_view line) {
   // In the storage of the last transaction done with (Recycle): its strings
   // and postings keep their room, so a long season allocates nothing per
   // entry.
-  Transaction& open = open_.emplace(std::move(spare_));
+  open_ = spare_ ? std::move(spare_) : std::make_unique<Transaction>();
+  Transaction& open = *open_;
   open.line = line_;
   Assign(open.date, *date);
   Assign(open.date2, *date2);
@@ -1034,8 +1035,7 @@ bool JournalParser::Close() {
               "a transaction without postings (a card cut short?); finish or remove it"};
     return false;
   }
-  done_.push_back(std::move(*open_));
-  open_.reset();
+  done_.push_back(std::move(open_));
   return true;
 }
 

@@ -16,6 +16,7 @@
 #define ZR_SEASON_SYNTAX_H_
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,7 +95,7 @@ class JournalParser {
   bool Finish();
   // The transactions completed so far, oldest first; the caller may take
   // them away between lines.
-  std::vector<Transaction>& done() { return done_; }
+  std::vector<std::unique_ptr<Transaction>>& done() { return done_; }
   // Empties done(), keeping the last one's storage for the next
   // transaction read.
   void Recycle();
@@ -135,10 +136,12 @@ class JournalParser {
   std::size_t line_ = 0;
   Block block_ = Block::kNone;
   bool point_declared_ = false;  // a point is the decimal mark of $ from here on
-  std::optional<Transaction> open_;
-  std::vector<Transaction> done_;
-  Transaction spare_;              // storage kept by Recycle
-  std::size_t read_postings_ = 0;  // the postings of open_ read so far
+  // Each transaction is read, posted and recycled in one place of its own,
+  // handed on by its pointer.
+  std::unique_ptr<Transaction> open_;
+  std::vector<std::unique_ptr<Transaction>> done_;
+  std::unique_ptr<Transaction> spare_;  // storage kept by Recycle
+  std::size_t read_postings_ = 0;       // the postings of open_ read so far
   std::string last_date_;
   std::unordered_set<std::string> declared_;  // by account directives
   bool dollar_declared_ = false;

@@ -51,7 +51,7 @@ std::optional<Decimal> LastAssertedCash(std::string_view tail, bool whole) {
     if (!parser.Line(*line)) return std::nullopt;
   }
   if (!parser.Finish() || parser.done().size() != 1) return std::nullopt;
-  const Transaction& last = parser.done().front();
+  const Transaction& last = *parser.done().front();
   const Posting* asserting = nullptr;
   for (const Posting& posting : last.postings) {
     if (posting.account != kCash) continue;
