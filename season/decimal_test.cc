@@ -69,19 +69,28 @@ TEST(Decimal, ParseAddAndRoundTrip) {
 TEST(Decimal, AddInPlace) {
   const auto parse = [](std::string_view text) { return *Decimal::Parse(text); };
   const std::string nines(37, '9');
+  // 10^37 with its sign, built by appending: g++ 12 warns falsely
+  // (-Wrestrict) on a literal + a temporary string here.
+  const auto power = [](std::string_view sign) {
+    std::string text(sign);
+    text += '1';
+    text.append(37, '0');
+    return text;
+  };
+  const std::string minus_nines = std::string("-").append(nines);
   struct Case {
     std::string a, b, sum;
   };
   const Case kCases[] = {
-      {"4998567.30", "-1432.70", "4997134.6"},   // one scale, a card's change
-      {"-1432.70", "1432.70", "0"},              // to zero
-      {"-1432.70", "2000.00", "567.3"},          // across zero
-      {"1432.70", "-2000.00", "-567.3"},         // across zero the other way
-      {"-5.25", "-0.75", "-6"},                  // one sign
-      {"5", "0.25", "5.25"},                     // two scales
-      {nines, "1", "1" + std::string(37, '0')},  // past the 37 digits held in 128 bits
-      {"-" + nines, "-1", "-1" + std::string(37, '0')},
-      {"1" + std::string(37, '0'), "-1", nines},  // and back
+      {"4998567.30", "-1432.70", "4997134.6"},  // one scale, a card's change
+      {"-1432.70", "1432.70", "0"},             // to zero
+      {"-1432.70", "2000.00", "567.3"},         // across zero
+      {"1432.70", "-2000.00", "-567.3"},        // across zero the other way
+      {"-5.25", "-0.75", "-6"},                 // one sign
+      {"5", "0.25", "5.25"},                    // two scales
+      {nines, "1", power("")},                  // past the 37 digits held in 128 bits
+      {minus_nines, "-1", power("-")},
+      {power(""), "-1", nines},  // and back
   };
   for (const Case& c : kCases) {
     Decimal sum = parse(c.a);
