@@ -88,15 +88,6 @@ bool IsBroadcastAccount(std::string_view account) {
 
 namespace {
 
-// What the tags of a transaction's own comment say of it as a card, read
-// in one pass: whether it is one, or a reversal (and what it names), and
-// its number.
-struct CardTags {
-  bool card = false;
-  std::optional<std::string_view> reverses;
-  std::optional<std::size_t> number;
-};
-
 std::optional<std::size_t> NumberOf(std::optional<std::string_view> value) {
   std::size_t number = 0;
   if (!value || value->empty() || value->size() > 9) return std::nullopt;
@@ -107,11 +98,11 @@ std::optional<std::size_t> NumberOf(std::optional<std::string_view> value) {
   return number;
 }
 
-// The values of a comment's type:, reverses: and card: tags, each as
-// TagValue finds it, in one pass: at each colon, in order, the word before
-// it is compared with the three names, four or eight bytes at once.
+// The values of a comment's type:, reverses:, card: and attendance: tags,
+// each as TagValue finds it, in one pass: at each colon, in order, the word
+// before it is compared with the names, by its last letter first.
 struct CardTagValues {
-  std::optional<std::string_view> type, reverses, card;
+  std::optional<std::string_view> type, reverses, card, attendance;
 };
 CardTagValues CardTagValuesOf(std::string_view comment) {
   CardTagValues values;
@@ -132,6 +123,8 @@ CardTagValues CardTagValuesOf(std::string_view comment) {
       value = &values.card, length = 4;
     } else if (colon >= 8 && at[-1] == 's' && !values.reverses && word(at, "reverses")) {
       value = &values.reverses, length = 8;
+    } else if (colon >= 10 && at[-1] == 'e' && !values.attendance && word(at, "attendance")) {
+      value = &values.attendance, length = 10;
     } else {
       continue;
     }
@@ -155,7 +148,9 @@ CardTagValues CardTagValuesOf(std::string_view comment) {
   return values;
 }
 
-CardTags TagsOf(const Transaction& transaction) {
+}  // namespace
+
+CardTags CardTagsOf(const Transaction& transaction) {
   const CardTagValues values = CardTagValuesOf(transaction.comment);
   CardTags tags;
   tags.reverses = values.reverses;
@@ -164,17 +159,19 @@ CardTags TagsOf(const Transaction& transaction) {
       if (posting.account == "income:gate") tags.card = true;
     }
   }
-  if (tags.card) tags.number = NumberOf(values.card);
+  if (tags.card) {
+    tags.number = NumberOf(values.card);
+    tags.type = values.type;
+    tags.attendance = values.attendance;
+  }
   return tags;
 }
-
-}  // namespace
 
 bool IsReversal(const Transaction& transaction) {
   return TagValue(transaction.comment, "reverses").has_value();
 }
 
-bool IsCard(const Transaction& transaction) { return TagsOf(transaction).card; }
+bool IsCard(const Transaction& transaction) { return CardTagsOf(transaction).card; }
 
 std::optional<std::size_t> CardNumber(const Transaction& transaction) {
   return NumberOf(TagValue(transaction.comment, "card"));
@@ -206,7 +203,10 @@ std::size_t CardReversals::standing() const {
 }
 
 void CardReversals::See(const Transaction& transaction) {
-  const CardTags tags = TagsOf(transaction);
+  See(transaction, CardTagsOf(transaction));
+}
+
+void CardReversals::See(const Transaction& transaction, const CardTags& tags) {
   if (tags.card) {
     const std::size_t number = tags.number.value_or(0);
     if (number > highest_) highest_ = number;

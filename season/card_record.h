@@ -54,6 +54,20 @@ bool IsCard(const Transaction& transaction);
 // comment).
 bool IsReversal(const Transaction& transaction);
 
+// What a transaction's own comment says of it as a card, its tags read in
+// one pass (for a long season, once an entry).
+//   a card "type:house, ..., attendance:1183, card:7" -> card, number 7,
+//     type "house", attendance "1183"; "reverses:7 (...)" -> reverses "7 (...)"
+struct CardTags {
+  bool card = false;                         // IsCard
+  std::optional<std::string_view> reverses;  // IsReversal: the value of its reverses: tag
+  // Of a card alone: CardNumber, and the values of its type: and
+  // attendance: tags.
+  std::optional<std::size_t> number;
+  std::optional<std::string_view> type, attendance;
+};
+CardTags CardTagsOf(const Transaction& transaction);
+
 // A card's number in its season (its card: tag; the program numbers each
 // card it records, from 1); nullopt for a card of an earlier version, which
 // has none.
@@ -72,6 +86,8 @@ std::optional<std::size_t> CardNumber(const Transaction& transaction);
 class CardReversals {
  public:
   void See(const Transaction& transaction);
+  // The same, with its tags already read (CardTagsOf).
+  void See(const Transaction& transaction, const CardTags& tags);
   // The line of the last card that no reversal took back; nullopt if none.
   std::optional<std::size_t> LastStanding() const;
   // Whether the card whose date stands on `line` was taken back.

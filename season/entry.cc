@@ -32,36 +32,6 @@ Decimal NegatedCents(long long cents) {
   return Decimal::FromUnits(magnitude, 2, cents > 0);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// TagValue(comment, name), the tag looked for by the letter at `key` of
-// its name, one rarer in a card's comment than its first: the first place
-// the name stands where a tag may start (the comment's start, or after a
-// blank, a comma or a line end) and is followed by a colon; its value runs
-// to the next comma or line end, without the blanks at either end.
-std::optional<std::string_view> Tag(std::string_view comment, std::string_view name,
-                                    std::size_t key) {
-  const char letter = name[key];
-  for (std::size_t at = comment.find(letter, key); at != std::string_view::npos;
-       at = comment.find(letter, at + 1)) {
-    const std::size_t start = at - key;
-    if (start > 0) {
-      const char before = comment[start - 1];
-      if (!IsBlank(before) && before != ',' && before != '\n') continue;
-    }
-    if (comment.size() - start <= name.size() || comment[start + name.size()] != ':' ||
-        comment.substr(start, name.size()) != name) {
-      continue;
-    }
-    std::size_t begin = start + name.size() + 1, end = begin;
-    while (end < comment.size() && comment[end] != ',' && comment[end] != '\n') ++end;
-    while (begin < end && IsBlank(comment[begin])) ++begin;
-    while (end > begin && IsBlank(comment[end - 1])) --end;
-    return comment.substr(begin, end - begin);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reversed) {
@@ -115,10 +85,11 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
       if (IsBroadcastAccount(posting.account)) entry.broadcast += -*posting.amount;
     }
   }
-  if (IsCard(transaction)) {
+  const CardTags tags = CardTagsOf(transaction);
+  if (tags.card) {
     entry.kind = Entry::Kind::kCard;
-    entry.type.assign(Tag(transaction.comment, "type", 1).value_or("other"));
-    entry.attendance.assign(Tag(transaction.comment, "attendance", 5).value_or(""));
+    entry.type.assign(tags.type.value_or("other"));
+    entry.attendance.assign(tags.attendance.value_or(""));
     entry.reversed = reversed;
   } else {
     // Only a card's figures are its house gate and broadcast revenue.
@@ -126,7 +97,7 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
     entry.broadcast = Decimal();
     entry.type.clear();
     entry.attendance.clear();
-    if (IsReversal(transaction)) {
+    if (tags.reverses) {
       entry.kind = Entry::Kind::kReversal;
     } else if (opening && transaction.description == "opening balance") {
       entry.kind = Entry::Kind::kOpening;
