@@ -129,15 +129,19 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
     seen_ = true;
   }
   if (!posting.assertion) return true;
-  const Decimal actual = posting.inclusive ? Balance(posting.account, true) : balance;
-  if (actual == *posting.assertion && posting.total && !others_.empty() &&
+  // The balance itself, or (=*) a sum with the sub-accounts'.
+  std::optional<Decimal> inclusive;
+  if (posting.inclusive) inclusive = Balance(posting.account, true);
+  const Decimal& actual = inclusive ? *inclusive : balance;
+  const bool holds = actual == *posting.assertion;
+  if (holds && posting.total && !others_.empty() &&
       HoldsOthers(posting.account, posting.inclusive)) {
     error = {posting.line != 0 ? posting.line : transaction.line,
              "the balance assertion (==) says " + posting.account +
                  " holds $ alone, but it holds another commodity too"};
     return false;
   }
-  if (actual == *posting.assertion) return true;
+  if (holds) return true;
   // Named by the posting's line, as hledger names it.
   error = {posting.line != 0 ? posting.line : transaction.line,
            "the balance assertion says " + posting.account + " is " +

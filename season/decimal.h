@@ -136,7 +136,14 @@ class Decimal {
   }
   friend Decimal operator-(const Decimal& a, const Decimal& b) { return a + -b; }
   // Equal in value, whatever the trailing zeros.
-  friend bool operator==(const Decimal& a, const Decimal& b) { return Compare(a, b) == 0; }
+  friend bool operator==(const Decimal& a, const Decimal& b) {
+    // Two of one scale in Wides (an assertion and a balance of cents) are
+    // equal when they are the same words.
+    if (a.scale_ == b.scale_ && !a.digits_ && !b.digits_) {
+      return a.small_ == b.small_ && a.negative_ == b.negative_;
+    }
+    return Compare(a, b) == 0;
+  }
   // -1, 0 or 1.
   friend int Compare(const Decimal& a, const Decimal& b);
 
