@@ -279,36 +279,16 @@ bool Decimal::OtherCents64(std::uint64_t& cents, bool& exact) const {
   // Money of two decimals or fewer, or of a few more, in 64 bits: no Wide
   // arithmetic.
   if (!digits_ && small_ <= UINT64_MAX && scale_ >= 0 && scale_ <= 21) {
-    static constexpr std::uint64_t kTens[] = {1,
-                                              10,
-                                              100,
-                                              1'000,
-                                              10'000,
-                                              100'000,
-                                              1'000'000,
-                                              10'000'000,
-                                              100'000'000,
-                                              1'000'000'000,
-                                              10'000'000'000,
-                                              100'000'000'000,
-                                              1'000'000'000'000,
-                                              10'000'000'000'000,
-                                              100'000'000'000'000,
-                                              1'000'000'000'000'000,
-                                              10'000'000'000'000'000,
-                                              100'000'000'000'000'000,
-                                              1'000'000'000'000'000'000,
-                                              10'000'000'000'000'000'000u};
     const auto value = static_cast<std::uint64_t>(small_);
     if (scale_ <= 2) {
-      const std::uint64_t factor = kTens[2 - scale_];
+      const std::uint64_t factor = kTens64[2 - scale_];
       if (value > UINT64_MAX / factor) return false;
       cents = value * factor;
       exact = true;
       return true;
     }
-    if (scale_ - 2 < static_cast<int>(std::size(kTens))) {
-      const std::uint64_t unit = kTens[scale_ - 2], half = unit / 2;
+    if (scale_ - 2 < static_cast<int>(kTens64.size())) {
+      const std::uint64_t unit = kTens64[scale_ - 2], half = unit / 2;
       std::uint64_t whole = value / unit;
       const std::uint64_t rest = value % unit;
       exact = rest == 0;

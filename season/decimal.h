@@ -5,6 +5,7 @@
 #ifndef ZR_SEASON_DECIMAL_H_
 #define ZR_SEASON_DECIMAL_H_
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,19 @@
 #include <string_view>
 
 namespace zr::season {
+
+// 10^0 to 10^19: every power of ten a 64-bit count holds.
+//   kTens64[2] -> 100
+inline constexpr auto kTens64 = [] {
+  std::array<std::uint64_t, 20> tens{};
+  std::uint64_t ten = 1;
+  for (std::uint64_t& power : tens) {
+    power = ten;
+    if (ten <= UINT64_MAX / 10) ten *= 10;
+  }
+  return tens;
+}();
+static_assert(kTens64[19] == 10'000'000'000'000'000'000u);
 
 class Decimal {
  public:

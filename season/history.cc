@@ -150,28 +150,9 @@ std::string_view Fitted(const Decimal& amount, std::size_t width, char (&buffer)
     // writing it.
     const std::uint64_t dollars = cents / 100;
     // The digits of the dollars (at least one), from the bits they take.
-    static constexpr std::uint64_t kTens[] = {1,
-                                              10,
-                                              100,
-                                              1'000,
-                                              10'000,
-                                              100'000,
-                                              1'000'000,
-                                              10'000'000,
-                                              100'000'000,
-                                              1'000'000'000,
-                                              10'000'000'000,
-                                              100'000'000'000,
-                                              1'000'000'000'000,
-                                              10'000'000'000'000,
-                                              100'000'000'000'000,
-                                              1'000'000'000'000'000,
-                                              10'000'000'000'000'000,
-                                              100'000'000'000'000'000,
-                                              1'000'000'000'000'000'000,
-                                              10'000'000'000'000'000'000u};
     const auto guess = static_cast<std::size_t>(std::bit_width(dollars)) * 1233 >> 12;
-    const std::size_t digits = std::max<std::size_t>(guess + (dollars >= kTens[guess] ? 1 : 0), 1);
+    const std::size_t digits =
+        std::max<std::size_t>(guess + (dollars >= kTens64[guess] ? 1 : 0), 1);
     if ((negative ? 2 : 1) + digits + (digits - 1) / 3 + 3 <= width) {
       return CentsMoney(cents, negative, buffer);
     }
