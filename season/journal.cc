@@ -1,34 +1,6 @@
 #include "season/journal.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
 namespace zr::season {
-namespace {
-
-// How many bytes at the start of `bytes` are printable ASCII (a space to a
-// tilde), eight at a time: a byte of a word is flagged when its top bit is
-// set (w), when it is below a space (no top bit in w + 0x60) or a DEL
-// (w + 1 sets its top bit). Only a flagged byte carries into the next, so
-// the first flagged byte is told exactly.
-std::size_t PrintableRun(std::string_view bytes) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  const char* at = begin;
-  for (std::uint64_t word; end - at >= 8; at += 8) {
-    std::memcpy(&word, at, 8);
-    if (const std::uint64_t flagged = (word | (word + kOnes) | ~(word + 0x60 * kOnes)) & kTops) {
-      return static_cast<std::size_t>(at - begin) +
-             static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
-    }
-  }
-  while (at != end && *at >= 0x20 && *at < 0x7f) ++at;
-  return static_cast<std::size_t>(at - begin);
-}
-
-}  // namespace
 
 bool JournalReader::Drain() {
   if (parser_.done().empty()) return true;  // most lines complete no transaction

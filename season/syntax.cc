@@ -63,22 +63,7 @@ namespace {
 bool ReadsAsJournalText(std::string_view line, bool& ascii) {
   ascii = true;
   for (std::size_t i = 0; i < line.size();) {
-    // Printable ASCII eight bytes at a time: no byte with its top bit set
-    // (w), none below a space (no top bit in w + 0x60 each) and no DEL
-    // (w + 1 each sets the top bit of a DEL alone). A byte carries into the
-    // next only when it is none of those itself, so a word of printable
-    // bytes is told exactly, and any other falls to the byte loop below.
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
-    const auto flagged = [&](std::size_t at) {
-      std::uint64_t word;
-      std::memcpy(&word, line.data() + at, 8);
-      return (word | (word + kOnes) | ~(word + 0x60 * kOnes)) & kTops;
-    };
-    const auto plain = [&](std::size_t at) { return flagged(at) == 0; };
-    while (i + 16 <= line.size() && (flagged(i) | flagged(i + 8)) == 0) i += 16;
-    while (i + 8 <= line.size() && plain(i)) i += 8;
-    // The last bytes of a line of eight or more, as its last eight.
-    if (i + 8 > line.size() && line.size() >= 8 && plain(line.size() - 8)) break;
+    i += PrintableRun(line.substr(i));
     if (i == line.size()) break;
     const auto byte = static_cast<unsigned char>(line[i]);
     if (byte < 0x80) {

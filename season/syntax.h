@@ -15,7 +15,10 @@
 #ifndef ZR_SEASON_SYNTAX_H_
 #define ZR_SEASON_SYNTAX_H_
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,6 +165,29 @@ std::optional<std::string_view> TagValue(std::string_view comment, std::string_v
 // it is no day of the calendar.
 //   "2026/2/3" -> "2026-02-03"; "2026-02-29" -> nullopt
 std::optional<std::string> ReadDate(std::string_view text);
+
+// How many bytes at the start of `bytes` are printable ASCII (a space to a
+// tilde): the run a journal line's check and its end are found by at once.
+//   "house show\n..." -> 10
+inline std::size_t PrintableRun(std::string_view bytes) {
+  // Eight bytes at a time: a byte of a word is flagged when its top bit is
+  // set (w), when it is below a space (no top bit in w + 0x60) or a DEL
+  // (w + 1 sets its top bit). Only a flagged byte carries into the next, so
+  // the first flagged byte is told exactly.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* at = begin;
+  for (std::uint64_t word; end - at >= 8; at += 8) {
+    std::memcpy(&word, at, 8);
+    if (const std::uint64_t flagged = (word | (word + kOnes) | ~(word + 0x60 * kOnes)) & kTops) {
+      return static_cast<std::size_t>(at - begin) +
+             static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
+    }
+  }
+  while (at != end && *at >= 0x20 && *at < 0x7f) ++at;
+  return static_cast<std::size_t>(at - begin);
+}
 
 // Whether `text` is UTF-8 text without control characters other than tabs,
 // as a journal line must be.
