@@ -163,6 +163,30 @@ TEST(Journal, HandWrittenFormsReadAsHledgerReadsThem) {
   }
 }
 
+// The printable run a line's end and its check are found by: each byte from
+// a space to a tilde, across the eight-byte words and in the bytes after
+// the last whole word.
+TEST(Journal, PrintableRun) {
+  struct Case {
+    std::string bytes;
+    std::size_t run;
+  };
+  const Case kCases[] = {
+      {"", 0},
+      {"house show\n    ; type:house", 10},         // to the line feed
+      {" ~", 2},                                    // a space and a tilde are printable
+      {"abcdefg\x7f", 7},                           // a DEL ends the first word
+      {"abcdefgh\x1f", 8},                          // a control byte after it
+      {"abcdefghijklmnop", 16},                     // two whole words
+      {"abcdefghijk\tl", 11},                       // a tab
+      {"abc\xc3\xa9", 3},                           // UTF-8
+      {"abcdefghij\rk", 10},                        // a carriage return
+      {std::string("abcdefgh\0ijklmnop", 17), 8},   // a NUL
+      {"\xff\x7e\x7e\x7e\x7e\x7e\x7e\x7e\x7e", 0},  // a top bit that carries
+  };
+  for (const Case& c : kCases) EXPECT_EQ(PrintableRun(c.bytes), c.run) << c.bytes;
+}
+
 TEST(Journal, NoCashPostingsIsNoBalance) {
   const JournalReading read = ReadJournal(
       "; nothing yet\n\n2026-01-01 a loan\n    liabilities:bank  $-5\n    expenses:rent  $5\n");
