@@ -10,9 +10,6 @@
 namespace zr::season {
 namespace {
 
-// Whether the date `a` comes before `b`. Two of YYYY-MM-DD, as every entry
-// has (and a season compares three times an entry), are compared as two
-// numbers of their bytes, most significant first.
 // Whether two account names are one, eight bytes at a time and without a
 // call: a season's names are a word or two.
 bool SameName(std::string_view a, std::string_view b) {
@@ -32,6 +29,9 @@ bool SameName(std::string_view a, std::string_view b) {
   return !differ(size - 8);
 }
 
+// Whether the date `a` comes before `b`. Two of YYYY-MM-DD, as every entry
+// has (and a season compares three times an entry), are compared as two
+// numbers of their bytes, most significant first.
 bool Earlier(std::string_view a, std::string_view b) {
   if (a.size() != 10 || b.size() != 10) return a < b;
   std::uint64_t a_head, b_head;
