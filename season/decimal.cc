@@ -281,14 +281,14 @@ bool Decimal::OtherCents64(std::uint64_t& cents, bool& exact) const {
   if (!digits_ && small_ <= UINT64_MAX && scale_ >= 0 && scale_ <= 21) {
     const auto value = static_cast<std::uint64_t>(small_);
     if (scale_ <= 2) {
-      const std::uint64_t factor = kTens64[2 - scale_];
+      const std::uint64_t factor = kTens64[static_cast<std::size_t>(2 - scale_)];
       if (value > UINT64_MAX / factor) return false;
       cents = value * factor;
       exact = true;
       return true;
     }
     if (scale_ - 2 < static_cast<int>(kTens64.size())) {
-      const std::uint64_t unit = kTens64[scale_ - 2], half = unit / 2;
+      const std::uint64_t unit = kTens64[static_cast<std::size_t>(scale_ - 2)], half = unit / 2;
       std::uint64_t whole = value / unit;
       const std::uint64_t rest = value % unit;
       exact = rest == 0;
