@@ -443,7 +443,7 @@ CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,
     std::string account = posting.account;
     if (posting.kind == Posting::Kind::kBalanced) account = "[" + account + "]";
     if (posting.kind == Posting::Kind::kUnbalanced) account = "(" + account + ")";
-    if (posting.commodity != "$") {
+    if (!posting.dollars()) {
       // A hand-written amount of another commodity, reversed in it.
       const std::string symbol = posting.commodity.empty() ? "" : " " + posting.commodity;
       text += PostingText(account, (-*posting.amount).ToString() + symbol);

@@ -57,7 +57,7 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
   long long house = 0, broadcast = 0;
   bool in_cents = true, cash_seen = false;
   for (const Posting& posting : transaction.postings) {
-    if (posting.commodity != "$") continue;  // no figure of the promotion's money
+    if (!posting.dollars()) continue;  // no figure of the promotion's money
     const Decimal& amount = *posting.amount;
     if (posting.account == kCash) {
       // The first of them is the change itself, as a sum from zero would be.
@@ -80,7 +80,7 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
     entry.broadcast = NegatedCents(broadcast);
   } else {
     for (const Posting& posting : transaction.postings) {
-      if (posting.commodity != "$") continue;
+      if (!posting.dollars()) continue;
       if (IsLiveEventAccount(posting.account)) entry.house += -*posting.amount;
       if (IsBroadcastAccount(posting.account)) entry.broadcast += -*posting.amount;
     }

@@ -994,7 +994,7 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
       asserted.remove_prefix(1);
       posting.inclusive = true;
     }
-    if (posting.commodity != "$") {
+    if (!posting.dollars()) {
       return Fail("an assertion on an amount of another commodity than $ is not read here");
     }
     posting.assertion = ParseAmount(asserted, point_declared_, problem);
