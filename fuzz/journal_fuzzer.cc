@@ -1,8 +1,10 @@
 // Feeds arbitrary text to the season journal's reader as a journal and
 // checks what must hold for every text: reading ends without a crash; the
 // text read in two pieces (split where its first byte says) reads as it does
-// whole; and a card recorded after a journal that reads always balances,
-// asserts whole cents and reads back with the balance it asserts.
+// whole, and so does the text posted in batches of as many transactions as
+// its second byte says; and a card recorded after a journal that reads
+// always balances, asserts whole cents and reads back with the balance it
+// asserts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +25,13 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const zr::season::JournalReading whole = zr::season::ReadJournal(text);
+
+  zr::season::JournalReader batched({}, size > 1 ? 1u + data[1] % 5u : 1u);
+  const bool posted = batched.Feed(text) && batched.Finish();
+  Check(posted == whole.good);
+  Check(batched.error().line == whole.error.line);
+  Check(batched.error().message == whole.error.message);
+  if (posted) Check(batched.cash() == whole.cash);
 
   zr::season::JournalReader pieces;
   const std::size_t split = size > 0 ? data[0] % (size + 1) : 0;

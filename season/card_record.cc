@@ -210,9 +210,10 @@ void CardReversals::See(const Transaction& transaction, const CardTags& tags) {
   if (tags.card) {
     const std::size_t number = tags.number.value_or(0);
     if (number > highest_) highest_ = number;
-    cards_.push_back({NameOf(transaction.date, transaction.description),
-                      static_cast<std::uint32_t>(transaction.line),
-                      static_cast<std::uint32_t>(number), false});
+    cards_.push_back({.name = NameOf(transaction.date, transaction.description),
+                      .line = static_cast<std::uint32_t>(transaction.line),
+                      .number = static_cast<std::uint32_t>(number) & 0x7fff'ffffu,
+                      .reversed = 0});
     return;
   }
   if (!tags.reverses) return;
@@ -223,7 +224,7 @@ void CardReversals::See(const Transaction& transaction, const CardTags& tags) {
   const auto take_back = [this](auto matches) {
     for (auto card = cards_.rbegin(); card != cards_.rend(); ++card) {
       if (!card->reversed && matches(*card)) {
-        card->reversed = true;
+        card->reversed = 1;
         return true;
       }
     }

@@ -100,12 +100,14 @@ class CardReversals {
   std::size_t standing() const;
 
  private:
+  // Sixteen bytes a card: a long season keeps one for each.
   struct Card {
-    std::uint64_t name;    // a hash of its date and description
-    std::uint32_t line;    // of its date
-    std::uint32_t number;  // 0 when it has none
-    bool reversed;
+    std::uint64_t name;          // a hash of its date and description
+    std::uint32_t line;          // of its date
+    std::uint32_t number : 31;   // 0 when it has none (a card's has at most 9 digits)
+    std::uint32_t reversed : 1;  // taken back by a reversal
   };
+  static_assert(sizeof(Card) == 16);
   std::vector<Card> cards_;
   std::size_t highest_ = 0;
   std::size_t reversals_ = 0;

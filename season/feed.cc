@@ -53,9 +53,19 @@ Fed FeedJournal(const JournalBytes& bytes, JournalReader& reader, std::string& e
   const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
   std::size_t total = 0;
   bool fault = false;  // a line at fault: the rest is read for its size alone
+  // Whether the reader's `each` stopped the reading within what was fed
+  // (the reader, posting in batches, may not have told it yet): the pass
+  // then ended there, before what comes after was looked at.
+  const auto stopped = [&] {
+    return !fault && !reader.PostCompleted() && reader.error().message.empty();
+  };
   for (;;) {
     const long n = bytes.read(total, piece.get(), kPiece, error);
-    if (n < 0) return Fed::kFailed;
+    if (n < 0) {
+      if (!stopped()) return Fed::kFailed;
+      error.clear();
+      return Fed::kStopped;
+    }
     if (n == 0) break;
     const std::string_view got(piece.get(), static_cast<std::size_t>(n));
     total += got.size();
@@ -69,6 +79,7 @@ Fed FeedJournal(const JournalBytes& bytes, JournalReader& reader, std::string& e
   // A file of the system (in /proc or /sys) is "regular" but holds other than
   // its size says; a journal changed while it was read does too.
   if (total != bytes.size) {
+    if (stopped()) return Fed::kStopped;
     error = NotItsSize(bytes.path, total, bytes.size);
     return Fed::kFailed;
   }

@@ -73,15 +73,31 @@ TEST(Feed, SeesEveryByteAndStopsWhenTheReaderIsStopped) {
   EXPECT_EQ(seen, good);
 
   // Stopped at the first transaction, and at the last, which only the end
-  // of the text completes.
-  for (const std::string_view date : {"2026-12-01", "2026-12-02"}) {
-    int seen_transactions = 0;
-    JournalReader stopping([&](const Transaction& transaction, const Decimal&) {
-      ++seen_transactions;
-      return transaction.date != date;
-    });
-    EXPECT_EQ(FeedJournal(FakeFile(good, good.size()), stopping, error), Fed::kStopped) << date;
-    EXPECT_EQ(seen_transactions, date == "2026-12-01" ? 1 : 2);
+  // of the text completes; posted one at a time and in batches. A fault of
+  // the file after the first is not told: the pass ended before it.
+  const struct {
+    const char* name;
+    JournalBytes bytes;
+  } kFiles[] = {{"whole", FakeFile(good, good.size())},
+                {"unreadable after the first", FakeFile(good, good.size(), 56)},
+                {"fewer than its size", FakeFile(good, good.size() + 100)}};
+  for (const std::size_t batch : {std::size_t{1}, JournalReader::kBatch}) {
+    for (const auto& [name, file] : kFiles) {
+      for (const std::string_view date : {"2026-12-01", "2026-12-02"}) {
+        if (date == "2026-12-02" && name != std::string_view("whole")) continue;
+        int seen_transactions = 0;
+        JournalReader stopping(
+            [&](const Transaction& transaction, const Decimal&) {
+              ++seen_transactions;
+              return transaction.date != date;
+            },
+            batch);
+        error.clear();
+        EXPECT_EQ(FeedJournal(file, stopping, error), Fed::kStopped) << name << ", " << date;
+        EXPECT_EQ(error, "") << name << ", " << date;
+        EXPECT_EQ(seen_transactions, date == "2026-12-01" ? 1 : 2) << name << ", " << date;
+      }
+    }
   }
 }
 

@@ -2,35 +2,50 @@
 
 namespace zr::season {
 
-bool JournalReader::Drain() {
-  if (parser_.done().empty()) return true;  // most lines complete no transaction
-  for (const auto& done : parser_.done()) {
-    Transaction& transaction = *done;
-    if (!book_.Post(transaction, error_)) return false;
-    if (each_ && !each_(transaction, book_.cash())) {
-      error_ = {};
-      return false;
+bool JournalReader::PostCompleted() {
+  if (stopped_) return false;
+  std::vector<std::unique_ptr<Transaction>>& completed = parser_.done();
+  // The book first, for the whole batch, then `each` for those it posted.
+  std::size_t posted = 0;
+  cash_after_.clear();
+  for (; posted < completed.size(); ++posted) {
+    if (!book_.Post(*completed[posted], error_)) {
+      stopped_ = true;
+      break;
+    }
+    if (each_) cash_after_.push_back(book_.cash());
+  }
+  for (std::size_t i = 0; each_ && i < posted; ++i) {
+    if (!each_(*completed[i], cash_after_[i])) {
+      error_ = {};  // stopped before any fault after it
+      stopped_ = true;
+      break;
     }
   }
+  if (stopped_) return false;
   parser_.Recycle();
   return true;
 }
 
+bool JournalReader::Drain() { return parser_.done().size() < batch_ || PostCompleted(); }
+
+bool JournalReader::Fail(JournalError error) {
+  if (PostCompleted()) error_ = std::move(error);
+  stopped_ = true;
+  return false;
+}
+
 bool JournalReader::TooLong() {
-  error_ = {lines_ + 1, "a line longer than 1 MiB (" + std::to_string(kLongestLine) +
-                            " bytes): no journal holds one"};
   partial_.clear();
   partial_.shrink_to_fit();
-  return false;
+  return Fail({lines_ + 1, "a line longer than 1 MiB (" + std::to_string(kLongestLine) +
+                               " bytes): no journal holds one"});
 }
 
 bool JournalReader::TakeLine(std::string_view line, bool line_feed, bool printable) {
   if (line.size() > kLongestLine) return TooLong();
   ++lines_;
-  if (!parser_.Line(line, line_feed, printable)) {
-    error_ = parser_.error();
-    return false;
-  }
+  if (!parser_.Line(line, line_feed, printable)) return Fail(parser_.error());
   return Drain();
 }
 
@@ -82,11 +97,8 @@ bool JournalReader::Finish() {
     partial_.clear();
     if (!TakeLine(last, /*line_feed=*/false)) return false;
   }
-  if (!parser_.Finish()) {
-    error_ = parser_.error();
-    return false;
-  }
-  return Drain();
+  if (!parser_.Finish()) return Fail(parser_.error());
+  return PostCompleted();
 }
 
 JournalReading ReadJournal(std::string_view text) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "season/book.h"
 #include "season/card_record.h"
@@ -24,19 +25,35 @@ inline constexpr std::size_t kLongestLine = 1 << 20;
 
 // A whole journal read from its bytes, a piece at a time: the lines split
 // (the last one may lack its line feed, none may be longer than
-// kLongestLine), a UTF-8 byte-order mark skipped, each transaction posted as
-// soon as it is complete.
+// kLongestLine), a UTF-8 byte-order mark skipped, every transaction
+// balanced and every assertion checked.
+//
+// The transactions are posted in batches, in the journal's order: a few are
+// read, then the book posts them, then `each` sees them, so that each
+// stage's code and data stay at hand for the batch. What is read, refused
+// and shown is the same as when each transaction is posted as soon as it is
+// complete: the reading stops at the first transaction that fails or that
+// `each` stops at, and no fault of a line after it is told.
 class JournalReader {
  public:
   // Sees each transaction once it is posted, with the balance of assets:cash
   // after it; returning false stops the reading (error() then has no message).
   using Each = std::function<bool(const Transaction&, const Decimal& cash)>;
-  explicit JournalReader(Each each = {}) : each_(std::move(each)) {}
+  // How many transactions are read before they are posted.
+  static constexpr std::size_t kBatch = 32;
+  explicit JournalReader(Each each = {}, std::size_t batch = kBatch)
+      : each_(std::move(each)), batch_(batch) {}
 
-  // False once the text cannot be read (error() tells why).
+  // False once the text cannot be read (error() tells why). A transaction
+  // that fails may be told by a later Feed or by Finish.
   bool Feed(std::string_view bytes);
   bool Finish();
+  // Posts the transactions completed so far: false when the reading has
+  // stopped (error() tells why). For a caller that gives up the reading, to
+  // know whether what it fed had stopped it already.
+  bool PostCompleted();
 
+  // What was read, once Feed has returned false or Finish has returned.
   const JournalError& error() const { return error_; }
   bool seen() const { return book_.seen(); }
   const Decimal& cash() const { return book_.cash(); }
@@ -47,14 +64,21 @@ class JournalReader {
 
  private:
   bool TakeLine(std::string_view line, bool line_feed = true, bool printable = false);
+  // Posts the completed transactions once they are a batch.
   bool Drain();
+  // Stops the reading at a fault of the line being read, once what was
+  // completed before it is posted: a fault found there comes first.
+  bool Fail(JournalError error);
+  // A line longer than any journal's is refused before it is held whole.
+  bool TooLong();
 
   Each each_;
+  std::size_t batch_;
   JournalParser parser_;
   Book book_;
   JournalError error_;
-  // A line longer than any journal's is refused before it is held whole.
-  bool TooLong();
+  bool stopped_ = false;
+  std::vector<Decimal> cash_after_;  // each transaction's of the batch posted
 
   std::string partial_;    // a line cut by the end of a piece
   std::size_t lines_ = 0;  // the lines taken so far

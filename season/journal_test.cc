@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace zr::season {
 namespace {
@@ -435,6 +436,79 @@ TEST(Journal, PiecesReadAsTheWhole) {
     ASSERT_TRUE(good && reader.Finish()) << piece << ": " << reader.error().message;
     EXPECT_EQ(reader.cash().ToString(), "6.25") << piece;
     EXPECT_FALSE(reader.ends_with_line_feed());
+  }
+}
+
+// The transactions are posted in batches: whatever the batch, the same
+// entries are shown in the same order and the reading stops where it does
+// when each is posted as soon as it is complete. The journal: `entries`
+// entries, the i-th moving $1 into assets:cash and asserting $i, four lines
+// each (date, income, cash, blank), so that the i-th's date is on line
+// 4i - 3 and its assertion on line 4i - 1. An entry is spoiled by a wrong
+// assertion, a date that is none, or the reader's `each` stopping at it.
+TEST(Journal, PostedInBatchesAsWhenPostedOneByOne) {
+  struct Case {
+    const char* name;
+    std::size_t entries;
+    std::size_t wrong = 0, undated = 0, stop = 0;  // the entry spoiled, 0 for none
+    // What the reading tells: the line at fault (0 when it holds or
+    // stops), and how many entries `each` saw.
+    std::size_t line, seen;
+  };
+  const Case kCases[] = {
+      {"holds", 300, 0, 0, 0, 0, 300},
+      {"one entry", 1, 0, 0, 0, 0, 1},
+      {"no entry", 0, 0, 0, 0, 0, 0},
+      {"first assertion wrong", 300, 1, 0, 0, 3, 0},
+      {"an assertion wrong", 300, 150, 0, 0, 599, 149},
+      {"last assertion wrong", 300, 300, 0, 0, 1199, 299},
+      {"second date none", 300, 0, 2, 0, 5, 1},
+      {"a date none", 300, 0, 200, 0, 797, 199},
+      {"assertion wrong, then a date none", 300, 120, 121, 0, 479, 119},
+      {"a date none, then an assertion wrong", 300, 121, 120, 0, 477, 119},
+      {"stopped at the first", 300, 0, 0, 1, 0, 1},
+      {"stopped", 300, 0, 0, 130, 0, 130},
+      {"stopped at the last", 300, 0, 0, 300, 0, 300},
+      {"stopped, then a date none", 300, 0, 101, 100, 0, 100},
+      {"stopped where an assertion is wrong", 300, 100, 0, 100, 399, 99},
+      {"stopped, then an assertion wrong", 300, 101, 0, 100, 0, 100},
+  };
+  for (const Case& c : kCases) {
+    std::string text;
+    for (std::size_t i = 1; i <= c.entries; ++i) {
+      text += (i == c.undated ? "2026-13-01" : "2026-12-01") + std::string(" entry\n");
+      text += "    income:a  $-1\n    assets:cash  $1 = $" +
+              std::to_string(i == c.wrong ? 1000 + i : i) + "\n\n";
+    }
+    for (const std::size_t batch : {std::size_t{1}, std::size_t{2}, std::size_t{7},
+                                    JournalReader::kBatch, std::size_t{1000}}) {
+      const std::string name = std::string(c.name) + ", in batches of " + std::to_string(batch);
+      std::vector<std::size_t> lines;  // of the entries each saw, in order
+      std::vector<Decimal> cash;       // and the balance each was shown with
+      JournalReader reader(
+          [&](const Transaction& transaction, const Decimal& after) {
+            lines.push_back(transaction.line);
+            cash.push_back(after);
+            return lines.size() != c.stop;
+          },
+          batch);
+      bool good = true;
+      for (std::size_t at = 0; at < text.size() && good; at += 97) {
+        good = reader.Feed(std::string_view(text).substr(at, 97));
+      }
+      good = good && reader.Finish();
+      EXPECT_EQ(good, c.line == 0 && c.stop == 0) << name;
+      EXPECT_EQ(reader.error().line, c.line) << name << ": " << reader.error().message;
+      EXPECT_EQ(reader.error().message.empty(), c.line == 0) << name;
+      ASSERT_EQ(lines.size(), c.seen) << name;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i], 4 * i + 1) << name;
+        EXPECT_EQ(cash[i], Decimal::FromUnits(i + 1, 0, false)) << name;
+      }
+      if (good) {
+        EXPECT_EQ(reader.cash(), Decimal::FromUnits(c.entries, 0, false)) << name;
+      }
+    }
   }
 }
 

@@ -828,10 +828,15 @@ bool JournalParser::Header(std::string_view line) {
   }
   // An entry out of date order is checked by the book, in both orders.
   if (last_date_ < *date) last_date_ = *date;
-  // In the storage of the last transaction done with (Recycle): its strings
+  // In the storage of a transaction done with (Recycle): its strings
   // and postings keep their room, so a long season allocates nothing per
   // entry.
-  open_ = spare_ ? std::move(spare_) : std::make_unique<Transaction>();
+  if (spares_.empty()) {
+    open_ = std::make_unique<Transaction>();
+  } else {
+    open_ = std::move(spares_.back());
+    spares_.pop_back();
+  }
   Transaction& open = *open_;
   open.line = line_;
   Assign(open.date, *date);
@@ -1025,7 +1030,7 @@ bool JournalParser::Close() {
 }
 
 void JournalParser::Recycle() {
-  if (!done_.empty()) spare_ = std::move(done_.back());
+  for (std::unique_ptr<Transaction>& transaction : done_) spares_.push_back(std::move(transaction));
   done_.clear();
 }
 

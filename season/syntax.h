@@ -99,8 +99,8 @@ class JournalParser {
   // The transactions completed so far, oldest first; the caller may take
   // them away between lines.
   std::vector<std::unique_ptr<Transaction>>& done() { return done_; }
-  // Empties done(), keeping the last one's storage for the next
-  // transaction read.
+  // Empties done(), keeping the transactions' storage for the next ones
+  // read.
   void Recycle();
   const JournalError& error() const { return error_; }
   // The latest date of a transaction read so far, empty if none.
@@ -143,8 +143,8 @@ class JournalParser {
   // handed on by its pointer.
   std::unique_ptr<Transaction> open_;
   std::vector<std::unique_ptr<Transaction>> done_;
-  std::unique_ptr<Transaction> spare_;  // storage kept by Recycle
-  std::size_t read_postings_ = 0;       // the postings of open_ read so far
+  std::vector<std::unique_ptr<Transaction>> spares_;  // storage kept by Recycle
+  std::size_t read_postings_ = 0;                     // the postings of open_ read so far
   std::string last_date_;
   std::unordered_set<std::string> declared_;  // by account directives
   bool dollar_declared_ = false;

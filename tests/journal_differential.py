@@ -125,8 +125,9 @@ def read_dollars(text):
 class Generator:
     """One hand-kept journal, drawn from `rng`; `program` records its cards."""
 
-    def __init__(self, rng, program, workdir):
+    def __init__(self, rng, program, workdir, long=False):
         self.rng = rng
+        self.long = long  # a long season before the drawn entries
         self.program = program
         self.workdir = workdir
         # How often a near miss is drawn where one can be: none in three
@@ -591,6 +592,20 @@ class Generator:
         self.balances["assets:cash"] = after
         self.emit("\n".join(lines) + "\n")
 
+    def long_season(self):
+        """Entries past those a reader posts on its own thread (2,048) and
+        its first batch for the posting thread (128): what the journal holds
+        after them is posted beside its reading. Drawn from no random number,
+        so that the journals of a seed are the same with them or without."""
+        self.form("start: a long season of 2,200 entries")
+        lines = []
+        for _ in range(2200):
+            self.balances["assets:cash"] += D("1.25")
+            self.balances["income:gate"] -= D("1.25")
+            lines.append(f"{self.date} gate\n    assets:cash  $1.25 = ${plain(self.balances['assets:cash'])}\n"
+                         "    income:gate\n")
+        self.emit("\n".join(lines) + "\n")
+
     # -- the whole -----------------------------------------------------------
 
     def journal(self):
@@ -601,6 +616,8 @@ class Generator:
             self.old_season()
         else:
             self.form("start: hand entries")
+        if self.long:
+            self.long_season()
         for _ in range(self.rng.randrange(1, 9)):
             r = self.rng.random()
             if r < 0.45:
@@ -706,7 +723,8 @@ def check_journal(program, seed, index, keep):
     rng = random.Random(f"{seed}/{index}")
     work = tempfile.mkdtemp(prefix="zr-diff-")
     try:
-        generator = Generator(rng, program, work)
+        # One journal in 25 is long.
+        generator = Generator(rng, program, work, long=index % 25 == 12)
         text = generator.journal()
         path = os.path.join(work, "season.journal")
         with open(path, "w", encoding="utf-8", newline="") as f:
