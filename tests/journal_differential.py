@@ -593,10 +593,10 @@ class Generator:
         self.emit("\n".join(lines) + "\n")
 
     def long_season(self):
-        """Entries past those a reader posts on its own thread (2,048) and
-        its first batch for the posting thread (128): what the journal holds
-        after them is posted beside its reading. Drawn from no random number,
-        so that the journals of a seed are the same with them or without."""
+        """A long run of entries before the drawn ones: past the entries the
+        book keeps for a check in date order (1,024), across many of the
+        reader's batches. Drawn from no random number, so that the journals
+        of a seed are the same with them or without."""
         self.form("start: a long season of 2,200 entries")
         lines = []
         for _ in range(2200):
