@@ -100,7 +100,7 @@ std::optional<std::size_t> NumberOf(std::optional<std::string_view> value) {
 
 // The values of a comment's type:, reverses:, card: and attendance: tags,
 // each as TagValue finds it, in one pass: at each colon, in order, the word
-// before it is compared with the names, by its last letter first.
+// before it is compared with the names, by its last two letters first.
 struct CardTagValues {
   std::optional<std::string_view> type, reverses, card, attendance;
 };
@@ -109,21 +109,31 @@ CardTagValues CardTagValuesOf(std::string_view comment) {
   const auto word = [](const char* at, std::string_view name) {
     return std::memcmp(at - name.size(), name.data(), name.size()) == 0;
   };
+  // The last two letters of a name, as two bytes read from memory: one
+  // comparison tells nearly every other tag apart.
+  const auto ending = [](const char* text) {
+    std::uint16_t two;
+    std::memcpy(&two, text, 2);
+    return two;
+  };
+  const std::uint16_t kType = ending("pe"), kCard = ending("rd"), kReverses = ending("es"),
+                      kAttendance = ending("ce");
   const char* const begin = comment.data();
   const char* const end = begin + comment.size();
-  for (const char* at = begin;; ++at) {
-    at = static_cast<const char*>(std::memchr(at, ':', static_cast<std::size_t>(end - at)));
-    if (at == nullptr) break;
+  for (const char* at = begin; (at = FindByte(at, end, ':')) != end; ++at) {
     const auto colon = static_cast<std::size_t>(at - begin);
+    if (colon < 4) continue;  // no name is shorter
+    const std::uint16_t last = ending(at - 2);
     std::optional<std::string_view>* value = nullptr;
     std::size_t length = 0;
-    if (colon >= 4 && at[-1] == 'e' && !values.type && word(at, "type")) {
+    if (last == kType && !values.type && word(at, "type")) {
       value = &values.type, length = 4;
-    } else if (colon >= 4 && at[-1] == 'd' && !values.card && word(at, "card")) {
+    } else if (last == kCard && !values.card && word(at, "card")) {
       value = &values.card, length = 4;
-    } else if (colon >= 8 && at[-1] == 's' && !values.reverses && word(at, "reverses")) {
+    } else if (last == kReverses && colon >= 8 && !values.reverses && word(at, "reverses")) {
       value = &values.reverses, length = 8;
-    } else if (colon >= 10 && at[-1] == 'e' && !values.attendance && word(at, "attendance")) {
+    } else if (last == kAttendance && colon >= 10 && !values.attendance &&
+               word(at, "attendance")) {
       value = &values.attendance, length = 10;
     } else {
       continue;

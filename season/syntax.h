@@ -170,23 +170,52 @@ std::optional<std::string> ReadDate(std::string_view text);
 // tilde): the run a journal line's check and its end are found by at once.
 //   "house show\n..." -> 10
 inline std::size_t PrintableRun(std::string_view bytes) {
-  // Eight bytes at a time: a byte of a word is flagged when its top bit is
-  // set (w), when it is below a space (no top bit in w + 0x60) or a DEL
-  // (w + 1 sets its top bit). Only a flagged byte carries into the next, so
-  // the first flagged byte is told exactly.
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
   const char* at = begin;
-  for (std::uint64_t word; end - at >= 8; at += 8) {
-    std::memcpy(&word, at, 8);
-    if (const std::uint64_t flagged = (word | (word + kOnes) | ~(word + 0x60 * kOnes)) & kTops) {
-      return static_cast<std::size_t>(at - begin) +
-             static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
+  // Sixteen bytes at a time, in the compiler's vectors (SSE2 on x86-64): a
+  // byte is flagged when, read as a signed byte, it is below a space (a
+  // control character, or any byte from 0x80 up) or a DEL.
+  using Bytes = signed char __attribute__((vector_size(16)));
+  for (; end - at >= 16; at += 16) {
+    Bytes chunk;
+    std::memcpy(&chunk, at, 16);
+    const Bytes flagged = (chunk < 0x20) | (chunk == 0x7f);
+    std::uint64_t low, high;
+    std::memcpy(&low, &flagged, 8);
+    std::memcpy(&high, reinterpret_cast<const char*>(&flagged) + 8, 8);
+    if ((low | high) != 0) {
+      const std::size_t first = low != 0 ? static_cast<std::size_t>(std::countr_zero(low)) / 8
+                                         : 8 + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+      return static_cast<std::size_t>(at - begin) + first;
     }
   }
   while (at != end && *at >= 0x20 && *at < 0x7f) ++at;
   return static_cast<std::size_t>(at - begin);
+}
+
+// The bytes of `word` (eight bytes of text, the first lowest) that equal
+// `c`, each as its top bit: exact up to the first, which is all that is
+// asked of it.
+//   (the bytes of "ab:c:def", ':') -> 0x80 << 16, and more above it
+static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
+inline std::uint64_t BytesOf(std::uint64_t word, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return (x - kOnes) & ~x & kTops;
+}
+
+// The first `c` in [at, end), or `end`: eight bytes at a time and without a
+// call, for the few bytes between the colons of a card's tags, where a call
+// to memchr costs more than the search.
+//   ("type:house", ':') -> at + 4
+inline const char* FindByte(const char* at, const char* end, char c) {
+  for (std::uint64_t word; end - at >= 8; at += 8) {
+    std::memcpy(&word, at, 8);
+    if (const std::uint64_t found = BytesOf(word, c)) return at + std::countr_zero(found) / 8;
+  }
+  while (at != end && *at != c) ++at;
+  return at;
 }
 
 // Whether `text` is UTF-8 text without control characters other than tabs,
