@@ -64,6 +64,19 @@ FileStatus Regular(int fd) {
   return {};
 }
 
+// Reads from `offset` of the file open on `handle`, whatever its position.
+FileStatus ReadFrom(std::intptr_t handle, std::size_t offset, char* buffer, std::size_t capacity,
+                    std::size_t& got) {
+  for (;;) {
+    const ssize_t n = pread(Fd(handle), buffer, capacity, static_cast<off_t>(offset));
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return {};
+    }
+    if (errno != EINTR) return Failed();
+  }
+}
+
 }  // namespace
 
 Folder::~Folder() {
@@ -235,14 +248,7 @@ FileStatus File::Size(std::size_t& size) const {
 
 FileStatus File::ReadAt(std::size_t offset, char* buffer, std::size_t capacity,
                         std::size_t& got) const {
-  for (;;) {
-    const ssize_t n = pread(Fd(handle_), buffer, capacity, static_cast<off_t>(offset));
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return {};
-    }
-    if (errno != EINTR) return Failed();
-  }
+  return ReadFrom(handle_, offset, buffer, capacity, got);
 }
 
 FileStatus File::WriteAt(std::size_t offset, std::string_view bytes, std::size_t& written) const {
@@ -320,9 +326,9 @@ FileStatus ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& go
   }
 }
 
-FileStatus ReadingFile::Rewind() {
-  if (lseek(Fd(handle_), 0, SEEK_SET) != 0) return Failed();
-  return {};
+FileStatus ReadingFile::ReadAt(std::size_t offset, char* buffer, std::size_t capacity,
+                               std::size_t& got) const {
+  return ReadFrom(handle_, offset, buffer, capacity, got);
 }
 
 }  // namespace zr

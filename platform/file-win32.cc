@@ -77,6 +77,23 @@ FileStatus DeleteByHandle(HANDLE handle) {
   return {};
 }
 
+// Reads from `offset` of the file open on `handle` (at most 1 MiB at a
+// time, as ReadFile takes a DWORD), moving its position there.
+FileStatus ReadFrom(std::intptr_t handle, std::size_t offset, char* buffer, std::size_t capacity,
+                    std::size_t& got) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  DWORD read = 0;
+  const auto want = static_cast<DWORD>(capacity > 1 << 20 ? 1 << 20 : capacity);
+  if (!ReadFile(Handle(handle), buffer, want, &read, &at)) {
+    if (GetLastError() != ERROR_HANDLE_EOF) return Failed();
+    read = 0;
+  }
+  got = read;
+  return {};
+}
+
 }  // namespace
 
 Folder::~Folder() {
@@ -245,17 +262,7 @@ FileStatus File::Size(std::size_t& size) const {
 
 FileStatus File::ReadAt(std::size_t offset, char* buffer, std::size_t capacity,
                         std::size_t& got) const {
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-  DWORD read = 0;
-  const auto want = static_cast<DWORD>(capacity > 1 << 20 ? 1 << 20 : capacity);
-  if (!ReadFile(Handle(handle_), buffer, want, &read, &at)) {
-    if (GetLastError() != ERROR_HANDLE_EOF) return Failed();
-    read = 0;
-  }
-  got = read;
-  return {};
+  return ReadFrom(handle_, offset, buffer, capacity, got);
 }
 
 FileStatus File::WriteAt(std::size_t offset, std::string_view bytes, std::size_t& written) const {
@@ -335,10 +342,9 @@ FileStatus ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& go
   return {};
 }
 
-FileStatus ReadingFile::Rewind() {
-  LARGE_INTEGER start{};
-  if (!SetFilePointerEx(Handle(handle_), start, nullptr, FILE_BEGIN)) return Failed();
-  return {};
+FileStatus ReadingFile::ReadAt(std::size_t offset, char* buffer, std::size_t capacity,
+                               std::size_t& got) const {
+  return ReadFrom(handle_, offset, buffer, capacity, got);
 }
 
 }  // namespace zr

@@ -168,8 +168,10 @@ class ReadingFile {
   std::size_t size() const { return size_; }
   // Reads the next at most `capacity` bytes; `got` 0 at the end.
   FileStatus Read(char* buffer, std::size_t capacity, std::size_t& got);
-  // Goes back to the start, to read the file again.
-  FileStatus Rewind();
+  // Reads at most `capacity` bytes from `offset`, whatever was read before;
+  // `got` 0 at the end. Two threads may read so at once. (On Windows it
+  // moves the position Read reads from: a reader uses one or the other.)
+  FileStatus ReadAt(std::size_t offset, char* buffer, std::size_t capacity, std::size_t& got) const;
 
  private:
   std::intptr_t handle_ = -1;

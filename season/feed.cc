@@ -28,19 +28,12 @@ bool OpenToRead(const std::string& path, std::string_view nothing, ReadingFile& 
   return false;
 }
 
-JournalBytes BytesOf(ReadingFile& file, const std::string& path) {
+JournalBytes BytesOf(const ReadingFile& file, const std::string& path) {
   JournalBytes bytes{.path = path, .size = file.size()};
   bytes.read = [&file, path](std::size_t offset, char* buffer, std::size_t capacity,
                              std::string& error) {
-    // A pass from the start, however often the file was read before.
-    if (offset == 0) {
-      if (const FileStatus rewound = file.Rewind(); !rewound.ok()) {
-        error = "cannot read " + path + ": " + rewound.reason;
-        return -1L;
-      }
-    }
     std::size_t got = 0;
-    if (const FileStatus read = file.Read(buffer, capacity, got); !read.ok()) {
+    if (const FileStatus read = file.ReadAt(offset, buffer, capacity, got); !read.ok()) {
       error = "cannot read " + path + ": " + read.reason;
       return -1L;
     }

@@ -36,7 +36,7 @@ bool OpenToRead(const std::string& path, std::string_view nothing, ReadingFile& 
                 std::string& error);
 
 // The bytes of a file opened for reading alone, read in order.
-JournalBytes BytesOf(ReadingFile& file, const std::string& path);
+JournalBytes BytesOf(const ReadingFile& file, const std::string& path);
 
 // How a feed ended.
 enum class Fed {

@@ -129,15 +129,32 @@ class History {
   std::array<std::string, 5> spare_;
 };
 
-// Reads the journal at `path` and hands `each` its entries in the
-// journal's order, the reversed cards marked: when the journal holds a
-// reversal, a first pass finds the cards taken back; a quick look over the
-// bytes first tells `begin` whether any entry may carry a mark. Memory stays
-// bounded by the reversed cards, whatever the season's length. False, with
-// the reason, when the journal is missing, empty or cannot be read, or when
-// `each` returns false (`error` then says nothing).
-bool ReadEntries(const std::string& path, const std::function<void(bool marks)>& begin,
-                 const std::function<bool(const Entry&)>& each, std::string& error);
+// What reads a journal's entries (ReadEntries) hands them to.
+struct EntryReading {
+  // Before the first entry, whether any entry may carry a mark; called again
+  // when the entries start over, and what was made of them before is then
+  // to be dropped.
+  std::function<void(bool marks)> begin;
+  // Each entry in turn; false stops the reading.
+  std::function<bool(const Entry&)> each;
+  // Once the entries can no longer start over: what was made of them may be
+  // written out. Not called when the reading fails before any entry is
+  // handed out for good (the file unreadable, or a fault found by the pass
+  // for the reversed cards).
+  std::function<void()> sure;
+};
+
+// Reads the journal at `path` and hands its entries to `reading` in the
+// journal's order, the reversed cards marked. A quick look over the bytes
+// tells whether any entry may carry a mark; it runs beside a first reading
+// that takes none to be marked, as most seasons' are, and which starts over
+// when the look finds otherwise (begin again): when the journal holds a
+// reversal, a pass first finds the cards taken back. At most so many
+// entries are handed out before the look has ended. Memory stays bounded
+// by the reversed cards and those entries, whatever the season's length.
+// False, with the reason, when the journal is missing, empty or cannot be
+// read, or when `each` returns false (`error` then says nothing).
+bool ReadEntries(const std::string& path, const EntryReading& reading, std::string& error);
 
 // The history of the journal at `path` on `out`, written as it is read:
 // the table, then the ending. False, with the reason, when the journal

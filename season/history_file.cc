@@ -1,9 +1,14 @@
 // The history read from the journal file, a piece at a time: a quick look
-// over the bytes for what may be marked, a first pass for the reversed cards
-// when there is a reversal, and the pass that hands out the entries.
+// over the bytes for what may be marked, beside the pass that hands out the
+// entries, and, when the look finds a mark, a first pass for the reversed
+// cards and the entries handed out again.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/file.h"
 #include "season/entry_csv.h"
@@ -84,50 +89,82 @@ class MarkScan {
   bool reversal_ = false, secondary_ = false;
 };
 
-// One pass over the whole file from its start, each piece handed to `feed`
-// (false stops the pass). False, with the reason, when the file cannot be
-// read or holds other than its size says; `stopped` tells a pass that
-// `feed` ended.
-bool Pass(ReadingFile& file, const std::string& path,
-          const std::function<bool(std::string_view)>& feed, bool& stopped, std::string& error) {
-  stopped = false;
-  if (const FileStatus rewound = file.Rewind(); !rewound.ok()) {
-    error = "cannot read " + path + ": " + rewound.reason;
+// The quick look (MarkScan) over the whole file, on a thread of its own
+// beside the reading of the entries, or at once where there is no second
+// processor or thread to be had. Its reads, each at its offset, leave the
+// reading's alone.
+class MarkLook {
+ public:
+  MarkLook(const ReadingFile& file, const std::string& path) : file_(file), path_(path) {
+    if (std::thread::hardware_concurrency() > 1) {
+      try {
+        thread_ = std::thread([this] { Run(); });
+        return;
+      } catch (const std::system_error&) {
+      }
+    }
+    Run();
+  }
+  ~MarkLook() {
+    if (thread_.joinable()) thread_.join();
+  }
+  MarkLook(const MarkLook&) = delete;
+  MarkLook& operator=(const MarkLook&) = delete;
+
+  // Waits for the look to end; false, with the reason, when the file cannot
+  // be read or holds other than its size says. What it threw is thrown here.
+  bool Wait(std::string& error) {
+    if (thread_.joinable()) thread_.join();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    if (error_.empty()) return true;
+    error = error_;
     return false;
   }
-  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
-  std::size_t total = 0;
-  for (;;) {
-    std::size_t n = 0;
-    if (const FileStatus read = file.Read(piece.get(), kPiece, n); !read.ok()) {
-      error = "cannot read " + path + ": " + read.reason;
-      return false;
-    }
-    if (n == 0) break;
-    total += n;
-    if (total > file.size()) break;  // told below
-    if (!feed(std::string_view(piece.get(), n))) {
-      stopped = true;
-      return false;
+  // What it found, once Wait returned true.
+  const MarkScan& scan() const { return scan_; }
+
+ private:
+  void Run() {
+    try {
+      const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+      std::size_t total = 0;
+      for (;;) {
+        std::size_t n = 0;
+        if (const FileStatus read = file_.ReadAt(total, piece.get(), kPiece, n); !read.ok()) {
+          error_ = "cannot read " + path_ + ": " + read.reason;
+          return;
+        }
+        if (n == 0) break;
+        total += n;
+        if (total > file_.size()) break;  // told below
+        scan_.Feed(std::string_view(piece.get(), n));
+      }
+      if (total != file_.size()) error_ = NotItsSize(path_, total, file_.size());
+    } catch (...) {
+      failure_ = std::current_exception();
     }
   }
-  if (total != file.size()) {
-    error = NotItsSize(path, total, file.size());
-    return false;
-  }
-  return true;
-}
+
+  const ReadingFile& file_;
+  const std::string& path_;
+  MarkScan scan_;
+  std::string error_;
+  std::exception_ptr failure_;
+  std::thread thread_;  // last: started once the rest is made
+};
 
 // Feeds a journal reader one pass of the file; false, with the reason
 // (none when `each` stopped it), when the file or its text cannot be read.
-bool ReadPass(ReadingFile& file, const std::string& path, JournalReader& reader,
+bool ReadPass(const ReadingFile& file, const std::string& path, JournalReader& reader,
               std::string& error) {
   const Fed fed = FeedJournal(BytesOf(file, path), reader, error);
   if (fed == Fed::kStopped) error.clear();
   return fed == Fed::kWhole;
 }
 
-// Collects output and hands it on in pieces of about kFlush bytes.
+// Collects output and hands it on in pieces of about kFlush bytes; while
+// it holds (until Sure), it hands on nothing, and keeps where it would have,
+// so that what it hands on is cut as it would have been.
 class Buffered {
  public:
   explicit Buffered(OutputSink& out) : out_(out) { pending_.reserve(kFlush + kFlush / 2); }
@@ -138,55 +175,99 @@ class Buffered {
   // What is collected, for a row to be appended to it in place.
   std::string& text() { return pending_; }
   // Hands on what was collected once it is kFlush bytes or more.
-  bool Collected() { return pending_.size() < kFlush || Flush(); }
+  bool Collected() {
+    if (pending_.size() - cut_ < kFlush) return true;
+    if (holding_) {
+      cut_ = pending_.size();
+      return true;
+    }
+    return Flush();
+  }
   bool Flush() {
     if (!out_.Write(pending_)) return false;
     pending_.clear();
+    cut_ = 0;
+    return true;
+  }
+  // Drops what is held, for the output to start over.
+  void Clear() {
+    pending_.clear();
+    cut_ = 0;
+  }
+  // Hands on what it held, up to its last cut, and from now on as it comes.
+  bool Sure() {
+    holding_ = false;
+    if (cut_ == 0) return true;
+    if (!out_.Write(std::string_view(pending_).substr(0, cut_))) return false;
+    pending_.erase(0, cut_);
+    cut_ = 0;
     return true;
   }
 
  private:
   OutputSink& out_;
   std::string pending_;
+  std::size_t cut_ = 0;  // where the held output was last cut
+  bool holding_ = true;
 };
 
 }  // namespace
 
-bool ReadEntries(const std::string& path, const std::function<void(bool marks)>& begin,
-                 const std::function<bool(const Entry&)>& each, std::string& error) {
+bool ReadEntries(const std::string& path, const EntryReading& reading, std::string& error) {
   std::optional<ReadingFile> file{std::in_place};
   if (!OpenToRead(path, "no season to show yet", *file, error)) return false;
-  MarkScan scan;
-  bool stopped = false;
-  if (!Pass(
-          *file, path,
-          [&scan](std::string_view bytes) {
-            scan.Feed(bytes);
-            return true;
-          },
-          stopped, error)) {
-    return false;
-  }
+  MarkLook look(*file, path);
   if (file->size() == 0) {
-    error = path + " is empty: no season to show yet";
+    if (look.Wait(error)) error = path + " is empty: no season to show yet";
     return false;
   }
+  // First as though no entry were marked, while the look goes on; at most
+  // kUnlooked entries are handed out before it has ended.
+  constexpr std::size_t kUnlooked = 16384;
+  enum class Look { kGoing, kAgreed, kMarked, kFailed } seen = Look::kGoing;
+  std::string look_error;
+  const auto wait = [&] {
+    if (seen != Look::kGoing) return;
+    seen = !look.Wait(look_error)                              ? Look::kFailed
+           : look.scan().reversal() || look.scan().secondary() ? Look::kMarked
+                                                               : Look::kAgreed;
+    if (seen == Look::kAgreed) reading.sure();
+  };
+  reading.begin(false);
+  Entry entry;  // each transaction's, in the room of the last one's
+  std::size_t handed = 0;
+  JournalReader first([&](const Transaction& transaction, const Decimal& cash) {
+    if (seen == Look::kGoing && ++handed > kUnlooked) wait();
+    if (seen == Look::kMarked || seen == Look::kFailed) return false;  // to start over
+    FillEntry(transaction, cash, false, entry);
+    return reading.each(entry);
+  });
+  const bool read = ReadPass(*file, path, first, error);
+  wait();
+  if (seen == Look::kFailed) {
+    error = look_error;
+    return false;
+  }
+  if (seen == Look::kAgreed) return read;
+
+  // The look found what may be marked: the entries again, from the start.
+  error.clear();
   ReversedCards reversed;
-  if (scan.reversal()) {
-    JournalReader first([&reversed](const Transaction& transaction, const Decimal&) {
+  if (look.scan().reversal()) {
+    JournalReader reversals([&reversed](const Transaction& transaction, const Decimal&) {
       reversed.See(transaction);
       return true;
     });
-    if (!ReadPass(*file, path, first, error)) return false;
+    if (!ReadPass(*file, path, reversals, error)) return false;
   }
   reversed.Finish();
-  begin(reversed.any() || scan.secondary());
-  Entry entry;  // each transaction's, in the room of the last one's
-  JournalReader reader([&](const Transaction& transaction, const Decimal& cash) {
+  reading.begin(reversed.any() || look.scan().secondary());
+  reading.sure();
+  JournalReader again([&](const Transaction& transaction, const Decimal& cash) {
     FillEntry(transaction, cash, reversed.Reversed(transaction.line), entry);
-    return each(entry);
+    return reading.each(entry);
   });
-  return ReadPass(*file, path, reader, error);
+  return ReadPass(*file, path, again, error);
 }
 
 bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink& out,
@@ -194,19 +275,20 @@ bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink
   std::optional<History> history;
   Buffered buffered(out);
   bool write_failed = false;
-  const bool read = ReadEntries(
-      path,
-      [&](bool marks) {
-        history.emplace(style, marks);
-        buffered.Add(history->Heading());
-      },
-      [&](const Entry& entry) {
-        history->Row(entry, buffered.text());
-        write_failed = !buffered.Collected();
-        return !write_failed;
-      },
-      error);
-  if (read) write_failed = !buffered.Add(history->Ending()) || !buffered.Flush();
+  EntryReading reading;
+  reading.begin = [&](bool marks) {
+    history.emplace(style, marks);
+    buffered.Clear();
+    buffered.Add(history->Heading());
+  };
+  reading.each = [&](const Entry& entry) {
+    history->Row(entry, buffered.text());
+    write_failed = write_failed || !buffered.Collected();
+    return !write_failed;
+  };
+  reading.sure = [&] { write_failed = write_failed || !buffered.Sure(); };
+  const bool read = ReadEntries(path, reading, error);
+  if (read && !write_failed) write_failed = !buffered.Add(history->Ending()) || !buffered.Flush();
   if (!write_failed) return read;
   error = "could not write the history";
   return false;
@@ -215,14 +297,18 @@ bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink
 bool WriteHistoryCsv(const std::string& path, OutputSink& out, std::string& error) {
   Buffered buffered(out);
   bool write_failed = false;
-  const bool read = ReadEntries(
-      path, [&](bool) { write_failed = !buffered.Add(CsvHeader()); },
-      [&](const Entry& entry) {
-        if (!write_failed) AppendCsvRow(entry, buffered.text());
-        write_failed = write_failed || !buffered.Collected();
-        return !write_failed;
-      },
-      error);
+  EntryReading reading;
+  reading.begin = [&](bool) {
+    buffered.Clear();
+    buffered.Add(CsvHeader());
+  };
+  reading.each = [&](const Entry& entry) {
+    if (!write_failed) AppendCsvRow(entry, buffered.text());
+    write_failed = write_failed || !buffered.Collected();
+    return !write_failed;
+  };
+  reading.sure = [&] { write_failed = write_failed || !buffered.Sure(); };
+  const bool read = ReadEntries(path, reading, error);
   if (read) write_failed = write_failed || !buffered.Flush();
   if (!write_failed) return read;
   error = "could not write the CSV";
