@@ -119,10 +119,9 @@ CardTagValues CardTagValuesOf(std::string_view comment) {
   const std::uint16_t kType = ending("pe"), kCard = ending("rd"), kReverses = ending("es"),
                       kAttendance = ending("ce");
   const char* const begin = comment.data();
-  const char* const end = begin + comment.size();
-  for (const char* at = begin; (at = FindByte(at, end, ':')) != end; ++at) {
-    const auto colon = static_cast<std::size_t>(at - begin);
-    if (colon < 4) continue;  // no name is shorter
+  const auto tag_at = [&](std::size_t colon) {
+    if (colon < 4) return;  // no name is shorter
+    const char* const at = begin + colon;
     const std::uint16_t last = ending(at - 2);
     std::optional<std::string_view>* value = nullptr;
     std::size_t length = 0;
@@ -132,18 +131,17 @@ CardTagValues CardTagValuesOf(std::string_view comment) {
       value = &values.card, length = 4;
     } else if (last == kReverses && colon >= 8 && !values.reverses && word(at, "reverses")) {
       value = &values.reverses, length = 8;
-    } else if (last == kAttendance && colon >= 10 && !values.attendance &&
-               word(at, "attendance")) {
+    } else if (last == kAttendance && colon >= 10 && !values.attendance && word(at, "attendance")) {
       value = &values.attendance, length = 10;
     } else {
-      continue;
+      return;
     }
     // The name must start a word: at the start, or after a blank, comma or
     // line feed.
     const std::size_t start = colon - length;
     if (start > 0 &&
         std::string_view(" \t,\n").find(comment[start - 1]) == std::string_view::npos) {
-      continue;
+      return;
     }
     std::size_t value_end = colon + 1;
     while (value_end < comment.size() && comment[value_end] != ',' && comment[value_end] != '\n') {
@@ -154,6 +152,26 @@ CardTagValues CardTagValuesOf(std::string_view comment) {
       found.remove_prefix(1);
     while (!found.empty() && (found.back() == ' ' || found.back() == '\t')) found.remove_suffix(1);
     *value = found;
+  };
+  // The colons, sixteen bytes at a time in the compiler's vectors: each
+  // chunk's are told by a mask, without a search that stops at each.
+  using Bytes = signed char __attribute__((vector_size(16)));
+  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  std::size_t at = 0;
+  for (; comment.size() - at >= 16; at += 16) {
+    Bytes chunk;
+    std::memcpy(&chunk, begin + at, 16);
+    const Bytes colons = chunk == ':';
+    std::uint64_t halves[2];
+    std::memcpy(halves, &colons, 16);
+    for (std::size_t half = 0; half < 2; ++half) {
+      for (std::uint64_t bits = halves[half] & kTops; bits != 0; bits &= bits - 1) {
+        tag_at(at + 8 * half + static_cast<std::size_t>(std::countr_zero(bits)) / 8);
+      }
+    }
+  }
+  for (; at < comment.size(); ++at) {
+    if (begin[at] == ':') tag_at(at);
   }
   return values;
 }

@@ -349,5 +349,46 @@ TEST(History, MarksAcrossTheCutBetweenPieces) {
   EXPECT_NE(reversed_history.find("\n2026-12-02 R card"), std::string::npos) << reversed_history;
 }
 
+// A season longer than the entries handed out before the look for marks
+// must end (16,384): shown once, with the marks column when an entry at
+// its end is marked, whichever of the look and the first reading ends
+// first.
+TEST(History, ALongSeasonIsShownOnceWithItsMarks) {
+  const std::string opening =
+      "2026-12-01 opening balance\n    equity:opening balances  $-5000.00\n"
+      "    assets:cash  $5000.00 = $5000.00\n";
+  std::string season = opening;
+  for (int i = 0; i < 20000; ++i)
+    season += "\n2026-12-02 sponsor\n    assets:cash  $1.00\n    income:s\n";
+  const std::string card = "    ; type:house\n    income:gate  $-10.00\n    assets:cash  $10.00\n";
+  const auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* heading;  // how the table begins
+    const char* row;      // a row it shows
+  } kCases[] = {
+      {"no mark", season + "\n2026-12-03 card\n" + card, "Date       Name", "\n2026-12-03 card"},
+      {"late at the end", season + "\n2026-12-23=2026-12-12 late card\n" + card,
+       "Date         Name", "\n2026-12-12 L late card"},
+      {"reversed at the end",
+       season + "\n2026-12-03 card\n" + card +
+           "\n2026-12-04 reversal of card\n    ; reverses:2026-12-03 card\n"
+           "    income:gate  $10.00\n    assets:cash  $-10.00\n",
+       "Date         Name", "\n2026-12-03 R card"},
+  };
+  for (const auto& c : kCases) {
+    const std::string history = HistoryOfText(c.text);
+    EXPECT_TRUE(history.starts_with(c.heading)) << c.name << ": " << history.substr(0, 100);
+    EXPECT_EQ(count(history, "opening balance"), 1u) << c.name;
+    EXPECT_EQ(count(history, " sponsor "), 20000u) << c.name;
+    EXPECT_NE(history.find(c.row), std::string::npos) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace zr::season
