@@ -33,10 +33,10 @@ class Decimal {
   // Copied, the digits beyond 10^37 (if any) are copied too; money never
   // has them, so a copy is a few words.
   Decimal(const Decimal& other)
-      : negative_(other.negative_),
+      : small_(other.small_),
+        digits_(other.digits_ ? std::make_unique<const std::string>(*other.digits_) : nullptr),
         scale_(other.scale_),
-        small_(other.small_),
-        digits_(other.digits_ ? std::make_unique<const std::string>(*other.digits_) : nullptr) {}
+        negative_(other.negative_) {}
   Decimal& operator=(const Decimal& other) {
     if (this != &other) *this = Decimal(other);
     return *this;
@@ -177,14 +177,14 @@ class Decimal {
   // fits.
   void SetDigits(std::string digits);
 
-  bool negative_ = false;
-  int scale_ = 0;  // digits after the point (trailing zeros allowed)
   // The magnitude times 10^scale_: in `small_` while below 10^37 (nearly all
   // money), otherwise as decimal digits in `digits_` (then small_ is 0),
   // held apart so that a Decimal of money is copied and moved without a
-  // string.
+  // string. (The widest first: 32 bytes in all, two to a cache line.)
   Wide small_ = 0;
   std::unique_ptr<const std::string> digits_;
+  int scale_ = 0;  // digits after the point (trailing zeros allowed)
+  bool negative_ = false;
 };
 
 }  // namespace zr::season

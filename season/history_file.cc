@@ -2,6 +2,7 @@
 // over the bytes for what may be marked, beside the pass that hands out the
 // entries, and, when the look finds a mark, a first pass for the reversed
 // cards and the entries handed out again.
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -120,6 +121,8 @@ class MarkLook {
     error = error_;
     return false;
   }
+  // Whether the look has ended, so that Wait would not wait.
+  bool Ended() const { return ended_.load(std::memory_order_acquire); }
   // What it found, once Wait returned true.
   const MarkScan& scan() const { return scan_; }
 
@@ -143,6 +146,7 @@ class MarkLook {
     } catch (...) {
       failure_ = std::current_exception();
     }
+    ended_.store(true, std::memory_order_release);
   }
 
   const ReadingFile& file_;
@@ -150,6 +154,7 @@ class MarkLook {
   MarkScan scan_;
   std::string error_;
   std::exception_ptr failure_;
+  std::atomic<bool> ended_ = false;
   std::thread thread_;  // last: started once the rest is made
 };
 
@@ -221,8 +226,9 @@ bool ReadEntries(const std::string& path, const EntryReading& reading, std::stri
     if (look.Wait(error)) error = path + " is empty: no season to show yet";
     return false;
   }
-  // First as though no entry were marked, while the look goes on; at most
-  // kUnlooked entries are handed out before it has ended.
+  // First as though no entry were marked, while the look goes on; the look
+  // is waited for once it has ended, or once kUnlooked entries are handed
+  // out before it.
   constexpr std::size_t kUnlooked = 16384;
   enum class Look { kGoing, kAgreed, kMarked, kFailed } seen = Look::kGoing;
   std::string look_error;
@@ -237,7 +243,7 @@ bool ReadEntries(const std::string& path, const EntryReading& reading, std::stri
   Entry entry;  // each transaction's, in the room of the last one's
   std::size_t handed = 0;
   JournalReader first([&](const Transaction& transaction, const Decimal& cash) {
-    if (seen == Look::kGoing && ++handed > kUnlooked) wait();
+    if (seen == Look::kGoing && (look.Ended() || ++handed > kUnlooked)) wait();
     if (seen == Look::kMarked || seen == Look::kFailed) return false;  // to start over
     FillEntry(transaction, cash, false, entry);
     return reading.each(entry);

@@ -204,8 +204,8 @@ Transaction Posted(std::size_t line, const char* date, const char* description, 
                    const char* cash) {
   Transaction transaction{
       .line = line, .date = date, .description = description, .comment = comment};
-  transaction.postings = {{.account = "income:gate", .amount = -*Decimal::Parse(cash)},
-                          {.account = "assets:cash", .amount = *Decimal::Parse(cash)}};
+  transaction.postings = {{.amount = -*Decimal::Parse(cash), .account = "income:gate"},
+                          {.amount = *Decimal::Parse(cash), .account = "assets:cash"}};
   return transaction;
 }
 

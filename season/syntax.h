@@ -43,17 +43,19 @@ struct Posting {
     kBalanced,    // [account]: balances with the other bracketed postings
     kUnbalanced,  // (account): balances with nothing
   };
-  Kind kind = Kind::kReal;
-  std::string account = {};
+  // (The widest first, so that a posting takes 176 bytes: a season reads
+  // five for each card.)
   std::optional<Decimal> amount = {};     // as written; filled in when the transaction is posted
   std::optional<Decimal> assertion = {};  // the balance asserted after this posting
-  bool inclusive = false;                 // the assertion counts the sub-accounts too (=*)
-  bool total = false;                     // the assertion (==) says no other commodity is held
-  std::size_t line = 0;                   // the posting's line, counted within the text read
+  std::string account = {};
   // The amount's commodity: "$", or another's symbol as written ("EUR",
   // "\"ring ropes\"", "" for a number without one), which never touches
   // assets:cash.
   std::string commodity = "$";
+  std::size_t line = 0;  // the posting's line, counted within the text read
+  Kind kind = Kind::kReal;
+  bool inclusive = false;  // the assertion counts the sub-accounts too (=*)
+  bool total = false;      // the assertion (==) says no other commodity is held
 
   bool dollars() const { return commodity.size() == 1 && commodity[0] == '$'; }
 };
