@@ -3,8 +3,12 @@
 # (--history) of a journal of 100,000 recorded cards (bench/make_season),
 # each against bench/reference_pass.c, the least a C program must do to check
 # the same balances, built with the release build's own compile and link
-# flags. The three run in turns, five rounds on a warm cache; the best time
-# of each, their ratios and each one's highest peak memory are printed.
+# flags. The three run in turns, nine rounds on a warm cache. Printed: the
+# best time of each, each one's highest peak memory, and the ratios: in each
+# round the check's and the history's time over the reference's just
+# before, and the median of the nine. (A shared machine's speed can change
+# from one second to the next; a ratio of runs side by side holds, where a
+# ratio of best times may take each from another moment.)
 #
 #   bench/season_speed.sh [--max-check-ratio R] [--max-history-ratio R] [--max-kib K]
 #                         [BINARY [BENCH_FOLDER]]
@@ -55,7 +59,7 @@ size=$(stat -c %s "$season")
 "$binary" --journal "$season" --history >"$work/history"
 grep -q '^Season: 100000 cards' "$work/history"
 
-declare -A best=() peak=()
+declare -A best=() peak=() last=() ratios=()
 run() {  # run NAME BINARY [ARGUMENT]...: one timed run, kept if the best
   local name=$1 micros kib status
   shift
@@ -64,29 +68,37 @@ run() {  # run NAME BINARY [ARGUMENT]...: one timed run, kept if the best
     echo "$name failed with status $status" >&2
     exit 1
   fi
+  last[$name]=$micros
   if [[ -z ${best[$name]:-} ]] || ((micros < best[$name])); then best[$name]=$micros; fi
   if [[ -z ${peak[$name]:-} ]] || ((kib > peak[$name])); then peak[$name]=$kib; fi
 }
-for _ in 1 2 3 4 5; do
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+rounds=9
+for _ in $(seq "$rounds"); do
   run reference "$work/reference_pass" "$season"
   run check "$binary" --journal "$season" --check
+  ratios[check]+=" $(ratio "${last[check]}" "${last[reference]}")"
+  run reference "$work/reference_pass" "$season"
   run history "$binary" --journal "$season" --history
+  ratios[history]+=" $(ratio "${last[history]}" "${last[reference]}")"
 done
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-check_ratio=$(ratio "${best[check]}" "${best[reference]}")
-history_ratio=$(ratio "${best[history]}" "${best[reference]}")
-echo "a season of 100,000 cards ($size bytes), best of 5 each, in turns:"
+median() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+check_ratio=$(median "${ratios[check]}")
+history_ratio=$(median "${ratios[history]}")
+echo "a season of 100,000 cards ($size bytes), $rounds rounds in turns; the ratios of each round:"
+echo "  --check  ${ratios[check]}"
+echo "  --history${ratios[history]}"
+echo "best times, and the median ratio:"
 printf '  %-10s %8s us %8s KiB peak\n' reference "${best[reference]}" "${peak[reference]}"
-printf '  %-10s %8s us %8s KiB peak  %s times the reference\n' --check "${best[check]}" \
+printf '  %-10s %8s us %8s KiB peak  %s times the reference (median)\n' --check "${best[check]}" \
   "${peak[check]}" "$check_ratio"
-printf '  %-10s %8s us %8s KiB peak  %s times the reference\n' --history "${best[history]}" \
+printf '  %-10s %8s us %8s KiB peak  %s times the reference (median)\n' --history "${best[history]}" \
   "${peak[history]}" "$history_ratio"
 
 failed=0
 over() { awk -v v="$1" -v m="$2" 'BEGIN { exit !(v > m) }'; }
 for name in check history; do
-  r=$(ratio "${best[$name]}" "${best[reference]}")
+  r=$(median "${ratios[$name]}")
   if [[ -n ${max_ratio[$name]:-} ]] && over "$r" "${max_ratio[$name]}"; then
     echo "--$name took $r times the reference pass, above ${max_ratio[$name]}" >&2
     failed=1

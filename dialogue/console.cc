@@ -1,6 +1,7 @@
 #include "dialogue/console.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -413,7 +414,8 @@ void Console::AskYesNoOrNumber(std::string_view prompt, int numbers, char& field
             answer_.find_first_not_of("0123456789") != std::string::npos) {
           return Scan::kNotOffered;
         }
-        const int value = std::stoi(answer_);
+        int value = 0;  // six digits at most: no overflow
+        std::from_chars(answer_.data(), answer_.data() + answer_.size(), value);
         if (value < 1 || value > numbers) return Scan::kNotOffered;
         number = value;
         return Scan::kTaken;

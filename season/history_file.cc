@@ -7,11 +7,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/file.h"
+#include "platform/thread.h"
 #include "season/entry_csv.h"
 #include "season/feed.h"
 #include "season/history.h"
@@ -91,23 +90,12 @@ class MarkScan {
 };
 
 // The quick look (MarkScan) over the whole file, on a thread of its own
-// beside the reading of the entries, or at once where there is no second
-// processor or thread to be had. Its reads, each at its offset, leave the
-// reading's alone.
+// beside the reading of the entries, or at once where no thread is to be
+// had. Its reads, each at its offset, leave the reading's alone.
 class MarkLook {
  public:
   MarkLook(const ReadingFile& file, const std::string& path) : file_(file), path_(path) {
-    if (std::thread::hardware_concurrency() > 1) {
-      try {
-        thread_ = std::thread([this] { Run(); });
-        return;
-      } catch (const std::system_error&) {
-      }
-    }
-    Run();
-  }
-  ~MarkLook() {
-    if (thread_.joinable()) thread_.join();
+    if (!beside_.Start([this] { Run(); })) Run();
   }
   MarkLook(const MarkLook&) = delete;
   MarkLook& operator=(const MarkLook&) = delete;
@@ -115,7 +103,7 @@ class MarkLook {
   // Waits for the look to end; false, with the reason, when the file cannot
   // be read or holds other than its size says. What it threw is thrown here.
   bool Wait(std::string& error) {
-    if (thread_.joinable()) thread_.join();
+    beside_.Join();
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     if (error_.empty()) return true;
     error = error_;
@@ -155,7 +143,7 @@ class MarkLook {
   std::string error_;
   std::exception_ptr failure_;
   std::atomic<bool> ended_ = false;
-  std::thread thread_;  // last: started once the rest is made
+  Beside beside_;  // last: started once the rest is made, and waited for first
 };
 
 // Feeds a journal reader one pass of the file; false, with the reason
