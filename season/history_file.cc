@@ -182,8 +182,12 @@ class Buffered {
     cut_ = 0;
     return true;
   }
-  // Drops what is held, for the output to start over.
+  // Drops what is held, and its room, for the output to start over.
   void Clear() {
+    if (pending_.capacity() > 2 * kFlush) {
+      pending_ = std::string();
+      pending_.reserve(kFlush + kFlush / 2);
+    }
     pending_.clear();
     cut_ = 0;
   }
@@ -217,7 +221,7 @@ bool ReadEntries(const std::string& path, const EntryReading& reading, std::stri
   // First as though no entry were marked, while the look goes on; the look
   // is waited for once it has ended, or once kUnlooked entries are handed
   // out before it.
-  constexpr std::size_t kUnlooked = 16384;
+  constexpr std::size_t kUnlooked = 8192;
   enum class Look { kGoing, kAgreed, kMarked, kFailed } seen = Look::kGoing;
   std::string look_error;
   const auto wait = [&] {

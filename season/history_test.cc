@@ -350,7 +350,7 @@ TEST(History, MarksAcrossTheCutBetweenPieces) {
 }
 
 // A season longer than the entries handed out before the look for marks
-// must end (16,384): shown once, with the marks column when an entry at
+// must end (8,192): shown once, with the marks column when an entry at
 // its end is marked, whichever of the look and the first reading ends
 // first.
 TEST(History, ALongSeasonIsShownOnceWithItsMarks) {
