@@ -123,6 +123,10 @@ TEST(CardTags, ReadInOnePass) {
   };
   const Case kCases[] = {
       {"type:house, attendance:1183, card:7", true, "house", "1183", 7, nullptr},
+      {"type:tv", true, "tv", nullptr, 0, nullptr},  // shorter than the sixteen looked at at once
+      // The colons last in the first sixteen bytes, and first in the next.
+      {"matches:5, type:tv, card:3", true, "tv", nullptr, 3, nullptr},
+      {"abcdefghijk type:tv", true, "tv", nullptr, 0, nullptr},
       {"note:x, mytype:tv, type: ppv , reattendance:9, attendance:12", true, "ppv", "12", 0,
        nullptr},
       {"attendance:5\ntype:tv\ncard:12", true, "tv", "5", 12, nullptr},

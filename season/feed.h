@@ -35,7 +35,8 @@ struct JournalBytes {
 bool OpenToRead(const std::string& path, std::string_view nothing, ReadingFile& file,
                 std::string& error);
 
-// The bytes of a file opened for reading alone, read in order.
+// The bytes of a file opened for reading alone, each piece read at its
+// offset.
 JournalBytes BytesOf(const ReadingFile& file, const std::string& path);
 
 // How a feed ended.

@@ -266,6 +266,15 @@ std::optional<Decimal> PlainAmount(std::string_view text) {
   return amount;
 }
 
+// The bytes of `word` that equal `c`, each as its top bit, exact up to the
+// first (the lowest in memory), which is all that is asked of it.
+static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
+std::uint64_t BytesOf(std::uint64_t word, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return (x - kOnes) & ~x & kTops;
+}
+
 // `to` made `from`, in its own room when it has that many characters
 // already (a season's accounts and descriptions come again and again):
 // without the general replace, which weighs the two for overlap.

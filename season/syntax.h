@@ -196,30 +196,6 @@ inline std::size_t PrintableRun(std::string_view bytes) {
   return static_cast<std::size_t>(at - begin);
 }
 
-// The bytes of `word` (eight bytes of text, the first lowest) that equal
-// `c`, each as its top bit: exact up to the first, which is all that is
-// asked of it.
-//   (the bytes of "ab:c:def", ':') -> 0x80 << 16, and more above it
-static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
-inline std::uint64_t BytesOf(std::uint64_t word, char c) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
-  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-  return (x - kOnes) & ~x & kTops;
-}
-
-// The first `c` in [at, end), or `end`: eight bytes at a time and without a
-// call, for the few bytes between the colons of a card's tags, where a call
-// to memchr costs more than the search.
-//   ("type:house", ':') -> at + 4
-inline const char* FindByte(const char* at, const char* end, char c) {
-  for (std::uint64_t word; end - at >= 8; at += 8) {
-    std::memcpy(&word, at, 8);
-    if (const std::uint64_t found = BytesOf(word, c)) return at + std::countr_zero(found) / 8;
-  }
-  while (at != end && *at != c) ++at;
-  return at;
-}
-
 // Whether `text` is UTF-8 text without control characters other than tabs,
 // as a journal line must be.
 bool IsJournalText(std::string_view text);
