@@ -19,7 +19,8 @@ class Beside {
   ~Beside() { Join(); }
 
   // Starts `work` on a thread of its own; false when the system gives none,
-  // and the caller then does the work itself. At most once.
+  // and the caller then does the work itself. At most once. `work` must not
+  // throw: it keeps what goes wrong for the caller to find after Join.
   //   Start([] { ... }) -> true; the work runs while the caller goes on
   bool Start(std::function<void()> work);
   // Waits until the work has ended; at once when none was started, or it
