@@ -149,9 +149,9 @@ struct EntryReading {
 // tells whether any entry may carry a mark; it runs beside a first reading
 // that takes none to be marked, as most seasons' are, and which starts over
 // when the look finds otherwise (begin again): when the journal holds a
-// reversal, a pass first finds the cards taken back. At most so many
-// entries are handed out before the look has ended. Memory stays bounded
-// by the reversed cards and those entries, whatever the season's length.
+// reversal, a pass first finds the cards taken back. At most 8,192 entries
+// are handed out before the look has ended. Memory stays bounded by the
+// reversed cards and those entries, whatever the season's length.
 // False, with the reason, when the journal is missing, empty or cannot be
 // read, or when `each` returns false (`error` then says nothing).
 bool ReadEntries(const std::string& path, const EntryReading& reading, std::string& error);
