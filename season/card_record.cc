@@ -153,15 +153,21 @@ CardTagValues CardTagValuesOf(std::string_view comment) {
     while (!found.empty() && (found.back() == ' ' || found.back() == '\t')) found.remove_suffix(1);
     *value = found;
   };
-  // The colons, sixteen bytes at a time in the compiler's vectors: each
-  // chunk's are told by a mask, without a search that stops at each.
+  // The colons after the last two letters of a name, sixteen bytes at a
+  // time in the compiler's vectors: each chunk's are told by a mask (of the
+  // chunk and the two before it, each a byte earlier), without a search
+  // that stops at each colon. Of a card's seventeen tags, four end so.
   using Bytes = signed char __attribute__((vector_size(16)));
   constexpr std::uint64_t kTops = 0x8080808080808080u;
-  std::size_t at = 0;
-  for (; comment.size() - at >= 16; at += 16) {
-    Bytes chunk;
+  std::size_t at = 2;  // a colon before it ends no name
+  for (; at + 16 <= comment.size(); at += 16) {
+    Bytes chunk, last, before;
     std::memcpy(&chunk, begin + at, 16);
-    const Bytes colons = chunk == ':';
+    std::memcpy(&last, begin + at - 1, 16);
+    std::memcpy(&before, begin + at - 2, 16);
+    const Bytes colons =
+        (chunk == ':') & (((last == 'e') & ((before == 'p') | (before == 'c'))) |
+                          ((last == 'd') & (before == 'r')) | ((last == 's') & (before == 'e')));
     std::uint64_t halves[2];
     std::memcpy(halves, &colons, 16);
     for (std::size_t half = 0; half < 2; ++half) {

@@ -17,17 +17,31 @@ constexpr std::size_t kMostDecimals = 255;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Without spaces and tabs at either end (a plain loop: this runs for every
-// line of a long season).
+// Words of eight bytes are read with the first byte lowest.
+static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
+
+// Spaces from `at` on, eight at a time: the indent of a posting, the column
+// before an amount. In the eight bytes that hold the first other byte, the
+// spaces before it are counted from the word itself.
+//   "    income:gate" -> at "income:gate"
+const char* SkipSpaces(const char* at, const char* end) {
+  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+  for (std::uint64_t word; end - at >= 8; at += 8) {
+    std::memcpy(&word, at, 8);
+    if (const std::uint64_t other = word ^ kSpaces; other != 0) {
+      return at + std::countr_zero(other) / 8;
+    }
+  }
+  while (at != end && *at == ' ') ++at;
+  return at;
+}
+
+// Without spaces and tabs at either end (spaces eight at a time, then a
+// plain loop: this runs for every line of a long season).
 std::string_view Trim(std::string_view text) {
   const char* begin = text.data();
   const char* end = begin + text.size();
-  // The column of blanks before an amount, eight spaces at a time.
-  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
-  for (std::uint64_t word; end - begin >= 8; begin += 8) {
-    std::memcpy(&word, begin, 8);
-    if (word != kSpaces) break;
-  }
+  begin = SkipSpaces(begin, end);
   while (begin != end && IsBlank(*begin)) ++begin;
   while (end != begin && IsBlank(end[-1])) --end;
   return {begin, static_cast<std::size_t>(end - begin)};
@@ -104,24 +118,40 @@ bool IsJournalText(std::string_view line) {
   return ReadsAsJournalText(line, ascii);
 }
 
+namespace {
+
+// Whether `text` is YYYY-MM-DD, eight digits and two dashes, whatever the
+// digits.
+bool HasNormalForm(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (const std::size_t at : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+    if (!IsDigit(text[at])) return false;
+  }
+  return true;
+}
+
+// Whether the date in normal form `text` (HasNormalForm) is a day of the
+// calendar.
+//   "2026-02-29" -> false
+bool IsDayOfCalendar(std::string_view text) {
+  const auto digit = [text](std::size_t at) { return text[at] - '0'; };
+  const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+  const auto month = static_cast<unsigned>(digit(5) * 10 + digit(6));
+  const auto day = static_cast<unsigned>(digit(8) * 10 + digit(9));
+  return std::chrono::year_month_day{std::chrono::year(year), std::chrono::month(month),
+                                     std::chrono::day(day)}
+      .ok();
+}
+
+}  // namespace
+
+bool IsCalendarDate(std::string_view text) { return HasNormalForm(text) && IsDayOfCalendar(text); }
+
 std::optional<std::string> ReadDate(std::string_view text) {
   // YYYY-MM-DD, as the program writes it, is already in its normal form.
-  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-    int digits[8];
-    int count = 0;
-    for (const std::size_t at : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
-      if (!IsDigit(text[at])) break;
-      digits[count++] = text[at] - '0';
-    }
-    if (count == 8) {
-      const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-      const auto month = static_cast<unsigned>(digits[4] * 10 + digits[5]);
-      const auto day = static_cast<unsigned>(digits[6] * 10 + digits[7]);
-      const std::chrono::year_month_day calendar{std::chrono::year(year), std::chrono::month(month),
-                                                 std::chrono::day(day)};
-      if (!calendar.ok()) return std::nullopt;
-      return std::string(text);
-    }
+  if (HasNormalForm(text)) {
+    if (!IsDayOfCalendar(text)) return std::nullopt;
+    return std::string(text);
   }
   if (text.size() < 8 || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2]) ||
       !IsDigit(text[3])) {
@@ -229,7 +259,8 @@ std::optional<Decimal> ParseNumber(std::string_view text, bool point_declared,
 // "$100.00"): a sign, the $, at most fifteen digits and at most two
 // decimals, read from `at` on; false for any other form, which ParseAmount
 // reads in full. `at` is left after the amount.
-bool ReadPlainAmount(const char*& at, const char* end, Decimal& amount) {
+[[gnu::always_inline]] inline bool ReadPlainAmount(const char*& at, const char* end,
+                                                   Decimal& amount) {
   const char* p = at;
   bool negative = false;
   if (p != end && *p == '-') negative = true, ++p;
@@ -268,7 +299,6 @@ std::optional<Decimal> PlainAmount(std::string_view text) {
 
 // The bytes of `word` that equal `c`, each as its top bit, exact up to the
 // first (the lowest in memory), which is all that is asked of it.
-static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
 std::uint64_t BytesOf(std::uint64_t word, char c) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
   const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
@@ -284,17 +314,6 @@ void Assign(std::string& to, std::string_view from) {
   } else {
     to.assign(from);
   }
-}
-
-// Spaces from `at` on, eight at a time: the column before an amount.
-const char* SkipSpaces(const char* at, const char* end) {
-  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
-  for (std::uint64_t word; end - at >= 8; at += 8) {
-    std::memcpy(&word, at, 8);
-    if (word != kSpaces) break;
-  }
-  while (at != end && *at == ' ') ++at;
-  return at;
 }
 
 // The form nearly every posting of a season takes, as the program writes
@@ -586,6 +605,66 @@ bool JournalParser::Fail(std::string message) {
 
 bool JournalParser::Line(std::string_view line, bool line_feed, bool printable) {
   ++line_;
+  // Nearly every line of a season: an indented posting of the plain form,
+  // of printable ASCII (no tab), in a transaction. Read at once, it is
+  // read as the whole way below reads it.
+  if (printable && block_ == Block::kTransaction && !line.empty() && line.front() == ' ') {
+    const std::string_view rest = Trim(line);
+    if (!rest.empty() && rest.front() != ';' && rest.front() != '#' && PlainPostingLine(rest)) {
+      return true;
+    }
+    if (!rest.empty() && rest.front() == ';') return Comment(rest.substr(1));
+  }
+  // The blank line that ends a transaction, and the next one's header as
+  // the program writes it.
+  if (line.empty() && line_feed && block_ == Block::kTransaction) {
+    if (!Close()) return false;
+    block_ = Block::kNone;
+    return true;
+  }
+  if (printable && block_ == Block::kNone && PlainHeader(line)) return true;
+  return AnyLine(line, line_feed, printable);
+}
+
+bool JournalParser::PlainHeader(std::string_view line) {
+  // "YYYY-MM-DD description": a date of the calendar, one space, and a
+  // description without a ';' that starts with none of the marks and codes
+  // a header may hold. Read as Header reads it.
+  if (line.size() < 12 || line[10] != ' ' || !IsCalendarDate(line.substr(0, 10))) return false;
+  const std::string_view description = Trim(line.substr(11));
+  if (description.empty() || description.front() == '*' || description.front() == '!' ||
+      description.front() == '(' ||
+      std::memchr(description.data(), ';', description.size()) != nullptr) {
+    return false;
+  }
+  yearless_ = false;
+  Open(line.substr(0, 10), {}, description, {});
+  return true;
+}
+
+bool JournalParser::PlainPostingLine(std::string_view rest) {
+  // Into the place of a posting of the last transaction, or a new place at
+  // the end, as PostingLine makes one; a place made and not taken is made
+  // again there.
+  std::vector<Posting>& postings = open_->postings;
+  if (read_postings_ == postings.size()) postings.emplace_back();
+  Posting& posting = postings[read_postings_];
+  std::string_view account;
+  if (!ReadPlainPosting(rest, account, posting.amount, posting.assertion)) return false;
+  posting.kind = Posting::Kind::kReal;
+  posting.inclusive = false;
+  posting.total = false;
+  if (!posting.dollars()) {
+    posting.commodity.clear();
+    posting.commodity.push_back('$');
+  }
+  posting.line = line_;
+  Assign(posting.account, account);
+  ++read_postings_;
+  return true;
+}
+
+bool JournalParser::AnyLine(std::string_view line, bool line_feed, bool printable) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   bool ascii = printable;
   if (!printable && !ReadsAsJournalText(line, ascii)) {
@@ -826,8 +905,14 @@ bool JournalParser::Header(std::string_view line) {
     if (close == std::string_view::npos) return Fail("the code in parentheses is not closed");
     rest = Trim(rest.substr(close + 1));
   }
+  Open(*date, *date2, rest, comment);
+  return true;
+}
+
+void JournalParser::Open(std::string_view date, std::string_view date2,
+                         std::string_view description, std::string_view comment) {
   // An entry out of date order is checked by the book, in both orders.
-  if (last_date_ < *date) last_date_ = *date;
+  if (last_date_ < date) Assign(last_date_, date);
   // In the storage of a transaction done with (Recycle): its strings
   // and postings keep their room, so a long season allocates nothing per
   // entry.
@@ -839,9 +924,9 @@ bool JournalParser::Header(std::string_view line) {
   }
   Transaction& open = *open_;
   open.line = line_;
-  Assign(open.date, *date);
-  Assign(open.date2, *date2);
-  Assign(open.description, rest);
+  Assign(open.date, date);
+  Assign(open.date2, date2);
+  Assign(open.description, description);
   Assign(open.comment, comment);
   open.posting_comments.clear();
   open.assigns = false;
@@ -849,7 +934,6 @@ bool JournalParser::Header(std::string_view line) {
   // drops any left over).
   read_postings_ = 0;
   block_ = Block::kTransaction;
-  return true;
 }
 
 bool JournalParser::Comment(std::string_view text) {

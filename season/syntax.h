@@ -122,9 +122,22 @@ class JournalParser {
   };
 
   bool Fail(std::string message);
+  // Line after its count: every form of line, the plain posting aside.
+  bool AnyLine(std::string_view line, bool line_feed, bool printable);
+  // A posting line of the plain form (ReadPlainPosting) of the open
+  // transaction, `rest` its text without its blanks at either end, read in
+  // one pass; false, with nothing changed, for any other line.
+  bool PlainPostingLine(std::string_view rest);
+  // A header of the plain form, "YYYY-MM-DD description", read in one pass;
+  // false, with nothing changed, for any other line.
+  bool PlainHeader(std::string_view line);
   bool TopLevel(std::string_view line);
   bool Directive(std::string_view word, std::string_view argument);
   bool Header(std::string_view line);
+  // Opens the transaction of a header read (Header), in the storage of one
+  // done with.
+  void Open(std::string_view date, std::string_view date2, std::string_view description,
+            std::string_view comment);
   // A Y directive: the year of the dates without one after it.
   bool Year(std::string_view year);
   // A transaction's date, YYYY-MM-DD, or a month and day in the year of
@@ -167,6 +180,10 @@ std::optional<std::string_view> TagValue(std::string_view comment, std::string_v
 // it is no day of the calendar.
 //   "2026/2/3" -> "2026-02-03"; "2026-02-29" -> nullopt
 std::optional<std::string> ReadDate(std::string_view text);
+// Whether `text` is a day of the calendar written YYYY-MM-DD, the form
+// ReadDate gives.
+//   "2026-12-02" -> true; "2026-02-29" -> false; "2026-1-02" -> false
+bool IsCalendarDate(std::string_view text);
 
 // How many bytes at the start of `bytes` are printable ASCII (a space to a
 // tilde): the run a journal line's check and its end are found by at once.
