@@ -190,7 +190,7 @@ CardTags CardTagsOf(const Transaction& transaction) {
   tags.reverses = values.reverses;
   if (!tags.reverses && values.type) {
     for (const Posting& posting : transaction.postings) {
-      if (posting.account == "income:gate") tags.card = true;
+      if (posting.account == std::string_view("income:gate")) tags.card = true;
     }
   }
   if (tags.card) {

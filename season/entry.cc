@@ -41,10 +41,10 @@ Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reverse
 }
 
 void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed, Entry& entry) {
-  entry.date.assign(transaction.date);
+  Assign(entry.date, transaction.date);
   entry.late = !transaction.date2.empty() && transaction.date2 < transaction.date;
-  entry.show_date.assign(entry.late ? transaction.date2 : transaction.date);
-  entry.name.assign(transaction.description);
+  Assign(entry.show_date, entry.late ? transaction.date2 : transaction.date);
+  Assign(entry.name, transaction.description);
   entry.total = total;
   entry.change = Decimal();
   entry.house = Decimal();
@@ -71,7 +71,7 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
       in_cents = in_cents && AddCents(house, amount);
     } else if (IsBroadcastAccount(posting.account)) {
       in_cents = in_cents && AddCents(broadcast, amount);
-    } else if (posting.account == "equity:opening balances") {
+    } else if (posting.account == std::string_view("equity:opening balances")) {
       opening = true;
     }
   }
@@ -88,8 +88,8 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
   const CardTags tags = CardTagsOf(transaction);
   if (tags.card) {
     entry.kind = Entry::Kind::kCard;
-    entry.type.assign(tags.type.value_or("other"));
-    entry.attendance.assign(tags.attendance.value_or(""));
+    Assign(entry.type, tags.type.value_or("other"));
+    Assign(entry.attendance, tags.attendance.value_or(""));
     entry.reversed = reversed;
   } else {
     // Only a card's figures are its house gate and broadcast revenue.

@@ -27,7 +27,9 @@ bool JournalReader::PostCompleted() {
   return true;
 }
 
-bool JournalReader::Drain() { return parser_.done().size() < batch_ || PostCompleted(); }
+[[gnu::always_inline]] inline bool JournalReader::Drain() {
+  return parser_.done().size() < batch_ || PostCompleted();
+}
 
 bool JournalReader::Fail(JournalError error) {
   if (PostCompleted()) error_ = std::move(error);
@@ -42,7 +44,8 @@ bool JournalReader::TooLong() {
                                " bytes): no journal holds one"});
 }
 
-bool JournalReader::TakeLine(std::string_view line, bool line_feed, bool printable) {
+[[gnu::always_inline]] inline bool JournalReader::TakeLine(std::string_view line, bool line_feed,
+                                                           bool printable) {
   if (line.size() > kLongestLine) return TooLong();
   ++lines_;
   if (!parser_.Line(line, line_feed, printable)) return Fail(parser_.error());

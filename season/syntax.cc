@@ -24,7 +24,7 @@ static_assert(std::endian::native == std::endian::little, "the lowest byte comes
 // before an amount. In the eight bytes that hold the first other byte, the
 // spaces before it are counted from the word itself.
 //   "    income:gate" -> at "income:gate"
-const char* SkipSpaces(const char* at, const char* end) {
+[[gnu::always_inline]] inline const char* SkipSpaces(const char* at, const char* end) {
   constexpr std::uint64_t kSpaces = 0x2020202020202020u;
   for (std::uint64_t word; end - at >= 8; at += 8) {
     std::memcpy(&word, at, 8);
@@ -303,17 +303,6 @@ std::uint64_t BytesOf(std::uint64_t word, char c) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
   const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
   return (x - kOnes) & ~x & kTops;
-}
-
-// `to` made `from`, in its own room when it has that many characters
-// already (a season's accounts and descriptions come again and again):
-// without the general replace, which weighs the two for overlap.
-void Assign(std::string& to, std::string_view from) {
-  if (to.size() == from.size()) {
-    if (!from.empty()) std::memmove(to.data(), from.data(), from.size());
-  } else {
-    to.assign(from);
-  }
 }
 
 // The form nearly every posting of a season takes, as the program writes
@@ -609,7 +598,11 @@ bool JournalParser::Line(std::string_view line, bool line_feed, bool printable) 
   // of printable ASCII (no tab), in a transaction. Read at once, it is
   // read as the whole way below reads it.
   if (printable && block_ == Block::kTransaction && !line.empty() && line.front() == ' ') {
-    const std::string_view rest = Trim(line);
+    // Without its spaces at either end: printable, it holds no tab.
+    const char* const begin = SkipSpaces(line.data(), line.data() + line.size());
+    const char* end = line.data() + line.size();
+    while (end != begin && end[-1] == ' ') --end;
+    const std::string_view rest(begin, static_cast<std::size_t>(end - begin));
     if (!rest.empty() && rest.front() != ';' && rest.front() != '#' && PlainPostingLine(rest)) {
       return true;
     }

@@ -185,6 +185,18 @@ std::optional<std::string> ReadDate(std::string_view text);
 //   "2026-12-02" -> true; "2026-02-29" -> false; "2026-1-02" -> false
 bool IsCalendarDate(std::string_view text);
 
+// `to` made `from`, in its own room when it has that many characters
+// already (a season's accounts, descriptions and dates come again and
+// again): without the general replace, which weighs the two for overlap.
+//   ("house", "house") -> "house", the same bytes written over
+inline void Assign(std::string& to, std::string_view from) {
+  if (to.size() == from.size()) {
+    if (!from.empty()) std::memmove(to.data(), from.data(), from.size());
+  } else {
+    to.assign(from);
+  }
+}
+
 // How many bytes at the start of `bytes` are printable ASCII (a space to a
 // tilde): the run a journal line's check and its end are found by at once.
 //   "house show\n..." -> 10
