@@ -73,7 +73,8 @@ bool Book::HoldsOthers(const std::string& account, bool inclusive) const {
   return false;
 }
 
-std::pair<const std::string*, Decimal*> Book::BalanceOf(const std::string& account) {
+[[gnu::always_inline]] inline std::pair<const std::string*, Decimal*> Book::BalanceOf(
+    const std::string& account) {
   // A season's entries post to their accounts in the same order, card
   // after card: the slot after the last one found is looked at first.
   for (std::size_t i = 0, slot = last_found_ + 1; i < recent_.size(); ++i, ++slot) {
@@ -84,6 +85,10 @@ std::pair<const std::string*, Decimal*> Book::BalanceOf(const std::string& accou
       return {name, balance};
     }
   }
+  return BalanceLookedUp(account);
+}
+
+std::pair<const std::string*, Decimal*> Book::BalanceLookedUp(const std::string& account) {
   auto& [name, balance] = *balances_.try_emplace(account).first;
   recent_[next_recent_] = {&name, &balance};
   last_found_ = next_recent_;
@@ -142,11 +147,16 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
     return false;
   }
   if (holds) return true;
-  // Named by the posting's line, as hledger names it.
-  error = {posting.line != 0 ? posting.line : transaction.line,
-           "the balance assertion says " + posting.account + " is " +
-               ExactMoney(*posting.assertion) + ", but the postings make it " + ExactMoney(actual)};
+  error = AssertionFault(transaction, posting, actual);
   return false;
+}
+
+JournalError Book::AssertionFault(const Transaction& transaction, const Posting& posting,
+                                  const Decimal& actual) {
+  // Named by the posting's line, as hledger names it.
+  return {posting.line != 0 ? posting.line : transaction.line,
+          "the balance assertion says " + posting.account + " is " +
+              ExactMoney(*posting.assertion) + ", but the postings make it " + ExactMoney(actual)};
 }
 
 bool Book::Post(Transaction& transaction, JournalError& error) {

@@ -82,6 +82,12 @@ class Book {
 
   // The key and the balance of `account`, made zero when it is new.
   std::pair<const std::string*, Decimal*> BalanceOf(const std::string& account);
+  // The same, for an account not among the recent ones.
+  std::pair<const std::string*, Decimal*> BalanceLookedUp(const std::string& account);
+  // The fault of an assertion on `posting` that does not hold, the balance
+  // being `actual`.
+  static JournalError AssertionFault(const Transaction& transaction, const Posting& posting,
+                                     const Decimal& actual);
 
   std::unordered_map<std::string, Decimal> balances_;
   // The last accounts posted to, with their balances in balances_ (whose

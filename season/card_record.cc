@@ -170,6 +170,7 @@ CardTagValues CardTagValuesOf(std::string_view comment) {
                           ((last == 'd') & (before == 'r')) | ((last == 's') & (before == 'e')));
     std::uint64_t halves[2];
     std::memcpy(halves, &colons, 16);
+    if ((halves[0] | halves[1]) == 0) continue;  // as most chunks are
     for (std::size_t half = 0; half < 2; ++half) {
       for (std::uint64_t bits = halves[half] & kTops; bits != 0; bits &= bits - 1) {
         tag_at(at + 8 * half + static_cast<std::size_t>(std::countr_zero(bits)) / 8);
