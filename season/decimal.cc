@@ -426,14 +426,7 @@ Decimal& Decimal::Add(const Decimal& other) {
   return *this;
 }
 
-int Compare(const Decimal& a, const Decimal& b) {
-  // Both in Wides at one scale (two amounts of cents): by sign, then
-  // magnitude. Zero is never negative.
-  if (a.scale_ == b.scale_ && !a.digits_ && !b.digits_) {
-    if (a.negative_ != b.negative_) return a.negative_ ? -1 : 1;
-    const int magnitude = a.small_ == b.small_ ? 0 : (a.small_ < b.small_ ? -1 : 1);
-    return a.negative_ ? -magnitude : magnitude;
-  }
+int Decimal::CompareInFull(const Decimal& a, const Decimal& b) {
   const Decimal difference = a - b;
   if (difference.IsZero()) return 0;
   return difference.negative() ? -1 : 1;

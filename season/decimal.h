@@ -159,7 +159,16 @@ class Decimal {
     return Compare(a, b) == 0;
   }
   // -1, 0 or 1.
-  friend int Compare(const Decimal& a, const Decimal& b);
+  friend int Compare(const Decimal& a, const Decimal& b) {
+    // Both in Wides at one scale (two amounts of cents): by sign, then
+    // magnitude. Zero is never negative.
+    if (a.scale_ == b.scale_ && !a.digits_ && !b.digits_) {
+      if (a.negative_ != b.negative_) return a.negative_ ? -1 : 1;
+      const int magnitude = a.small_ == b.small_ ? 0 : (a.small_ < b.small_ ? -1 : 1);
+      return a.negative_ ? -magnitude : magnitude;
+    }
+    return CompareInFull(a, b);
+  }
 
  private:
   using Wide = unsigned __int128;
@@ -168,6 +177,8 @@ class Decimal {
 
   // operator+= in full.
   Decimal& Add(const Decimal& other);
+  // Compare in full.
+  static int CompareInFull(const Decimal& a, const Decimal& b);
 
   // Cents64 for a scale other than 2, or a larger magnitude.
   bool OtherCents64(std::uint64_t& cents, bool& exact) const;

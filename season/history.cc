@@ -592,15 +592,6 @@ std::string History::Ending() const {
   return text;
 }
 
-void History::Last::Add(const Decimal& value, std::size_t most) {
-  if (values.size() < most) {
-    values.push_back(value);
-    return;
-  }
-  values[next] = value;
-  next = next + 1 < values.size() ? next + 1 : 0;
-}
-
 std::vector<Decimal> History::Last::InOrder() const {
   std::vector<Decimal> ordered(values.begin() + static_cast<long>(next), values.end());
   ordered.insert(ordered.end(), values.begin(), values.begin() + static_cast<long>(next));

@@ -119,7 +119,14 @@ class History {
   struct Last {
     std::vector<Decimal> values;
     std::size_t next = 0;  // the oldest, once there are as many as kept
-    void Add(const Decimal& value, std::size_t most);
+    void Add(const Decimal& value, std::size_t most) {
+      if (values.size() < most) {
+        values.push_back(value);
+        return;
+      }
+      values[next] = value;
+      next = next + 1 < values.size() ? next + 1 : 0;
+    }
     std::vector<Decimal> InOrder() const;  // oldest first
   };
   Last recent_;          // the totals after the last cards, as many as shown

@@ -426,6 +426,100 @@ TEST(Journal, EveryAccountKeepsItsBalance) {
       << read.error.message;
 }
 
+// Each entry's texts and postings as hledger reads them, worked out by hand
+// from its rules: the description runs from after the date, a mark and a
+// code to a ';' (the comment after it), without its blanks at either end;
+// a comment line before the first posting is the entry's, after one the
+// posting's; a line of blanks ends the entry. Each case's entry is read
+// into the places of the one before it, whose other commodity, brackets,
+// amounts and comments none of them keeps.
+TEST(Journal, EachEntrysTextsAsHledgerReadsThem) {
+  struct Case {
+    const char* name;
+    const char* text;  // the entry, after the one before it
+    const char* date;
+    const char* date2;
+    const char* description;
+    const char* comment;
+    const char* posting_comments;
+    const char* postings;  // "account amount[ =assertion]", by "; "
+  };
+  const Case kCases[] = {
+      {"a card as the program writes it",
+       "2026-12-02 house show\n    ; type:house, attendance:5\n    income:gate  $-5.00\n"
+       "    assets:cash                   $5.00 = $5.00\n",
+       "2026-12-02", "", "house show", "type:house, attendance:5", "",
+       "income:gate -5; assets:cash 5 =5"},
+      {"blanks around the description", "2026-12-02   house show   \n    a  $-5\n    assets:cash\n",
+       "2026-12-02", "", "house show", "", "", "a -5; assets:cash 5"},
+      {"a comment on the date line",
+       "2026-12-02 house show ; type:tv\n    a  $-5\n    assets:cash\n", "2026-12-02", "",
+       "house show", "type:tv", "", "a -5; assets:cash 5"},
+      {"a ';' inside the description", "2026-12-02 x;y\n    a  $-5\n    assets:cash\n",
+       "2026-12-02", "", "x", "y", "", "a -5; assets:cash 5"},
+      {"a mark", "2026-12-02 * house show\n    a  $-5\n    assets:cash\n", "2026-12-02", "",
+       "house show", "", "", "a -5; assets:cash 5"},
+      {"a code", "2026-12-02 (7) house show\n    a  $-5\n    assets:cash\n", "2026-12-02", "",
+       "house show", "", "", "a -5; assets:cash 5"},
+      {"a secondary date", "2026-12-02=2026-12-01 house show\n    a  $-5\n    assets:cash\n",
+       "2026-12-02", "2026-12-01", "house show", "", "", "a -5; assets:cash 5"},
+      {"another form of date", "2026/12/2 house show\n    a  $-5\n    assets:cash\n", "2026-12-02",
+       "", "house show", "", "", "a -5; assets:cash 5"},
+      {"a description of one letter", "2026-12-02 x\n    a  $-5\n    assets:cash\n", "2026-12-02",
+       "", "x", "", "", "a -5; assets:cash 5"},
+      {"no description", "2026-12-02\n    a  $-5\n    assets:cash\n", "2026-12-02", "", "", "", "",
+       "a -5; assets:cash 5"},
+      {"a posting's comment on its line",
+       "2026-12-02 x\n    a  $-5  ; paid:yes\n    assets:cash  $5\n", "2026-12-02", "", "x", "",
+       "paid:yes", "a -5; assets:cash 5"},
+      {"comment lines before and after a posting",
+       "2026-12-02 x\n    ; type:house\n    ; attendance:5\n    a  $-5\n    ; note\n"
+       "    assets:cash  $5\n",
+       "2026-12-02", "", "x", "type:house\nattendance:5", "note", "a -5; assets:cash 5"},
+      {"an account of words, an assertion without its amount's blanks",
+       "2026-12-02 x\n    equity:opening balances  $-5\n    assets:cash  $5 =$5\n", "2026-12-02",
+       "", "x", "", "", "equity:opening balances -5; assets:cash 5 =5"},
+      {"ended by a line of blanks",
+       "2026-12-02 x\n    a  $-5\n    assets:cash\n    \n2026-12-03 y\n    b  $-1\n"
+       "    assets:cash\n",
+       "2026-12-03", "", "y", "", "", "b -1; assets:cash 1"},
+  };
+  // Three postings more than any case, of another commodity, in brackets
+  // and parentheses, with comments and assertions.
+  const std::string before =
+      "2026-12-01 before ; its:comment\n    ; its:tag\n    assets:bank  5 EUR  ; eur:1\n"
+      "    equity:owner  -5 EUR\n    (budget:x)  $-3 = $-3\n    [saving:a]  $5\n"
+      "    [saving:b]\n\n";
+  for (const Case& c : kCases) {
+    std::vector<Transaction> read;
+    // In batches of one, that each is read in the storage of the last.
+    JournalReader reader(
+        [&read](const Transaction& transaction, const Decimal&) {
+          read.push_back(transaction);
+          return true;
+        },
+        1);
+    ASSERT_TRUE(reader.Feed(before + c.text) && reader.Finish())
+        << c.name << ": line " << reader.error().line << ": " << reader.error().message;
+    ASSERT_GE(read.size(), 2u) << c.name;
+    const Transaction& entry = read.back();
+    EXPECT_EQ(entry.date, c.date) << c.name;
+    EXPECT_EQ(entry.date2, c.date2) << c.name;
+    EXPECT_EQ(entry.description, c.description) << c.name;
+    EXPECT_EQ(entry.comment, c.comment) << c.name;
+    EXPECT_EQ(entry.posting_comments, c.posting_comments) << c.name;
+    std::string postings;
+    for (const Posting& posting : entry.postings) {
+      if (!postings.empty()) postings += "; ";
+      postings += posting.account + " " + (posting.amount ? posting.amount->ToString() : "?");
+      if (posting.assertion) postings += " =" + posting.assertion->ToString();
+      EXPECT_TRUE(posting.dollars()) << c.name << ": " << posting.account;
+      EXPECT_EQ(posting.kind, Posting::Kind::kReal) << c.name << ": " << posting.account;
+    }
+    EXPECT_EQ(postings, c.postings) << c.name;
+  }
+}
+
 TEST(Journal, PiecesReadAsTheWhole) {
   const std::string text =
       "\xef\xbb\xbf"
