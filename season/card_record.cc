@@ -154,9 +154,10 @@ CardTagValues CardTagValuesOf(std::string_view comment) {
     *value = found;
   };
   // The colons after the last two letters of a name, sixteen bytes at a
-  // time in the compiler's vectors: each chunk's are told by a mask (of the
-  // chunk and the two before it, each a byte earlier), without a search
-  // that stops at each colon. Of a card's seventeen tags, four end so.
+  // time in the compiler's vectors: a chunk's are told by a mask of its
+  // bytes and of the sixteen that start one and two bytes earlier, without
+  // a search that stops at each colon. Of a card's seventeen tags, four
+  // (type, matches, attendance, card) end so.
   using Bytes = signed char __attribute__((vector_size(16)));
   constexpr std::uint64_t kTops = 0x8080808080808080u;
   std::size_t at = 2;  // a colon before it ends no name

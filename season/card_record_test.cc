@@ -124,9 +124,15 @@ TEST(CardTags, ReadInOnePass) {
   const Case kCases[] = {
       {"type:house, attendance:1183, card:7", true, "house", "1183", 7, nullptr},
       {"type:tv", true, "tv", nullptr, 0, nullptr},  // shorter than the sixteen looked at at once
-      // The colons last in the first sixteen bytes, and first in the next.
+      // Sixteen bytes are looked at at once from the third on (the rest of
+      // a comment, shorter, byte by byte): a colon at 16, last of the first
+      // sixteen (at 17), first of the next (at 18, its name's last letters
+      // before it), and at 19, its name's last letters on either side.
       {"matches:5, type:tv, card:3", true, "tv", nullptr, 3, nullptr},
-      {"abcdefghijk type:tv", true, "tv", nullptr, 0, nullptr},
+      {"abcdefghijk type:tv, note:abcdefghijklmn", true, "tv", nullptr, 0, nullptr},
+      {"abcdefghijkl type:tv, note:abcdefghijklm", true, "tv", nullptr, 0, nullptr},
+      {"abcdefghijklm type:tv, note:abcdefghijkl", true, "tv", nullptr, 0, nullptr},
+      {"type:tv, attendance:77, note:abcdefghijk", true, "tv", "77", 0, nullptr},
       {"note:x, mytype:tv, type: ppv , reattendance:9, attendance:12", true, "ppv", "12", 0,
        nullptr},
       {"attendance:5\ntype:tv\ncard:12", true, "tv", "5", 12, nullptr},

@@ -594,9 +594,9 @@ bool JournalParser::Fail(std::string message) {
 
 bool JournalParser::Line(std::string_view line, bool line_feed, bool printable) {
   ++line_;
-  // Nearly every line of a season: an indented posting of the plain form,
-  // of printable ASCII (no tab), in a transaction. Read at once, it is
-  // read as the whole way below reads it.
+  // Nearly every line of a season, of printable ASCII (no tab), in a
+  // transaction: an indented posting of the plain form, or the comment line
+  // of a card's tags. Read at once, each is read as AnyLine reads it.
   if (printable && block_ == Block::kTransaction && !line.empty() && line.front() == ' ') {
     // Without its spaces at either end: printable, it holds no tab.
     const char* const begin = SkipSpaces(line.data(), line.data() + line.size());

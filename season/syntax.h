@@ -122,7 +122,7 @@ class JournalParser {
   };
 
   bool Fail(std::string message);
-  // Line after its count: every form of line, the plain posting aside.
+  // Line after its count: every form of line, those Line reads at once too.
   bool AnyLine(std::string_view line, bool line_feed, bool printable);
   // A posting line of the plain form (ReadPlainPosting) of the open
   // transaction, `rest` its text without its blanks at either end, read in
