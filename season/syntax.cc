@@ -305,6 +305,18 @@ std::uint64_t BytesOf(std::uint64_t word, char c) {
   return (x - kOnes) & ~x & kTops;
 }
 
+// `posting` (a place of the last transaction's, its amounts aside) made a
+// real posting of $, as a new one is.
+void MadeReal(Posting& posting) {
+  posting.kind = Posting::Kind::kReal;
+  posting.inclusive = false;
+  posting.total = false;
+  if (!posting.dollars()) {
+    posting.commodity.clear();  // (g++ 12 warns falsely of "$" assigned)
+    posting.commodity.push_back('$');
+  }
+}
+
 // The form nearly every posting of a season takes, as the program writes
 // it: an account of words parted by single spaces, two spaces or more, a
 // plain $ amount, and perhaps "=" and a plain $ assertion after spaces, or
@@ -644,13 +656,7 @@ bool JournalParser::PlainPostingLine(std::string_view rest) {
   Posting& posting = postings[read_postings_];
   std::string_view account;
   if (!ReadPlainPosting(rest, account, posting.amount, posting.assertion)) return false;
-  posting.kind = Posting::Kind::kReal;
-  posting.inclusive = false;
-  posting.total = false;
-  if (!posting.dollars()) {
-    posting.commodity.clear();
-    posting.commodity.push_back('$');
-  }
+  MadeReal(posting);
   posting.line = line_;
   Assign(posting.account, account);
   ++read_postings_;
@@ -950,15 +956,9 @@ bool JournalParser::PostingLine(std::string_view rest) {
     postings.emplace_back();
   } else {
     Posting& posting = postings[read_postings_];
-    posting.kind = Posting::Kind::kReal;
     posting.amount.reset();
     posting.assertion.reset();
-    posting.inclusive = false;
-    posting.total = false;
-    if (!posting.dollars()) {
-      posting.commodity.clear();  // (g++ 12 warns falsely of "$" assigned)
-      posting.commodity.push_back('$');
-    }
+    MadeReal(posting);
   }
   if (!ReadPosting(rest, postings[read_postings_])) return false;
   ++read_postings_;
