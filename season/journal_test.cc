@@ -426,13 +426,59 @@ TEST(Journal, EveryAccountKeepsItsBalance) {
       << read.error.message;
 }
 
+// The rows of hledger's CSV of `text` (hledger 1.25's print -O csv, one row
+// a posting: txnidx, date, date2, status, code, description, comment,
+// account, amount, commodity, credit, debit, posting-status,
+// posting-comment), its heading dropped; empty when hledger refuses the
+// text or is missing.
+std::vector<std::vector<std::string>> HledgerPrintRows(const std::string& text) {
+  char path[] = "/tmp/zalvo-rindel-journal-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return {};
+  close(fd);
+  std::ofstream(path, std::ios::binary) << text;
+  const std::string command =
+      std::string("LANG=C.UTF-8 hledger -f ") + path + " print -O csv 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[256];
+  std::size_t n;
+  while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    output.append(buffer, n);
+  }
+  const int status = pipe == nullptr ? -1 : pclose(pipe);
+  unlink(path);
+  if (status != 0) return {};
+  // Quoted fields, "" for a quote, line feeds inside the quotes.
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    const char c = output[i];
+    if (quoted && c == '"' && i + 1 < output.size() && output[i + 1] == '"') {
+      field += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && (c == ',' || c == '\n')) {
+      rows.back().push_back(field);
+      field.clear();
+      if (c == '\n') rows.emplace_back();
+    } else if (c != '\r' || quoted) {
+      field += c;
+    }
+  }
+  if (rows.back().empty()) rows.pop_back();
+  if (!rows.empty()) rows.erase(rows.begin());
+  return rows;
+}
+
 // Each entry's texts and postings as hledger reads them, worked out by hand
-// from its rules: the description runs from after the date, a mark and a
-// code to a ';' (the comment after it), without its blanks at either end;
-// a comment line before the first posting is the entry's, after one the
-// posting's; a line of blanks ends the entry. Each case's entry is read
-// into the places of the one before it, whose other commodity, brackets,
-// amounts and comments none of them keeps.
+// from its rules and held against hledger's own print of them too: the description runs from after
+// the date, a mark and a code to a ';' (the comment after it), without its blanks at either end; a
+// comment line before the first posting is the entry's, after one the posting's; a line of blanks
+// ends the entry. Each case's entry is read into the places of the one before it, whose other
+// commodity, brackets, amounts and comments none of them keeps.
 TEST(Journal, EachEntrysTextsAsHledgerReadsThem) {
   struct Case {
     const char* name;
@@ -517,6 +563,35 @@ TEST(Journal, EachEntrysTextsAsHledgerReadsThem) {
       EXPECT_EQ(posting.kind, Posting::Kind::kReal) << c.name << ": " << posting.account;
     }
     EXPECT_EQ(postings, c.postings) << c.name;
+
+    // hledger's own reading of the same text: the last entry's rows.
+    if (!HaveHledger()) continue;
+    const std::vector<std::vector<std::string>> rows = HledgerPrintRows(before + c.text);
+    ASSERT_FALSE(rows.empty()) << c.name << ": hledger refuses it";
+    std::vector<std::vector<std::string>> last;
+    for (const auto& row : rows) {
+      ASSERT_EQ(row.size(), 14u) << c.name;
+      if (row[0] == rows.back()[0]) last.push_back(row);
+    }
+    ASSERT_EQ(last.size(), entry.postings.size()) << c.name;
+    std::string posting_comments;
+    for (std::size_t i = 0; i < last.size(); ++i) {
+      const std::vector<std::string>& row = last[i];
+      EXPECT_EQ(row[1], entry.date) << c.name;
+      EXPECT_EQ(row[2], entry.date2) << c.name;
+      EXPECT_EQ(row[5], entry.description) << c.name;
+      EXPECT_EQ(row[6], entry.comment) << c.name;
+      EXPECT_EQ(row[7], entry.postings[i].account) << c.name;
+      EXPECT_EQ(row[9], "$") << c.name;
+      const std::optional<Decimal> amount = Decimal::Parse(row[8]);
+      ASSERT_TRUE(amount && entry.postings[i].amount) << c.name << ": " << row[8];
+      EXPECT_EQ(*amount, *entry.postings[i].amount) << c.name << ": " << row[7];
+      if (!row[13].empty()) {
+        if (!posting_comments.empty()) posting_comments += '\n';
+        posting_comments += row[13];
+      }
+    }
+    EXPECT_EQ(posting_comments, entry.posting_comments) << c.name;
   }
 }
 
