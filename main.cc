@@ -40,7 +40,8 @@ constexpr char kHelp[] =
     "      --history       with --journal: write the season's entries, its figures,\n"
     "                        its totals by card type and by month, and charts of the\n"
     "                        money and of each card's change, and ask nothing\n"
-    "      --csv           with --history: write the season's entries as CSV instead\n"
+    "      --csv           with --history: write the season's entries as CSV instead;\n"
+    "                        with --plan: every way to book the card as CSV\n"
     "      --check         with --journal: check the whole season as a card run\n"
     "                        reads it, and say in one line what it holds; ask and\n"
     "                        write nothing\n"
@@ -56,6 +57,12 @@ constexpr char kHelp[] =
     "      --report=FILE   with --journal: write the season as one HTML page with\n"
     "                        charts, to print or send (FILE is replaced whole; '-'\n"
     "                        for the standard output), and ask nothing\n"
+    "      --plan          plan a card before booking it: ask its questions but the\n"
+    "                        arena, the advertising, the channel and the\n"
+    "                        celebrities, and write its change for every arena and\n"
+    "                        advertising level, the best marked (with --journal,\n"
+    "                        the money now and after); record nothing. With\n"
+    "                        --report=FILE: the plan as one HTML page\n"
     "  -h, --help          display this help and exit\n"
     "      --version       output version information and exit\n"
     "\n"
@@ -95,6 +102,12 @@ int main(int argc, char** argv) {
   // output that cannot be written, instead of dying of the signal.
   zr::KeepWritesFromKillingTheRun();
 
+  if (options.plan) {
+    zr::StandardInput in;
+    zr::StandardOutput out;
+    return zr::runs::RunPlan(
+        {.journal = options.journal, .csv = options.csv, .report = options.report}, in, out);
+  }
   if (options.history) return zr::runs::RunHistory(*options.journal, options.csv);
   if (options.check) return zr::runs::RunCheck(*options.journal);
   if (options.report) return zr::runs::RunReport(*options.journal, *options.report);

@@ -28,6 +28,7 @@ constexpr Known kKnown[] = {
     {"name", 0, "a TEXT", nullptr, &Options::name},
     {"undo", 0, "", &Options::undo, nullptr},
     {"report", 0, "a FILE", nullptr, &Options::report},
+    {"plan", 0, "", &Options::plan, nullptr},
     {"help", 'h', "", &Options::help, nullptr},
     {"version", 0, "", &Options::version, nullptr},
 };
@@ -134,6 +135,19 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
   }
   if (operand) return "extra operand '" + *operand + "'";
 
+  // A plan asks the card and records nothing; --csv and --report are its
+  // views, with or without a season.
+  if (options.plan) {
+    if (options.history || options.check || options.undo || options.date || options.name) {
+      return "option '--plan' records nothing: it takes no '--history', '--check', '--undo', "
+             "'--date' or '--name'";
+    }
+    if (options.csv && options.report) {
+      return "option '--plan' writes one view: '--csv' or '--report', not both";
+    }
+    return {};
+  }
+
   for (const auto& [given, name] :
        {std::pair{options.history, "--history"}, std::pair{options.check, "--check"},
         std::pair{options.undo, "--undo"}, std::pair{options.date.has_value(), "--date"},
@@ -143,7 +157,7 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
       return std::string("option '") + name + "' needs '--journal FILE'";
     }
   }
-  if (options.csv && !options.history) return "option '--csv' needs '--history'";
+  if (options.csv && !options.history) return "option '--csv' needs '--history' or '--plan'";
   if (options.history && (options.undo || options.date || options.name)) {
     return "option '--history' records nothing: it takes no '--undo', '--date' or '--name'";
   }

@@ -21,6 +21,7 @@ struct Options {
   std::optional<std::string> date;    // the card's date
   std::optional<std::string> name;    // the card's description
   std::optional<std::string> report;  // the season report's file, "-" for the standard output
+  bool plan = false;                  // plan a card: every arena and advertising level
 };
 
 // The arguments after the program's name, read as GNU tools read theirs:

@@ -16,8 +16,8 @@ namespace {
 using season::HistoryStyle;
 using season::WriteHistory;
 
-// How the history is drawn: as wide as COLUMNS says, or the terminal is, or
-// 80 columns; with block characters when the terminal shows UTF-8.
+}  // namespace
+
 HistoryStyle HistoryStyleHere() {
   HistoryStyle style;
   if (const char* columns = std::getenv("COLUMNS"); columns != nullptr && *columns != '\0') {
@@ -33,8 +33,6 @@ HistoryStyle HistoryStyleHere() {
   style.utf8 = TerminalIsUtf8();
   return style;
 }
-
-}  // namespace
 
 int RunHistory(const std::string& path, bool csv) {
   if (const auto [stream, why] = season::StreamThatIsTheJournal(path); stream >= 0) {

@@ -5,9 +5,11 @@
 #ifndef ZR_RUNS_RUNS_H_
 #define ZR_RUNS_RUNS_H_
 
+#include <optional>
 #include <string>
 
 #include "platform/streams.h"
+#include "season/history.h"
 
 namespace zr::runs {
 
@@ -60,6 +62,26 @@ int RunCheck(const std::string& path);
 // journal itself, or to the standard output for "-". 0 when it was written,
 // 1 otherwise (told).
 int RunReport(const std::string& journal, const std::string& report);
+
+// How the history and the plan are drawn here: as wide as COLUMNS says, or
+// the terminal is, or 80 columns; with block characters when the terminal
+// shows UTF-8.
+season::HistoryStyle HistoryStyleHere();
+
+// What the command line says of a plan.
+struct PlanOptions {
+  std::optional<std::string> journal;  // the season whose money the plan starts from
+  bool csv = false;                    // every option as CSV
+  std::optional<std::string> report;   // the plan as a page, "-" for the standard output
+};
+
+// Plans a card: asks its questions but the booker's choices (the arena,
+// the advertising, a television card's channel, a pay-per-view's
+// celebrities), under the rules of a card that is recorded, then writes
+// the plan (plan/plan.h) as text as wide as the terminal, as CSV, or as a
+// page; records nothing. With --csv or --report=- the questions go to the
+// standard error. 0 when the plan was written, 1 otherwise (told).
+int RunPlan(const PlanOptions& options, StandardInput& in, StandardOutput& out);
 
 }  // namespace zr::runs
 

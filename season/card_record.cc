@@ -16,10 +16,32 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A float as a tag value: the shortest plain decimal that reads back as it
-// (the fewest significant digits, correctly rounded, then written without
-// an exponent).
-//   0.478f -> "0.478"; 1183 -> "1183"; 1e30f -> "1000000000000000000000000000000"
+// One posting line, with the amounts in a column; `rest` (an assertion, a
+// comment) follows the amount.
+std::string PostingText(std::string_view account, std::string_view amount,
+                        std::string_view rest = {}) {
+  constexpr std::size_t kColumn = 28;
+  std::string line = "    ";
+  line += account;
+  line.append(account.size() < kColumn ? kColumn - account.size() : 0, ' ');
+  line += "  ";
+  line += amount;
+  line += rest;
+  return line + "\n";
+}
+
+// The kind of `card`'s type; nullptr for a type that calls no broadcast
+// computation.
+const CardKind* KindOf(const CardFigures& card) {
+  const CardKind* kind = nullptr;
+  for (const CardKind& known : kCardKinds) {
+    if (card.type == known.code) kind = &known;
+  }
+  return kind;
+}
+
+}  // namespace
+
 std::string TagNumber(float value) {
   if (!std::isfinite(value)) return "?";
   char scientific[32];
@@ -55,22 +77,6 @@ std::string TagNumber(float value) {
   if (digits == "0") plain = negative ? "-0" : "0";
   return plain;
 }
-
-// One posting line, with the amounts in a column; `rest` (an assertion, a
-// comment) follows the amount.
-std::string PostingText(std::string_view account, std::string_view amount,
-                        std::string_view rest = {}) {
-  constexpr std::size_t kColumn = 28;
-  std::string line = "    ";
-  line += account;
-  line.append(account.size() < kColumn ? kColumn - account.size() : 0, ' ');
-  line += "  ";
-  line += amount;
-  line += rest;
-  return line + "\n";
-}
-
-}  // namespace
 
 const CardKind* CardKindOfTag(std::string_view tag) {
   for (const CardKind& kind : kCardKinds) {
@@ -377,6 +383,19 @@ std::string OpeningTransaction(const Decimal& balance, std::string_view date) {
          PostingText(kCash, Dollars(balance), " = " + Dollars(balance));
 }
 
+CardMoney CardMoneyOf(const CardFigures& card) {
+  const CardKind* kind = KindOf(card);
+  CardMoney money;
+  money.gate = RoundToCents(Decimal::FromFloat(card.gate));
+  money.merchandise = RoundToCents(Decimal::FromFloat(card.merchandise));
+  money.arena = RoundToCents(Decimal::FromFloat(card.capacity));
+  money.advertising = RoundToCents(Decimal::FromFloat(card.advertisingcost));
+  const float revenue = kind != nullptr && kind->revenue != nullptr ? card.*kind->revenue : 0;
+  money.revenue = RoundToCents(Decimal::FromFloat(revenue));
+  money.change = money.gate + money.merchandise - money.arena - money.advertising + money.revenue;
+  return money;
+}
+
 std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal& before,
                                           std::string_view date, std::string_view name,
                                           std::size_t number) {
@@ -385,10 +404,7 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
         card.TVRevenue, card.PPVRevenue, card.NetRevenue, card.newtotal, card.attendance}) {
     if (!std::isfinite(figure)) return std::nullopt;
   }
-  const CardKind* kind = nullptr;  // none for a type that calls no broadcast computation
-  for (const CardKind& known : kCardKinds) {
-    if (card.type == known.code) kind = &known;
-  }
+  const CardKind* kind = KindOf(card);  // none for a type that calls no broadcast computation
   std::string description =
       kind != nullptr ? std::string(kind->description) : "card of type " + TagNumber(card.type);
   if (!name.empty()) description = name;
@@ -432,15 +448,9 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
 
   // Income is posted negative and costs positive; assets:cash takes the
   // opposite of their sum, so the transaction balances exactly.
-  const Decimal gate = RoundToCents(Decimal::FromFloat(card.gate));
-  const Decimal merchandise = RoundToCents(Decimal::FromFloat(card.merchandise));
-  const Decimal arena = RoundToCents(Decimal::FromFloat(card.capacity));
-  const Decimal advertising = RoundToCents(Decimal::FromFloat(card.advertisingcost));
-  const float revenue_figure =
-      kind != nullptr && kind->revenue != nullptr ? card.*kind->revenue : 0;
-  const Decimal revenue = RoundToCents(Decimal::FromFloat(revenue_figure));
+  const auto [gate, merchandise, arena, advertising, revenue, card_change] = CardMoneyOf(card);
   const Decimal rounding = RoundToCents(before) - before;
-  const Decimal change = gate + merchandise - arena - advertising + revenue + rounding;
+  const Decimal change = card_change + rounding;
   const Decimal after = before + change;
 
   std::string text = std::string(date) + " " + description + "\n    ; " + tags + "\n";

@@ -134,6 +134,25 @@ std::string MissingDeclarations(const JournalParser& declared);
 //                           "    assets:cash  $5000.00 = $5000.00\n" (with aligned amounts)
 std::string OpeningTransaction(const Decimal& balance, std::string_view date);
 
+// A float as a card's tag writes it: the shortest plain decimal that reads
+// back as it (the fewest significant digits, then no exponent); "?" for a
+// value that is not finite.
+//   0.478f -> "0.478"; 1183 -> "1183"; 1e30f -> "1000000000000000000000000000000"
+std::string TagNumber(float value);
+
+// The money a card's record posts, each figure rounded to the cent (ties
+// to even): the gross gate, the merchandise, the arena, the advertising and
+// the broadcast revenue of its kind (0 for a house show or another type),
+// and the change they make to assets:cash.
+//   (the worked house show) -> 2957.50, 709.80, 5000.00, 100.00, 0, change -1432.70
+struct CardMoney {
+  Decimal gate, merchandise, arena, advertising, revenue;
+  Decimal change;  // gate + merchandise - arena - advertising + revenue
+  // The live event's part of the change: the house gate as recorded.
+  Decimal house() const { return gate + merchandise - arena - advertising; }
+};
+CardMoney CardMoneyOf(const CardFigures& card);
+
 // One card as the journal records it.
 struct CardRecord {
   std::string text;  // the transaction, ending with its line feed

@@ -199,12 +199,6 @@ std::string_view Fitted(const Decimal& amount, std::size_t width, char (&buffer)
   return std::string_view(buffer, static_cast<std::size_t>(std::max(length, 0)));
 }
 
-std::string Fitted(const Decimal& amount, std::size_t width) {
-  char buffer[kFitted];
-  std::string spare;
-  return std::string(Fitted(amount, width, buffer, spare));
-}
-
 // `line` with a space and then `column`. (Appended in place: g++ 12 warns
 // falsely, -Wrestrict, on a literal + a temporary string.)
 void AddColumn(std::string& line, const std::string& column) {
@@ -242,6 +236,12 @@ Scale ScaleFor(double high, double low) {  // high >= 0 >= low
 }
 
 }  // namespace
+
+std::string FittedMoney(const Decimal& amount, std::size_t width) {
+  char buffer[kFitted];
+  std::string spare;
+  return std::string(Fitted(amount, width, buffer, spare));
+}
 
 std::vector<std::string> Chart(const std::vector<Decimal>& values, std::size_t cards,
                                const HistoryStyle& style) {
@@ -508,7 +508,7 @@ std::string History::Labelled(std::string_view label, const Decimal& amount) con
   const std::size_t room = style_.width > money.size() + 2 ? style_.width - money.size() - 2 : 0;
   if (Columns(label) <= room) return FitColumns(label, room, style_.utf8) + ", " + money + "\n";
   if (room >= 12) return FitColumns(label, room, style_.utf8) + ", " + money + "\n";
-  const std::string shortened = Fitted(amount, 8);
+  const std::string shortened = FittedMoney(amount, 8);
   const std::size_t left =
       style_.width > shortened.size() + 2 ? style_.width - shortened.size() - 2 : 0;
   return FitColumns(label, left, style_.utf8) + ", " + shortened + "\n";
@@ -525,7 +525,7 @@ std::string History::TotalsTable(std::string_view heading,
     std::string line = PadColumns(FitColumns(label, kTotalsLabel, style_.utf8), kTotalsLabel);
     AddColumn(line, PadColumnsLeft(GroupThousands(std::to_string(totals.cards)), kTotalsCards));
     AddColumn(line, PadColumnsLeft(Count(totals.Attendance().ToString()), kTotalsAttendance));
-    AddColumn(line, PadColumnsLeft(Fitted(totals.change, kMoney), kMoney));
+    AddColumn(line, PadColumnsLeft(FittedMoney(totals.change, kMoney), kMoney));
     text += line + "\n";
   }
   return text;
@@ -560,7 +560,8 @@ std::string History::Ending() const {
   } else {
     const std::string label = "Change: ";
     text += season + "\n" + label +
-            Fitted(change, style_.width > label.size() ? style_.width - label.size() : 0) + "\n";
+            FittedMoney(change, style_.width > label.size() ? style_.width - label.size() : 0) +
+            "\n";
   }
   text += Labelled("Best card: " + best_->date + " " + best_->name, best_->change);
   text += Labelled("Worst card: " + worst_->date + " " + worst_->name, worst_->change);

@@ -26,6 +26,13 @@ struct HistoryStyle {
   bool utf8 = false;       // block characters and "…" rather than plain ASCII
 };
 
+// An amount in at most `width` characters (8 at the least): as Money writes
+// it when it fits, else shortened to thousands, millions, billions or
+// trillions with one decimal, or to a power of ten beyond those; the
+// history's columns, and every view that fits amounts so, write it.
+//   (346500, 11) -> "$346,500.00"; (346500, 8) -> "$346.5K"; (-12345678, 8) -> "-$12.3M"
+std::string FittedMoney(const Decimal& amount, std::size_t width);
+
 // The chart of `values` (oldest first, at most the columns the width leaves
 // beside the axis labels; `cards` is how many cards the season has in all):
 // bars go up from a zero line for gains (or money) and down from it for

@@ -729,6 +729,18 @@ std::string EscapeHtml(const std::string& text) {
   return escaped;
 }
 
+std::string PageStart(const std::string& title, std::string_view more_style) {
+  const std::string style = std::string(kStyle) + std::string(more_style);
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+         "'sha256-" +
+         Sha256Base64(style) +
+         "'; base-uri 'none'; form-action 'none'\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         "<title>" +
+         EscapeHtml(title) + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n<main>\n";
+}
+
 std::string ReportHtml(const std::deque<Entry>& entries, const std::string& journal_name,
                        const ReportLimits& limits) {
   std::vector<const Entry*> live;  // the cards not reversed
@@ -741,16 +753,8 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
     if (!entry.reversed) live.push_back(&entry);
   }
 
-  std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-      "'sha256-" +
-      Sha256Base64(kStyle) +
-      "'; base-uri 'none'; form-action 'none'\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>Season report: " +
-      EscapeHtml(journal_name) + "</title>\n<style>" + std::string(kStyle) +
-      "</style>\n</head>\n<body>\n<main>\n<section class=\"first\">\n<h1>Season report</h1>\n";
+  std::string html = PageStart("Season report: " + journal_name) +
+                     "<section class=\"first\">\n<h1>Season report</h1>\n";
   std::string source = EscapeHtml(journal_name);
   if (!entries.empty()) source += ", " + entries.front().date + " to " + entries.back().date;
   html += "<p class=\"source\">" + source + "</p>\n";

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "season/card_record.h"
@@ -58,6 +59,14 @@ struct ReportLimits {
 //     per chart and a table of both entries
 std::string ReportHtml(const std::deque<Entry>& entries, const std::string& journal_name,
                        const ReportLimits& limits = {});
+
+// The start of a page in the report's style and safety, up to and with
+// its <main>: the policy that lets it load and run nothing but its own
+// style sheet (the report's, then `more_style`, hashed), and `title`
+// escaped. The page closes with "</main>\n</body>\n</html>\n".
+//   ("Season report: x.journal") -> "<!DOCTYPE html>\n..." "<title>Season report:
+//   x.journal</title>"
+std::string PageStart(const std::string& title, std::string_view more_style = {});
 
 // `text` with &, <, >, " and ' written as character references, so that it
 // shows as itself in an HTML text or attribute value.

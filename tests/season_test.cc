@@ -867,7 +867,8 @@ TEST_F(Season, HistoryAsCsv) {
       << run.output;
   const ProcessResult usage = RunPiped("", {.args = {"-j", journal_, "--csv"}});
   EXPECT_EQ(usage.status, 2);
-  EXPECT_TRUE(usage.errors.starts_with("zalvo-rindel: option '--csv' needs '--history'\n"));
+  EXPECT_TRUE(
+      usage.errors.starts_with("zalvo-rindel: option '--csv' needs '--history' or '--plan'\n"));
   if (!HaveTool("python3") || !HaveTool("hledger")) GTEST_SKIP() << "needs python3 and hledger";
   const std::string file = (folder_ / "season.csv").string();
   WriteFile(file, run.output);

@@ -1,0 +1,224 @@
+#include "plan/plan_text.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "season/history.h"
+#include "season/history_text.h"
+#include "season/money.h"
+
+namespace zr::plan {
+namespace {
+
+using season::Decimal;
+using season::FittedMoney;
+using season::Money;
+using season::PadColumns;
+using season::PadColumnsLeft;
+
+// The columns of the table: the arena's short name, and in each cell a
+// space, the amount, the broadcast choice's mark (for a type with choices)
+// and the mark of a best.
+constexpr std::size_t kLabel = 14;
+// The narrowest amount: any amount shortened fits it ("-$999.9K").
+constexpr std::size_t kLeastAmount = 8;
+// The labels of the best plan in full.
+constexpr std::size_t kFigureLabel = 17;
+constexpr std::size_t kLeastWidth = 40;
+
+std::string_view KindName(float type) {
+  if (type == 1) return "a pay-per-view";
+  if (type == 2) return "a television card";
+  if (type == 4) return "an internet broadcast";
+  return "a house show";
+}
+
+// `text` in lines of at most `width` columns, broken at its spaces.
+std::string Wrapped(std::string_view text, std::size_t width) {
+  std::string out, line;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  return out + line + "\n";
+}
+
+void TrimEnd(std::string& line) {
+  while (line.ends_with(' ')) line.pop_back();
+}
+
+// The mark of a best: '#' the best of all, '*' the best of its arena.
+char BestMark(const Plan& plan, const Option& option) {
+  if (&option == &plan.Best()) return '#';
+  if (&option == &plan.RowBest(option.arena)) return '*';
+  return ' ';
+}
+
+std::string_view ChoiceMark(const Option& option) {
+  return option.choice != nullptr ? option.choice->mark : std::string_view();
+}
+
+// The table, as wide as `width` lets its amounts be; empty when even the
+// narrowest amounts do not fit.
+std::string Table(const Plan& plan, std::size_t width) {
+  const std::size_t choice = plan.answers.type == 1 || plan.answers.type == 2 ? 1 : 0;
+  const auto table_width = [choice](std::size_t amount) {
+    return kLabel + kLevels * (1 + amount + choice + 1);
+  };
+  if (table_width(kLeastAmount) > width) return {};
+  std::size_t needed = kLeastAmount;
+  for (int arena = 1; arena <= kArenas; ++arena) {
+    for (int level = 0; level < kLevels; ++level) {
+      needed = std::max(needed, Money(plan.CellBest(arena, level).money.change).size());
+    }
+  }
+  std::size_t amount = kLeastAmount;
+  while (amount < needed && table_width(amount + 1) <= width) ++amount;
+
+  std::string text = PadColumns("Arena", kLabel);
+  for (const std::string_view level : kAdvertisingNames) {
+    text += PadColumnsLeft(level, 1 + amount);
+    text.append(choice + 1, ' ');
+  }
+  TrimEnd(text);
+  text += '\n';
+  for (int arena = 1; arena <= kArenas; ++arena) {
+    std::string line = PadColumns(kArenaNames[arena - 1].short_name, kLabel);
+    for (int level = 0; level < kLevels; ++level) {
+      const Option& cell = plan.CellBest(arena, level);
+      line += ' ';
+      line += PadColumnsLeft(FittedMoney(cell.money.change, amount), amount);
+      line += ChoiceMark(cell);
+      line += BestMark(plan, cell);
+    }
+    TrimEnd(line);
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The best of each arena, a line each: for a width the table does not fit.
+std::string List(const Plan& plan, std::size_t width) {
+  const std::size_t choice = plan.answers.type == 1 || plan.answers.type == 2 ? 2 : 0;
+  const std::size_t fixed = kLabel + 1 + 9 + choice + 1;  // the name, the level, the choice
+  std::size_t needed = kLeastAmount;
+  for (int arena = 1; arena <= kArenas; ++arena) {
+    needed = std::max(needed, Money(plan.RowBest(arena).money.change).size());
+  }
+  const std::size_t amount = std::clamp(width - fixed - 1, kLeastAmount, needed);
+  const std::string_view terms = plan.answers.type == 1   ? ", celebrities"
+                                 : plan.answers.type == 2 ? ", channel"
+                                                          : "";
+  std::string text = Wrapped(
+      "The best of each arena: its advertising" + std::string(terms) + " and change.", width);
+  for (int arena = 1; arena <= kArenas; ++arena) {
+    const Option& best = plan.RowBest(arena);
+    std::string line = PadColumns(kArenaNames[arena - 1].short_name, kLabel) + " " +
+                       PadColumns(kAdvertisingNames[best.advertising], 9);
+    if (choice > 0) line += " " + std::string(ChoiceMark(best));
+    line += " " + PadColumnsLeft(FittedMoney(best.money.change, amount), amount);
+    line += BestMark(plan, best);
+    TrimEnd(line);
+    text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string CountText(float count) {
+  std::string digits = season::TagNumber(count);
+  const bool negative = digits.starts_with('-');
+  if (negative) digits.erase(0, 1);
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return season::TagNumber(count);
+  return (negative ? "-" : "") + season::GroupThousands(digits);
+}
+
+std::string PlanTitle(const Plan& plan) {
+  return "The change of " + std::string(KindName(plan.answers.type)) +
+         " by arena and advertising (the live event's net and the broadcast revenue)";
+}
+
+std::vector<std::string> PlanNotes(const Plan& plan) {
+  std::vector<std::string> notes = {"* the best of its arena, # the best of all."};
+  if (plan.answers.type == 2) {
+    notes.emplace_back(
+        "The figure after each amount is the channel: 1 local UHF station, 2 minor cable "
+        "station, 3 major cable station, 4 major network.");
+  }
+  if (plan.answers.type == 1) {
+    notes.emplace_back(
+        "The mark after each amount is the celebrities: - none, a appear, w appear and wrestle.");
+  }
+  notes.emplace_back("Ties go to the choice that costs least, then to the smaller arena.");
+  return notes;
+}
+
+std::vector<Figure> OptionFigures(const Plan& plan, const Option& option,
+                                  const std::optional<Decimal>& now, bool short_names) {
+  const ArenaName& arena = kArenaNames[option.arena - 1];
+  const CardFigures& card = option.card;
+  std::vector<Figure> figures = {
+      {"Arena", std::string(short_names ? arena.short_name : arena.name) + " (" +
+                    std::to_string(option.arena) + ")"},
+      {"Advertising", std::string(kAdvertisingNames[option.advertising]) + " (" +
+                          std::to_string(option.advertising) + ")"}};
+  const BroadcastTerms terms = BroadcastTermsOf(plan.answers.type);
+  if (option.choice != nullptr) {
+    std::string choice(option.choice->name);
+    if (plan.answers.type == 2) choice += " (" + std::to_string(option.choice->code) + ")";
+    figures.push_back({std::string(terms.choice), choice});
+  }
+  figures.push_back(
+      {"Attendance", CountText(card.attendance) + " of " + CountText(card.capacity) + " seats"});
+  const auto money = [&figures](std::string_view label, const Decimal& amount) {
+    figures.push_back({std::string(label), Money(amount), amount});
+  };
+  money("Gate", option.money.gate);
+  money("Merchandise", option.money.merchandise);
+  money("House gate", option.money.house());
+  if (!terms.rating.empty()) {
+    figures.push_back({std::string(terms.rating), season::TagNumber(RatingOf(card))});
+    money(terms.revenue, option.money.revenue);
+  }
+  money("Change", option.money.change);
+  if (now) {
+    money("Money now", *now);
+    money("Money after", MoneyAfter(option, *now));
+  }
+  return figures;
+}
+
+std::string PlanText(const Plan& plan, std::size_t width, const std::optional<Decimal>& now) {
+  width = std::max(width, kLeastWidth);
+  std::string text = Wrapped(PlanTitle(plan) + ":", width);
+  std::string table = Table(plan, width);
+  text += table.empty() ? List(plan, width) : table;
+  for (const std::string& note : PlanNotes(plan)) text += Wrapped(note, width);
+  text += "\nThe best plan:\n";
+  const std::size_t room = width - kFigureLabel;
+  for (const bool short_names : {false, true}) {
+    const std::vector<Figure> figures = OptionFigures(plan, plan.Best(), now, short_names);
+    if (!short_names && figures.front().value.size() > room) continue;
+    for (const Figure& figure : figures) {
+      std::string value = figure.value;
+      // An amount too long is shortened; a count loses its seats.
+      if (value.size() > room) {
+        value =
+            figure.amount ? FittedMoney(*figure.amount, room) : value.substr(0, value.find(' '));
+      }
+      text += PadColumns(figure.label, kFigureLabel) + value + "\n";
+    }
+    break;
+  }
+  return text;
+}
+
+}  // namespace zr::plan
