@@ -58,7 +58,7 @@ inline constexpr BroadcastChoice kChannels[] = {
     {4, "4", "major network", 4, 0, 0},
 };
 inline constexpr BroadcastChoice kCelebrities[] = {
-    {0, "-", "none", 0, 'N', 'N'},
+    {0, "n", "none", 0, 'N', 'N'},
     {1, "a", "appear", 0, 'Y', 'N'},
     {2, "w", "appear and wrestle", 0, 'Y', 'Y'},
 };

@@ -155,7 +155,7 @@ std::vector<std::string> PlanNotes(const Plan& plan) {
   }
   if (plan.answers.type == 1) {
     notes.emplace_back(
-        "The mark after each amount is the celebrities: - none, a appear, w appear and wrestle.");
+        "The mark after each amount is the celebrities: n none, a appear, w appear and wrestle.");
   }
   notes.emplace_back("Ties go to the choice that costs least, then to the smaller arena.");
   return notes;
