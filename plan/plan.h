@@ -105,7 +105,9 @@ struct Plan {
   const Option& At(int arena, int advertising, std::size_t choice = 0) const;
   const Option& Best() const { return options[best]; }
   const Option& CellBest(int arena, int advertising) const;
-  const Option& RowBest(int arena) const { return options[row_best[arena - 1]]; }
+  const Option& RowBest(int arena) const {
+    return options[row_best[static_cast<std::size_t>(arena - 1)]];
+  }
 };
 
 // Whether option `a` is better than `b`: a larger change, then (a tie) the

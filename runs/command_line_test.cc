@@ -47,5 +47,38 @@ TEST(CommandLine, ShortOptionsRunTogether) {
   EXPECT_EQ(options.journal.value_or(""), "s.journal");
 }
 
+// A plan takes a season or none, and its views; it records nothing, so the
+// options of a recorded entry are refused with it.
+TEST(CommandLine, APlanAndItsViews) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* problem;  // "" for none
+  };
+  const Case kCases[] = {
+      {{"--plan"}, ""},
+      {{"--plan", "--csv"}, ""},
+      {{"--plan", "--report=plan.html"}, ""},
+      {{"-j", "s.journal", "--plan", "--report", "-"}, ""},
+      {{"--csv"}, "option '--csv' needs '--history' or '--plan'"},
+      {{"--report=plan.html"}, "option '--report' needs '--journal FILE'"},
+      {{"--plan", "--csv", "--report=p.html"},
+       "option '--plan' writes one view: '--csv' or '--report', not both"},
+      {{"-j", "s.journal", "--plan", "--date", "2026-01-02"},
+       "option '--plan' records nothing: it takes no '--history', '--check', '--undo', '--date' "
+       "or '--name'"},
+      {{"-j", "s.journal", "--plan", "--undo"},
+       "option '--plan' records nothing: it takes no '--history', '--check', '--undo', '--date' "
+       "or '--name'"},
+  };
+  for (const Case& c : kCases) {
+    Options options;
+    EXPECT_EQ(ReadCommandLine(c.arguments, options), c.problem)
+        << ::testing::PrintToString(c.arguments);
+  }
+  Options options;
+  ASSERT_EQ(ReadCommandLine({"--pl", "--csv"}, options), "");
+  EXPECT_TRUE(options.plan && options.csv);
+}
+
 }  // namespace
 }  // namespace zr::runs

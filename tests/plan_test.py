@@ -46,14 +46,9 @@ REVENUE_ACCOUNT = {"ppv": "income:pay-per-view", "tv": "income:television",
 OPENING = ("2026-12-01 opening balance\n    equity:opening balances  $-5000.00\n"
            "    assets:cash  $5000.00 = $5000.00\n")
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
-    return condition
+# The report test's own checking: each failure said and counted.
+check = report.check
+failures = report.failures
 
 
 def run(binary, args, answers, env=None):
@@ -293,6 +288,22 @@ def page_checks(binary, folder, browser):
     check(stdout.stdout.decode().startswith("<!DOCTYPE html>") and
           "What type of card" in stdout.stderr.decode(),
           "--report=-: the page on the standard output, the questions on the standard error")
+
+    # Never written over the journal, through a link, or into a folder;
+    # nothing asked then is recorded either.
+    with open(journal, "rb") as f:
+        season = f.read()
+    os.symlink("elsewhere.html", os.path.join(folder, "link.html"))
+    for target, said in ((journal, "journal"), (os.path.join(folder, "link.html"), "link"),
+                         (folder, "folder"), (journal + ".zr-rollback", "own files")):
+        result = run(binary, ["--journal", journal, "--plan", "--report=" + target],
+                     "\n".join(PLANS["ppv"]) + "\n")
+        check(result.returncode == 1 and said in result.stderr.decode() and
+              "no plan was made" in result.stderr.decode(),
+              "a page to %s refused: %d %r" % (target, result.returncode, result.stderr))
+    with open(journal, "rb") as f:
+        check(f.read() == season, "refused pages leave the journal as it was")
+    check(not os.path.exists(os.path.join(folder, "elsewhere.html")), "no page through a link")
 
     def shown(row):
         amount = cents(row["change"])

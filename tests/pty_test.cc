@@ -600,5 +600,24 @@ TEST(Terminal, AnEditWhileTheConfirmationWaitsIsSeen) {
   EXPECT_EQ(temp.Read(), season);
 }
 
+// At a terminal a plan asks an answer that is not one of its question's
+// again, as a recorded card does, and then writes the plan; the arena and
+// the advertising are never asked.
+TEST(Terminal, APlanAsksAWrongAnswerAgain) {
+  TerminalSession session(0, {BinaryPath(), "--plan"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("Netbroadcast ?\r\n")) << session.screen();
+  const std::size_t from = session.screen().size();
+  session.Type("7\n");
+  ASSERT_TRUE(session.WaitFor("What type of card was this ? 1 for PPV\r\n", from))
+      << session.screen();
+  session.Type("3 0 0 0 0 0 0 0 0 0 0 N 0\n");
+  EXPECT_EQ(session.Finish(), 0);
+  const std::string& screen = session.screen();
+  EXPECT_NE(screen.find("Change           $346,500.00\r\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("What was the size ?"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("How much advertising"), std::string::npos) << screen;
+}
+
 }  // namespace
 }  // namespace zr::testing
