@@ -122,8 +122,14 @@ std::string List(const Plan& plan, std::size_t width) {
     const Option& best = plan.RowBest(arena);
     std::string line = PadColumns(kArenaNames[arena - 1].short_name, kLabel) + " " +
                        PadColumns(kAdvertisingNames[best.advertising], 9);
-    if (choice > 0) line += " " + std::string(ChoiceMark(best));
-    line += " " + PadColumnsLeft(FittedMoney(best.money.change, amount), amount);
+    // Appended piece by piece (g++ 12 warns falsely, -Wrestrict, on a
+    // literal + a temporary string).
+    if (choice > 0) {
+      line += ' ';
+      line += ChoiceMark(best);
+    }
+    line += ' ';
+    line += PadColumnsLeft(FittedMoney(best.money.change, amount), amount);
     line += BestMark(plan, best);
     TrimEnd(line);
     text += line + "\n";
@@ -138,7 +144,9 @@ std::string CountText(float count) {
   const bool negative = digits.starts_with('-');
   if (negative) digits.erase(0, 1);
   if (digits.find_first_not_of("0123456789") != std::string::npos) return season::TagNumber(count);
-  return (negative ? "-" : "") + season::GroupThousands(digits);
+  std::string text = negative ? "-" : "";
+  text += season::GroupThousands(digits);
+  return text;
 }
 
 std::string PlanTitle(const Plan& plan) {

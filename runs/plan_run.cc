@@ -78,9 +78,14 @@ int RunPlan(const PlanOptions& options, StandardInput& in, StandardOutput& out) 
       if (stream != 2) Tell(why);
       return 1;
     }
-    if (to_file &&
-        (*options.report == path || NameOf(*options.report).find(".zr-") != std::string::npos)) {
-      Tell(*options.report + " is the journal or a name the program keeps for its own files; " +
+    if (to_file && *options.report == path) {
+      Tell(path + " is the journal itself; " + kNoPlan);
+      return 1;
+    }
+    // The files the program keeps beside a journal (its rollback record,
+    // "NAME.zr-rollback", and its new files) are never a page's place.
+    if (to_file && NameOf(*options.report).find(".zr-") != std::string::npos) {
+      Tell(*options.report + " is a name the program keeps for its own files beside a journal; " +
            kNoPlan);
       return 1;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -133,6 +134,29 @@ TEST(EndToEnd, TheReadmeShowsWhatTheProgramSays) {
       EXPECT_NE(line.find("| build/release/zalvo-rindel"), std::string::npos) << line;
     }
   }
+}
+
+// The plan of a house show without a match (worked out by hand, 3.10 a
+// head less the arena and the advertising): the bingo hall is best without
+// advertising, the small local arena with radio, WRESTLESTOCK with all of it
+// and best of all. Its CSV goes alone to the standard output, a row for each
+// of the 54 options, the questions to the standard error.
+TEST(EndToEnd, APlanOfAHouseShowWithoutMatches) {
+  const std::string answers = "3 0 0 0 0 0 0 0 0 0 0 N 0\n";
+  const ProcessResult text =
+      RunPiped(answers, {.args = {"--plan"}, .in_child = [] { setenv("COLUMNS", "100", 1); }});
+  EXPECT_EQ(text.status, 0) << text.errors;
+  for (const char* shown :
+       {"\nbingo hall          -$43.80*     -$128.30 ",
+        "\nlocal arena      -$4,225.00    -$2,775.00    -$1,425.00       -$75.00*   -$3,025.00 ",
+        "   $346,500.00#\n", "\nChange           $346,500.00\n"}) {
+    EXPECT_NE(text.output.find(shown), std::string::npos) << shown << "\n" << text.output;
+  }
+  const ProcessResult csv = RunPiped(answers, {.args = {"--plan", "--csv"}});
+  EXPECT_EQ(csv.status, 0) << csv.errors;
+  EXPECT_TRUE(csv.output.starts_with("arena,arena_name,")) << csv.output;
+  EXPECT_EQ(std::count(csv.output.begin(), csv.output.end(), '\n'), 55);
+  EXPECT_NE(csv.errors.find("What type of card was this ?"), std::string::npos) << csv.errors;
 }
 
 }  // namespace
