@@ -20,7 +20,8 @@ using season::PadColumnsLeft;
 // space, the amount, the broadcast choice's mark (for a type with choices)
 // and the mark of a best.
 constexpr std::size_t kLabel = 14;
-// The narrowest amount: any amount shortened fits it ("-$999.9K").
+// The narrowest amount: any amount shortened fits it ("-$999.9K"), but
+// those beyond the trillions ("-$1.2e+15", LeastAmount).
 constexpr std::size_t kLeastAmount = 8;
 // The labels of the best plan in full.
 constexpr std::size_t kFigureLabel = 17;
@@ -65,6 +66,17 @@ std::string_view ChoiceMark(const Option& option) {
   return option.choice != nullptr ? option.choice->mark : std::string_view();
 }
 
+// The columns the amounts of `options` take in full (`full`), or shortened
+// to the fewest (at least kLeastAmount).
+std::size_t AmountColumns(const std::vector<const Option*>& options, bool full) {
+  std::size_t columns = kLeastAmount;
+  for (const Option* option : options) {
+    const Decimal& change = option->money.change;
+    columns = std::max(columns, (full ? Money(change) : FittedMoney(change, kLeastAmount)).size());
+  }
+  return columns;
+}
+
 // The table, as wide as `width` lets its amounts be; empty when even the
 // narrowest amounts do not fit.
 std::string Table(const Plan& plan, std::size_t width) {
@@ -72,14 +84,13 @@ std::string Table(const Plan& plan, std::size_t width) {
   const auto table_width = [choice](std::size_t amount) {
     return kLabel + kLevels * (1 + amount + choice + 1);
   };
-  if (table_width(kLeastAmount) > width) return {};
-  std::size_t needed = kLeastAmount;
+  std::vector<const Option*> cells;
   for (int arena = 1; arena <= kArenas; ++arena) {
-    for (int level = 0; level < kLevels; ++level) {
-      needed = std::max(needed, Money(plan.CellBest(arena, level).money.change).size());
-    }
+    for (int level = 0; level < kLevels; ++level) cells.push_back(&plan.CellBest(arena, level));
   }
-  std::size_t amount = kLeastAmount;
+  std::size_t amount = AmountColumns(cells, false);
+  if (table_width(amount) > width) return {};
+  const std::size_t needed = AmountColumns(cells, true);
   while (amount < needed && table_width(amount + 1) <= width) ++amount;
 
   std::string text = PadColumns("Arena", kLabel);
@@ -108,11 +119,10 @@ std::string Table(const Plan& plan, std::size_t width) {
 std::string List(const Plan& plan, std::size_t width) {
   const std::size_t choice = plan.answers.type == 1 || plan.answers.type == 2 ? 2 : 0;
   const std::size_t fixed = kLabel + 1 + 9 + choice + 1;  // the name, the level, the choice
-  std::size_t needed = kLeastAmount;
-  for (int arena = 1; arena <= kArenas; ++arena) {
-    needed = std::max(needed, Money(plan.RowBest(arena).money.change).size());
-  }
-  const std::size_t amount = std::clamp(width - fixed - 1, kLeastAmount, needed);
+  std::vector<const Option*> bests;
+  for (int arena = 1; arena <= kArenas; ++arena) bests.push_back(&plan.RowBest(arena));
+  const std::size_t amount = std::clamp(width - fixed - 1, AmountColumns(bests, false),
+                                        std::max(AmountColumns(bests, true), kLeastAmount + 1));
   const std::string_view terms = plan.answers.type == 1   ? ", celebrities"
                                  : plan.answers.type == 2 ? ", channel"
                                                           : "";

@@ -43,9 +43,20 @@ std::string LineOf(const std::string& text, const std::string& start) {
 // channel's or celebrities' mark and the mark of a best), the list below.
 TEST(PlanTextTest, FitsEveryWidthFrom40To200) {
   const Decimal now = *Decimal::Parse("1234567.89");
-  for (const float type : {1.0f, 2.0f, 3.0f, 4.0f}) {
-    const Plan plan = MakePlan(Card(type));
-    const std::size_t table = type == 1 || type == 2 ? 80 : 74;
+  // Absurd counts (the plan takes any): amounts beyond the trillions,
+  // gained and lost; a loss of ten quadrillions ("-$8.0e+16") takes nine
+  // columns, and the table one more in each cell.
+  CardFigures gains = Card(2), losses = Card(2);
+  gains.matches = gains.title = gains.change = 1e6f;
+  losses.matches = losses.bad = losses.dud = losses.change = 1e7f;
+  struct {
+    CardFigures card;
+    std::size_t table;  // the least width of the table
+  } const kPlans[] = {{Card(1), 80}, {Card(2), 80}, {Card(3), 74},
+                      {Card(4), 74}, {gains, 80},   {losses, 86}};
+  for (const auto& [card, table] : kPlans) {
+    const Plan plan = MakePlan(card);
+    const float type = card.type;
     for (std::size_t width = 40; width <= 200; ++width) {
       const std::string text = PlanText(plan, width, now);
       for (const std::string& line : Lines(text)) {
