@@ -16,30 +16,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// One posting line, with the amounts in a column; `rest` (an assertion, a
-// comment) follows the amount.
-std::string PostingText(std::string_view account, std::string_view amount,
-                        std::string_view rest = {}) {
-  constexpr std::size_t kColumn = 28;
-  std::string line = "    ";
-  line += account;
-  line.append(account.size() < kColumn ? kColumn - account.size() : 0, ' ');
-  line += "  ";
-  line += amount;
-  line += rest;
-  return line + "\n";
-}
-
-// The kind of `card`'s type; nullptr for a type that calls no broadcast
-// computation.
-const CardKind* KindOf(const CardFigures& card) {
-  const CardKind* kind = nullptr;
-  for (const CardKind& known : kCardKinds) {
-    if (card.type == known.code) kind = &known;
-  }
-  return kind;
-}
-
 }  // namespace
 
 std::string TagNumber(float value) {
@@ -77,6 +53,34 @@ std::string TagNumber(float value) {
   if (digits == "0") plain = negative ? "-0" : "0";
   return plain;
 }
+
+namespace {
+
+// One posting line, with the amounts in a column; `rest` (an assertion, a
+// comment) follows the amount.
+std::string PostingText(std::string_view account, std::string_view amount,
+                        std::string_view rest = {}) {
+  constexpr std::size_t kColumn = 28;
+  std::string line = "    ";
+  line += account;
+  line.append(account.size() < kColumn ? kColumn - account.size() : 0, ' ');
+  line += "  ";
+  line += amount;
+  line += rest;
+  return line + "\n";
+}
+
+// The kind of `card`'s type; nullptr for a type that calls no broadcast
+// computation.
+const CardKind* KindOf(const CardFigures& card) {
+  const CardKind* kind = nullptr;
+  for (const CardKind& known : kCardKinds) {
+    if (card.type == known.code) kind = &known;
+  }
+  return kind;
+}
+
+}  // namespace
 
 const CardKind* CardKindOfTag(std::string_view tag) {
   for (const CardKind& kind : kCardKinds) {

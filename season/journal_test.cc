@@ -725,6 +725,14 @@ TEST(Journal, CardTransactionIsInCents) {
   ASSERT_TRUE(read.good) << read.error.message;
   EXPECT_EQ(read.cash.ToString(), "3567.3");
 
+  // The same cents, as a plan reads them: the house gate their sum less
+  // the broadcast revenue (none for a house show).
+  const CardMoney money = CardMoneyOf(card);
+  EXPECT_EQ(money.merchandise.ToString(), "709.8");
+  EXPECT_EQ(money.house().ToString(), "-1432.7");
+  EXPECT_TRUE(money.revenue.IsZero());
+  EXPECT_EQ(money.change.ToString(), "-1432.7");
+
   CardFigures absurd = card;
   absurd.newtotal = INFINITY;
   EXPECT_FALSE(CardTransaction(absurd, five_thousand, "2026-12-22"));
