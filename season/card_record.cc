@@ -253,6 +253,7 @@ void CardReversals::See(const Transaction& transaction) {
 }
 
 void CardReversals::See(const Transaction& transaction, const CardTags& tags) {
+  taken_back_.reset();
   if (tags.card) {
     const std::size_t number = tags.number.value_or(0);
     if (number > highest_) highest_ = number;
@@ -271,6 +272,7 @@ void CardReversals::See(const Transaction& transaction, const CardTags& tags) {
     for (auto card = cards_.rbegin(); card != cards_.rend(); ++card) {
       if (!card->reversed && matches(*card)) {
         card->reversed = 1;
+        taken_back_ = card->line;
         return true;
       }
     }

@@ -94,6 +94,10 @@ class CardReversals {
   bool Reversed(std::size_t line) const;
   // The number of the next card: one more than the highest seen.
   std::size_t next_number() const { return highest_ + 1; }
+  // The line of the card that the transaction seen last took back; nullopt
+  // when it took back none.
+  //   card on line 1, "reverses:1 (...)" seen -> 1; then a card seen -> nullopt
+  std::optional<std::size_t> taken_back() const { return taken_back_; }
   // Whether any reversal was seen.
   bool any() const { return reversals_ > 0; }
   // How many cards no reversal took back.
@@ -111,6 +115,7 @@ class CardReversals {
   std::vector<Card> cards_;
   std::size_t highest_ = 0;
   std::size_t reversals_ = 0;
+  std::optional<std::size_t> taken_back_;
 };
 
 // The opening balance of a new season: the total as it was typed, to the

@@ -36,6 +36,9 @@ struct Entry {
   Decimal total = {};      // assets:cash after it
   bool reversed = false;   // a card that a later reversal takes back
   bool late = false;       // entered after later days: its secondary date is before its date
+  // A reversal's, in the report: the month of the card it takes back, where
+  // the two cancel; else empty.
+  std::string reversed_month = {};
 
   // The month it counts in, YYYY-MM: that of the day it stands for.
   //   show_date "2026-12-12" -> "2026-12"

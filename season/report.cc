@@ -178,30 +178,33 @@ std::string Sha256Base64(std::string_view data) {
 }
 
 // ---------------------------------------------------------------------------
-// The page's one style sheet: on screen a column of readable width; in print
-// the headline and the charts on the first page, the tables after it with
-// their header on every page and no row cut across two. Gains and losses
-// differ in fill (solid, hatched) as well as colour, and by their side of
-// the zero line.
+// The page's one style sheet: on screen a column of readable width, the
+// charts drawn narrow and the tables' further columns folded under their
+// rows on a phone; in print the headline and the charts on the first page,
+// the tables after it with their header on every page and no row cut across
+// two, each page's margins naming the promotion, the season and the page.
+// Gains and losses differ in fill (solid, hatched) as well as colour, and by
+// their side of the zero line.
 constexpr std::string_view kStyle = R"(
 :root { color: #1a1a1a; background: #fff; }
 body { font-family: "Noto Sans", "DejaVu Sans", "Liberation Sans", Arial, sans-serif;
   font-size: 14px; line-height: 1.35; margin: 0 auto; max-width: 1000px; padding: 16px; }
-h1 { font-size: 1.6em; margin: 0 0 2px; }
+h1 { font-size: 1.6em; margin: 0 0 2px; overflow-wrap: anywhere; }
 h2 { font-size: 1.15em; margin: 14px 0 4px; }
 .source { margin: 0 0 8px; color: #444; overflow-wrap: anywhere; }
 .headline { display: flex; flex-wrap: wrap; gap: 2px 20px; margin: 0 0 6px; }
 .headline div { display: flex; gap: 6px; white-space: nowrap; }
 .headline dt { font-weight: bold; }
 .headline dd { margin: 0; }
-.headline .wide { flex-basis: 100%; white-space: normal; }
+.headline .long { flex-basis: 100%; white-space: normal; min-width: 0; overflow-wrap: anywhere; }
 figure { margin: 4px 0; break-inside: avoid; }
 figcaption { font-weight: bold; font-size: 0.95em; }
 .pair { display: flex; gap: 12px; }
 .pair figure { flex: 1 1 0; min-width: 0; }
 svg { display: block; width: 100%; height: auto; }
-svg text { font-size: 11px; fill: #333; }
-svg .note { font-style: italic; }
+svg.defs { position: absolute; width: 0; height: 0; }
+.narrow { display: none; }
+svg text { font-size: 13px; fill: #333; }
 .axis { stroke: #555; stroke-width: 1; }
 .zero { stroke: #000; stroke-width: 1.5; }
 .grid { stroke: #ccc; stroke-width: 0.6; }
@@ -211,16 +214,50 @@ svg .note { font-style: italic; }
 .loss { fill: url(#loss-hatch); stroke: #9b1c1c; stroke-width: 0.8; }
 .hatch { stroke: #9b1c1c; stroke-width: 1.5; }
 .key { font-size: 0.85em; color: #444; margin: 0; }
+.amounts { columns: 15em; column-gap: 24px; list-style: none; margin: 2px 0 6px; padding: 0;
+  font-size: 0.85em; }
+.amounts li { display: flex; gap: 6px; break-inside: avoid; }
+.amounts .what { flex: 1 1 auto; min-width: 0; overflow-wrap: anywhere; color: #444; }
+.amounts .n { white-space: nowrap; }
 table { border-collapse: collapse; width: 100%; font-size: 0.85em; }
 th, td { padding: 2px 5px; border-bottom: 1px solid #ddd; vertical-align: top; }
 th { text-align: left; border-bottom: 1.5px solid #333; background: #f2f2f2; }
 td.n, th.n { text-align: right; white-space: nowrap; }
 td.d { white-space: nowrap; }
-td.name { overflow-wrap: break-word; }
+td.name { overflow-wrap: break-word; min-width: 0; }
 tr.reversed td { color: #666; text-decoration: line-through; }
 tr.reversed .note { display: inline-block; text-decoration: none; }
 .note { font-style: italic; white-space: nowrap; }
 .said { font-size: 0.9em; color: #444; }
+.explain { font-size: 0.85em; color: #444; margin: 4px 0 10px; }
+@media (max-width: 767.98px) {
+  .pair { display: block; }
+}
+@media (max-width: 671.98px) {
+  .wide { display: none; }
+  .narrow { display: block; }
+  table.fold { display: grid; }
+  table.entries { grid-template-columns: auto minmax(0, 1fr) auto auto; }
+  table.months { grid-template-columns: auto auto auto; }
+  table.fold thead, table.fold tbody { display: contents; }
+  table.fold tr { display: grid; grid-column: 1 / -1; grid-template-columns: subgrid;
+    border-bottom: 1px solid #ddd; }
+  table.fold thead tr { border-bottom: 1.5px solid #333; background: #f2f2f2; }
+  table.fold th, table.fold td { border-bottom: none; }
+  table.fold .second { grid-row: 2; font-size: 0.92em; color: #555; }
+  table.fold td.second:empty { display: none; }
+  table.entries .change { grid-area: 1 / 3; }
+  table.entries .total { grid-area: 1 / 4; }
+  table.entries .type { grid-column: 1; }
+  table.entries .attendance { grid-column: 2; }
+  table.entries .house { grid-column: 3; }
+  table.entries .broadcast { grid-column: 4; }
+  table.months .change { grid-area: 1 / 2; }
+  table.months .money { grid-area: 1 / 3; }
+  table.months .cards { grid-column: 1; }
+  table.months .cardschange { grid-column: 2; }
+  .note { white-space: normal; }
+}
 @page { margin: 12mm; }
 @media print {
   body { font-size: 9.5pt; max-width: none; padding: 0; }
@@ -230,6 +267,40 @@ tr.reversed .note { display: inline-block; text-decoration: none; }
   th { background: none; }
 }
 )";
+
+// `text` as a CSS string's contents: a backslash, a quote, a line end or
+// other control character, and < and > (which could end the style element)
+// written as escapes.
+//   "A \"B\" </style>" -> "A \22 B\22  \3c /style\3e "
+std::string EscapeCss(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string escaped;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '<' ||
+        c == '>') {
+      escaped += '\\';
+      if (byte >= 16) escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 15];
+      escaped += ' ';
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// The printed pages' margins, after the style sheet: the promotion's name
+// at the top left, the season at the top right, "page N of M" at the
+// bottom.
+std::string PrintedMargins(std::string_view title, std::string_view season) {
+  constexpr std::string_view kBox = "font: 8pt \"DejaVu Sans\", Arial, sans-serif; color: #444;";
+  return "@page { margin: 16mm 12mm 14mm;\n  @top-left { content: \"" + EscapeCss(title) + "\"; " +
+         std::string(kBox) + " }\n  @top-right { content: \"" + EscapeCss(season) + "\"; " +
+         std::string(kBox) +
+         " }\n  @bottom-right { content: \"page \" counter(page) \" of \" counter(pages); " +
+         std::string(kBox) + " }\n}\n";
+}
 
 // ---------------------------------------------------------------------------
 
@@ -398,16 +469,47 @@ class Scale {
   long long mantissa_ = 1, low_ticks_ = 0, high_ticks_ = 1;
 };
 
-// The geometry of the two charts of each card.
-constexpr double kWidth = 720, kLeft = 92, kRight = 708, kTop = 14;
+// A chart's drawing: its width in the drawing's units, where its plot runs
+// across, and what its ids end in. Each chart of the cards is drawn twice,
+// wide for a page and narrow for a phone, and the style sheet shows the one
+// that fits the screen; the totals are drawn once, half wide.
+struct Frame {
+  double width, left, right;
+  std::string_view suffix;
+};
+constexpr Frame kWide{720, 92, 708, ""};
+constexpr Frame kNarrow{360, 84, 342, "-narrow"};
+constexpr Frame kHalf{360, 74, 352, ""};
+constexpr double kTop = 14;
 
-std::string Tick(const Scale& scale, double value, const std::string& label) {
+// The charts' text and a bar's least height, in the drawing's units. The
+// style sheet never shows a drawing at less than 0.88 of its width in
+// pixels (a wide one from 640 pixels, a narrow or half one from 320), so
+// they are at least 11 and 3 pixels on the screen and on paper.
+constexpr double kFont = 13, kLeastBar = 3.5;
+
+// The width that `characters` characters of the charts' text take, or
+// more: the widest digits of the page's fonts take 0.64 of their size.
+double TextWidth(std::size_t characters) {
+  return static_cast<double>(characters) * kFont * 0.64;
+}
+
+std::string Tick(const Scale& scale, const Frame& frame, double value, const std::string& label) {
   const std::string y = Coordinate(scale.Y(value));
   return "<g class=\"tick\"><line class=\"" + std::string(value == 0 ? "zero" : "grid") +
-         "\" x1=\"" + Coordinate(kLeft) + "\" x2=\"" + Coordinate(kRight) + "\" y1=\"" + y +
-         "\" y2=\"" + y + "\"/><text x=\"" + Coordinate(kLeft - 6) + "\" y=\"" +
+         "\" x1=\"" + Coordinate(frame.left) + "\" x2=\"" + Coordinate(frame.right) + "\" y1=\"" +
+         y + "\" y2=\"" + y + "\"/><text x=\"" + Coordinate(frame.left - 6) + "\" y=\"" +
          Coordinate(scale.Y(value) + 4) + "\" text-anchor=\"end\">" + EscapeHtml(label) +
          "</text></g>\n";
+}
+
+// The ticks of `scale`, the zero line last when `zero_last` (over the bars).
+std::string Ticks(const Scale& scale, const Frame& frame, bool zero) {
+  std::string text;
+  for (const auto& [value, label] : scale.Ticks()) {
+    if ((value == 0) == zero) text += Tick(scale, frame, value, label);
+  }
+  return text;
 }
 
 // The opening of an SVG chart with its title and text equivalent.
@@ -419,26 +521,63 @@ std::string SvgStart(const std::string& id, double width, double height, const s
          id + "-desc\">" + EscapeHtml(desc) + "</desc>\n";
 }
 
-// Date labels under a chart: the first mark's, the last's and a few
-// between, centred on their marks.
-std::string DateLabels(const std::vector<Mark>& marks, double step, double y) {
+// Labels under the slots of a chart, `step` wide from `frame.left`: as many
+// as fit without touching, the first slot's, the last's, then those halfway
+// between, each centred under its own slot's mark or, near the drawing's
+// edge, moved no further than the edge of its own slot. A label that would
+// still not fit is left out, so no label ever stands under another mark.
+//   three slots of 200 from 92, "2026-12-01" ... -> the three, at 192, 392, 592
+std::string SlotLabels(const std::vector<std::string_view>& labels, const Frame& frame,
+                       double step, double y, std::string_view cls) {
+  const std::size_t n = labels.size();
+  std::vector<std::size_t> order;
+  if (n > 0) order.push_back(0);
+  if (n > 1) order.push_back(n - 1);
+  std::deque<std::pair<std::size_t, std::size_t>> spans;
+  if (n > 2) spans.emplace_back(0, n - 1);
+  while (!spans.empty()) {
+    const auto [from, to] = spans.front();
+    spans.pop_front();
+    if (to - from < 2) continue;
+    const std::size_t middle = from + (to - from) / 2;
+    order.push_back(middle);
+    spans.emplace_back(from, middle);
+    spans.emplace_back(middle, to);
+  }
+  struct Placed {
+    double from, to, x;
+    std::size_t slot;
+  };
+  std::vector<Placed> placed;
+  const double gap = kFont / 2;
+  for (const std::size_t i : order) {
+    const double centre = frame.left + (static_cast<double>(i) + 0.5) * step;
+    const double half = TextWidth(labels[i].size()) / 2;
+    const double lowest = 2 + half, highest = frame.width - 2 - half;
+    if (lowest > highest) continue;
+    const double x = std::clamp(centre, lowest, highest);
+    if ((x > centre ? x - centre : centre - x) > step / 2) continue;
+    const bool clear = std::none_of(placed.begin(), placed.end(), [&](const Placed& other) {
+      return x - half < other.to + gap && x + half > other.from - gap;
+    });
+    if (clear) placed.push_back({x - half, x + half, x, i});
+  }
+  std::sort(placed.begin(), placed.end(),
+            [](const Placed& a, const Placed& b) { return a.slot < b.slot; });
   std::string text;
-  const std::size_t n = marks.size();
-  const std::size_t labels = std::min<std::size_t>(n, 5);
-  std::size_t last = static_cast<std::size_t>(-1);
-  for (std::size_t j = 0; j < labels; ++j) {
-    const std::size_t i = labels == 1 ? 0 : j * (n - 1) / (labels - 1);
-    if (i == last) continue;
-    last = i;
-    const char* anchor = labels == 1       ? "middle"
-                         : j == 0          ? "start"
-                         : j + 1 == labels ? "end"
-                                           : "middle";
-    text += "<text class=\"date\" x=\"" +
-            Coordinate(kLeft + (static_cast<double>(i) + 0.5) * step) + "\" y=\"" + Coordinate(y) +
-            "\" text-anchor=\"" + anchor + "\">" + EscapeHtml(marks[i].label) + "</text>\n";
+  for (const Placed& label : placed) {
+    text += "<text class=\"" + std::string(cls) + "\" x=\"" + Coordinate(label.x) + "\" y=\"" +
+            Coordinate(y) + "\" text-anchor=\"middle\">" + EscapeHtml(std::string(labels[label.slot])) +
+            "</text>\n";
   }
   return text;
+}
+
+std::string DateLabels(const std::vector<Mark>& marks, const Frame& frame, double step, double y) {
+  std::vector<std::string_view> labels;
+  labels.reserve(marks.size());
+  for (const Mark& mark : marks) labels.emplace_back(mark.label);
+  return SlotLabels(labels, frame, step, y, "date");
 }
 
 std::string GroupedNote(Grouping grouping, std::size_t cards, std::size_t marks) {
@@ -450,17 +589,16 @@ std::string GroupedNote(Grouping grouping, std::size_t cards, std::size_t marks)
 
 // The money after each card: a line from the money before the first card
 // through a mark at each card, over the zero line.
-std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, std::size_t cards,
-                       const Decimal& opening) {
-  constexpr double kHeight = 232, kBottom = 196;
+std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, const Decimal& opening,
+                       const Frame& frame) {
+  constexpr double kHeight = 224, kBottom = 196;
   double low = Value(opening), high = low;
   for (const Mark& mark : marks) {
     low = std::min(low, Value(mark.total));
     high = std::max(high, Value(mark.total));
   }
   const Scale scale(low, high, kTop, kBottom);
-  const double step = (kRight - kLeft) / static_cast<double>(marks.size());
-  const std::string note = GroupedNote(grouping, cards, marks.size());
+  const double step = (frame.right - frame.left) / static_cast<double>(marks.size());
   // The highest and the lowest, by the marks' own amounts.
   const Mark* highest = &marks.front();
   const Mark* lowest = &marks.front();
@@ -473,21 +611,17 @@ std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, std::s
                            " before the first card to " + Money(marks.back().total) + " after " +
                            marks.back().label + "; highest " + Money(highest->total) + " after " +
                            highest->label + ", lowest " + Money(lowest->total) + " after " +
-                           lowest->label + ". " + note;
-  std::string svg =
-      SvgStart("money", kWidth, kHeight, "Money after each " + GroupingWord(grouping), desc);
-  for (const auto& [value, label] : scale.Ticks()) {
-    if (value != 0) svg += Tick(scale, value, label);
-  }
-  for (const auto& [value, label] : scale.Ticks()) {
-    if (value == 0) svg += Tick(scale, value, label);
-  }
-  svg += "<line class=\"axis\" x1=\"" + Coordinate(kLeft) + "\" x2=\"" + Coordinate(kLeft) +
-         "\" y1=\"" + Coordinate(kTop) + "\" y2=\"" + Coordinate(kBottom) + "\"/>\n";
-  std::string points = Coordinate(kLeft) + "," + Coordinate(scale.Y(opening));
+                           lowest->label + ".";
+  std::string svg = SvgStart("money" + std::string(frame.suffix), frame.width, kHeight,
+                             "Money after each " + GroupingWord(grouping), desc);
+  svg += Ticks(scale, frame, false) + Ticks(scale, frame, true);
+  svg += "<line class=\"axis\" x1=\"" + Coordinate(frame.left) + "\" x2=\"" +
+         Coordinate(frame.left) + "\" y1=\"" + Coordinate(kTop) + "\" y2=\"" +
+         Coordinate(kBottom) + "\"/>\n";
+  std::string points = Coordinate(frame.left) + "," + Coordinate(scale.Y(opening));
   for (std::size_t i = 0; i < marks.size(); ++i) {
     points += ' ';
-    points += Coordinate(kLeft + (static_cast<double>(i) + 0.5) * step) + "," +
+    points += Coordinate(frame.left + (static_cast<double>(i) + 0.5) * step) + "," +
               Coordinate(scale.Y(marks[i].total));
   }
   svg += "<polyline class=\"money\" points=\"" + points + "\"/>\n<g class=\"marks\">\n";
@@ -495,39 +629,40 @@ std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, std::s
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const Mark& mark = marks[i];
     svg += "<circle class=\"mark\" cx=\"" +
-           Coordinate(kLeft + (static_cast<double>(i) + 0.5) * step) + "\" cy=\"" +
+           Coordinate(frame.left + (static_cast<double>(i) + 0.5) * step) + "\" cy=\"" +
            Coordinate(scale.Y(mark.total)) + "\" r=\"" + Coordinate(radius) + "\"><title>" +
            EscapeHtml(Money(mark.total) + " after " + mark.label + " " + mark.what) +
            "</title></circle>\n";
   }
-  svg += "</g>\n" + DateLabels(marks, step, kBottom + 16);
-  if (!note.empty()) {
-    svg += "<text class=\"note\" x=\"" + Coordinate(kLeft) + "\" y=\"" + Coordinate(kHeight - 4) +
-           "\">" + EscapeHtml(note) + "</text>\n";
-  }
+  svg += "</g>\n" + DateLabels(marks, frame, step, kBottom + 20);
   return svg + "</svg>\n";
 }
 
-// Bars from the zero line: gains above it, solid; losses below it, hatched.
+// A bar from the zero line: a gain above it, solid; a loss below it,
+// hatched; at least kLeastBar high, however small its amount.
 std::string Bar(const Scale& scale, double x, double width, const Decimal& amount,
                 const std::string& title) {
   const double zero = scale.Y(0.0), y = scale.Y(amount);
   const bool loss = amount.negative();
+  const double height = std::max(loss ? y - zero : zero - y, kLeastBar);
   return "<rect class=\"" + std::string(loss ? "loss" : "gain") + "\" x=\"" + Coordinate(x) +
-         "\" y=\"" + Coordinate(std::min(zero, y)) + "\" width=\"" + Coordinate(width) +
-         "\" height=\"" + Coordinate(loss ? y - zero : zero - y) + "\"><title>" +
-         EscapeHtml(title) + "</title></rect>\n";
+         "\" y=\"" + Coordinate(loss ? zero : zero - height) + "\" width=\"" + Coordinate(width) +
+         "\" height=\"" + Coordinate(height) + "\"><title>" + EscapeHtml(title) +
+         "</title></rect>\n";
 }
 
+// The pattern of the losses, in a drawing of its own that every chart's
+// bars refer to: a pattern in a chart the style sheet hides would draw
+// nothing.
 std::string Hatch() {
-  return "<defs><pattern id=\"loss-hatch\" width=\"4\" height=\"4\" "
-         "patternUnits=\"userSpaceOnUse\" "
+  return "<svg class=\"defs\" aria-hidden=\"true\" width=\"0\" height=\"0\"><defs><pattern "
+         "id=\"loss-hatch\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\" "
          "patternTransform=\"rotate(45)\"><rect width=\"4\" height=\"4\" fill=\"#fff\"/>"
-         "<line class=\"hatch\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"4\"/></pattern></defs>\n";
+         "<line class=\"hatch\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"4\"/></pattern></defs></svg>\n";
 }
 
-std::string ChangeChart(const std::vector<Mark>& marks, Grouping grouping, std::size_t cards) {
-  constexpr double kHeight = 212, kBottom = 176;
+std::string ChangeChart(const std::vector<Mark>& marks, Grouping grouping, const Frame& frame) {
+  constexpr double kHeight = 204, kBottom = 176;
   double low = 0, high = 0;
   std::size_t gains = 0, losses = 0;
   for (const Mark& mark : marks) {
@@ -536,33 +671,22 @@ std::string ChangeChart(const std::vector<Mark>& marks, Grouping grouping, std::
     (mark.change.negative() ? losses : gains) += 1;
   }
   const Scale scale(low, high, kTop, kBottom);
-  const double step = (kRight - kLeft) / static_cast<double>(marks.size());
-  const std::string note = GroupedNote(grouping, cards, marks.size());
+  const double step = (frame.right - frame.left) / static_cast<double>(marks.size());
   const std::string word = GroupingWord(grouping);
   const std::string desc = "The change of the money by each " + word +
                            ", a bar from zero: " + Plural(gains, "gain", "gains") +
                            " above the zero line, " + Plural(losses, "loss", "losses") +
-                           " below it, hatched. " + note;
-  std::string svg = SvgStart("change", kWidth, kHeight, "Change of each " + word, desc) + Hatch();
-  for (const auto& [value, label] : scale.Ticks()) {
-    if (value != 0) svg += Tick(scale, value, label);
-  }
-  svg += "<g class=\"bars\">\n";
+                           " below it, hatched.";
+  std::string svg = SvgStart("change" + std::string(frame.suffix), frame.width, kHeight,
+                             "Change of each " + word, desc);
+  svg += Ticks(scale, frame, false) + "<g class=\"bars\">\n";
   const double width = std::max(step * 0.7, 0.4);
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const Mark& mark = marks[i];
-    svg += Bar(scale, kLeft + (static_cast<double>(i) + 0.5) * step - width / 2, width, mark.change,
-               Signed(mark.change) + " " + mark.label + " " + mark.what);
+    svg += Bar(scale, frame.left + (static_cast<double>(i) + 0.5) * step - width / 2, width,
+               mark.change, Signed(mark.change) + " " + mark.label + " " + mark.what);
   }
-  svg += "</g>\n";
-  for (const auto& [value, label] : scale.Ticks()) {
-    if (value == 0) svg += Tick(scale, value, label);
-  }
-  svg += DateLabels(marks, step, kBottom + 16);
-  if (!note.empty()) {
-    svg += "<text class=\"note\" x=\"" + Coordinate(kLeft) + "\" y=\"" + Coordinate(kHeight - 4) +
-           "\">" + EscapeHtml(note) + "</text>\n";
-  }
+  svg += "</g>\n" + Ticks(scale, frame, true) + DateLabels(marks, frame, step, kBottom + 20);
   return svg + "</svg>\n";
 }
 
@@ -576,48 +700,35 @@ struct Total {
 // Vertical bars of totals with their labels under them, in a half-width
 // chart.
 std::string TotalsChart(const std::string& id, const std::string& title, const std::string& desc,
-                        const std::vector<Total>& totals, const std::string& note) {
-  constexpr double kW = 360, kH = 230, kL = 74, kR = 352, kT = 12, kB = 186;
+                        const std::vector<Total>& totals) {
+  constexpr double kH = 212, kT = 12, kB = 186;
+  const Frame& frame = kHalf;
   double low = 0, high = 0;
   for (const Total& total : totals) {
     low = std::min(low, Value(total.change));
     high = std::max(high, Value(total.change));
   }
   const Scale scale(low, high, kT, kB);
-  std::string svg = SvgStart(id, kW, kH, title, desc) + Hatch();
-  const std::string left = Coordinate(kL), right = Coordinate(kR);
+  std::string svg = SvgStart(id, frame.width, kH, title, desc);
   for (const auto& [value, label] : scale.Ticks()) {
-    const std::string y = Coordinate(scale.Y(value));
-    svg += "<g class=\"tick\"><line class=\"" + std::string(value == 0 ? "zero" : "grid") +
-           "\" x1=\"" + left + "\" x2=\"" + right + "\" y1=\"" + y + "\" y2=\"" + y +
-           "\"/><text x=\"" + Coordinate(kL - 5) + "\" y=\"" + Coordinate(scale.Y(value) + 4) +
-           "\" text-anchor=\"end\">" + EscapeHtml(label) + "</text></g>\n";
+    svg += Tick(scale, frame, value, label);
   }
-  const double step = (kR - kL) / static_cast<double>(std::max<std::size_t>(totals.size(), 1));
+  const double step =
+      (frame.right - frame.left) / static_cast<double>(std::max<std::size_t>(totals.size(), 1));
   const double width = std::max(step * 0.6, 0.6);
-  // Labels under every bar that has room, else under every few.
-  const std::size_t every = std::max<std::size_t>(1, (totals.size() * 44 + 277) / 278);
   svg += "<g class=\"bars\">\n";
+  std::vector<std::string_view> labels;
   for (std::size_t i = 0; i < totals.size(); ++i) {
     const Total& total = totals[i];
-    const double x = kL + (static_cast<double>(i) + 0.5) * step;
+    const double x = frame.left + (static_cast<double>(i) + 0.5) * step;
     svg +=
         Bar(scale, x - width / 2, width, total.change,
             Signed(total.change) + " " + total.label + ", " + Plural(total.cards, "card", "cards"));
+    labels.emplace_back(total.label);
   }
-  svg += "</g>\n";
-  for (std::size_t i = 0; i < totals.size(); i += every) {
-    const double x = kL + (static_cast<double>(i) + 0.5) * step;
-    svg += "<text class=\"label\" x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(kB + 15) +
-           "\" text-anchor=\"middle\">" + EscapeHtml(totals[i].label) + "</text>\n";
-  }
-  if (!note.empty()) {
-    svg += "<text class=\"note\" x=\"" + Coordinate(8) + "\" y=\"" + Coordinate(kH - 6) + "\">" +
-           EscapeHtml(note) + "</text>\n";
-  }
+  svg += "</g>\n" + SlotLabels(labels, frame, step, kB + 18, "label");
   return svg + "</svg>\n";
 }
-
 std::string TotalsDesc(std::string_view what, const std::vector<Total>& totals) {
   std::string desc(what);
   desc += ": ";
@@ -634,7 +745,8 @@ std::string Cell(const std::string& text, const char* cls = nullptr) {
   return cell + text + "</td>";
 }
 
-// A row of the table of entries.
+// A row of the table of entries. Each cell is classed by its column, so
+// that a phone's style folds the columns it has no room for under the row.
 std::string EntryRow(const Entry& entry) {
   const bool card = entry.kind == Entry::Kind::kCard;
   std::string note;
@@ -651,12 +763,13 @@ std::string EntryRow(const Entry& entry) {
               "name");
   row += Cell(card                                   ? TypeLabel(entry.type)
               : entry.kind == Entry::Kind::kReversal ? "reversal"
-                                                     : "entry");
-  row += Cell(card ? EscapeHtml(Count(entry.attendance)) : "", "n");
-  row += Cell(card ? Money(entry.house) : "", "n");
-  row += Cell(card ? Money(entry.broadcast) : "", "n");
-  row += Cell(Money(entry.change), "n");
-  row += Cell(Money(entry.total), "n");
+                                                     : "entry",
+              "type second");
+  row += Cell(card ? EscapeHtml(Count(entry.attendance)) : "", "n attendance second");
+  row += Cell(card ? Money(entry.house) : "", "n house second");
+  row += Cell(card ? Money(entry.broadcast) : "", "n broadcast second");
+  row += Cell(Money(entry.change), "n change");
+  row += Cell(Money(entry.total), "n total");
   return row + "</tr>\n";
 }
 
@@ -679,14 +792,107 @@ std::string Shortened(const std::string& name) {
   return name;
 }
 
-// A chart with its title shown above it.
-std::string Figure(const std::string& title, const std::string& svg) {
-  return "<figure>\n<figcaption>" + EscapeHtml(title) + "</figcaption>\n" + svg + "</figure>\n";
+// A chart with its title shown above it: drawn once, or wide and narrow
+// for the style sheet to show the one that fits; `after` under it.
+std::string Figure(const std::string& title, const std::string& svg,
+                   const std::string& narrow = {}, const std::string& after = {}) {
+  std::string figure = "<figure>\n<figcaption>" + EscapeHtml(title) + "</figcaption>\n";
+  if (narrow.empty()) {
+    figure += svg;
+  } else {
+    figure += "<div class=\"wide\">\n" + svg + "</div>\n<div class=\"narrow\">\n" + narrow +
+              "</div>\n";
+  }
+  return figure + after + "</figure>\n";
+}
+
+// Each mark's change written out, so that the page says which cards lost
+// without a pointer: its date, its card (or "N cards") and the amount.
+std::string AmountList(const std::vector<Mark>& marks, const std::string& what) {
+  std::string list = "<ol class=\"amounts\" aria-label=\"" + EscapeHtml(what) + "\">\n";
+  for (const Mark& mark : marks) {
+    list += "<li><span class=\"d\">" + EscapeHtml(mark.label) + "</span> <span class=\"what\">" +
+            EscapeHtml(mark.what) + "</span> <span class=\"n\">" + Signed(mark.change) +
+            "</span></li>\n";
+  }
+  return list + "</ol>\n";
 }
 
 std::string Headline(const std::string& term, const std::string& value, bool wide = false) {
-  return std::string(wide ? "<div class=\"wide\">" : "<div>") + "<dt>" + term + "</dt><dd>" +
+  return std::string(wide ? "<div class=\"long\">" : "<div>") + "<dt>" + term + "</dt><dd>" +
          value + "</dd></div>\n";
+}
+
+// The totals by month of the whole season, every column by the show's
+// date: the cards not reversed and their change; the change of every entry
+// of the month (a reversal's in the month of the card it takes back, where
+// the two cancel); the money at the month's end, the row before plus the
+// month's change. An entry that an older journal dates before its opening
+// balance is counted in the opening balance's month, and said.
+//   opening 12-01 $5,000, a card of 12-31 entered on 01-02 (-$100), a
+//   sponsor of 01-05 ($50) -> 2026-12: 1 card, -$100.00, $4,900.00 at its
+//   end; 2027-01: $50.00, $4,950.00
+std::string MonthTable(const std::deque<Entry>& entries) {
+  struct Month {
+    std::size_t cards = 0;
+    Decimal cards_change = {};
+    Decimal change = {};
+  };
+  const auto opening = std::find_if(entries.begin(), entries.end(), [](const Entry& entry) {
+    return entry.kind == Entry::Kind::kOpening;
+  });
+  std::vector<const Entry*> before_opening;
+  std::map<std::string, Month> months;
+  for (const Entry& entry : entries) {
+    std::string_view month = entry.reversed_month.empty() ? entry.month() : entry.reversed_month;
+    if (opening != entries.end() && entry.show_date < opening->show_date) {
+      before_opening.push_back(&entry);
+      month = opening->month();
+    }
+    Month& counted = months[std::string(month)];
+    counted.change = counted.change + entry.change;
+    if (entry.kind == Entry::Kind::kCard && !entry.reversed) {
+      ++counted.cards;
+      counted.cards_change = counted.cards_change + entry.change;
+    }
+  }
+  std::string html =
+      "<h2>Totals by month</h2>\n<table class=\"months fold\">\n<thead><tr><th "
+      "class=\"d\">Month</th><th class=\"n cards second\">Cards</th><th class=\"n cardschange "
+      "second\">Cards' change</th><th class=\"n change\">Change</th><th class=\"n money\">Money "
+      "at the month's end</th></tr></thead>\n<tbody>\n";
+  Decimal money = entries.front().total - entries.front().change;
+  for (const auto& [name, month] : months) {
+    money = money + month.change;
+    html += "<tr>" + Cell(name, "d") +
+            Cell(GroupThousands(Integer(static_cast<long long>(month.cards))), "n cards second") +
+            Cell(Money(month.cards_change), "n cardschange second") +
+            Cell(Money(month.change), "n change") + Cell(Money(money), "n money") + "</tr>\n";
+  }
+  html += "</tbody>\n</table>\n";
+  html +=
+      "<p class=\"explain\">Every column counts by the show's date, a card entered late in its "
+      "show's month. Cards: the cards not reversed, and Cards' change their change. Change: the "
+      "change of every entry of the month, cards and other entries, a reversal's in the month of "
+      "the card it takes back, where the two cancel. Money at the month's end: the money after "
+      "every entry dated up to the month's last day, the row before plus the month's change.</p>\n";
+  if (!before_opening.empty()) {
+    constexpr std::size_t kNamed = 10;
+    html += "<p class=\"said\">" +
+            Plural(before_opening.size(), "entry is dated", "entries are dated") +
+            " before the opening balance of " + EscapeHtml(opening->show_date) +
+            " and counted in its month: ";
+    for (std::size_t i = 0; i < before_opening.size() && i < kNamed; ++i) {
+      const Entry& entry = *before_opening[i];
+      html += (i > 0 ? "; " : "") + EscapeHtml(entry.show_date + " " + entry.name) + ", " +
+              Signed(entry.change);
+    }
+    if (before_opening.size() > kNamed) {
+      html += "; and " + Plural(before_opening.size() - kNamed, "more", "more");
+    }
+    html += ".</p>\n";
+  }
+  return html;
 }
 
 }  // namespace
@@ -695,6 +901,15 @@ void ReportEntries::Add(const Transaction& transaction, const Decimal& total) {
   reversals_.See(transaction);
   Entry entry = EntryOf(transaction, total);
   if (entry.kind == Entry::Kind::kCard) cards_.push_back({transaction.line, entries_.size()});
+  // A reversal counts in the month of the card it takes back.
+  if (const std::optional<std::size_t> line = reversals_.taken_back()) {
+    const auto card =
+        std::lower_bound(cards_.begin(), cards_.end(), *line,
+                         [](const Card& each, std::size_t wanted) { return each.line < wanted; });
+    if (card != cards_.end() && card->line == *line) {
+      entry.reversed_month = entries_[card->place].month();
+    }
+  }
   entries_.push_back(std::move(entry));
 }
 
@@ -742,7 +957,7 @@ std::string PageStart(const std::string& title, std::string_view more_style) {
 }
 
 std::string ReportHtml(const std::deque<Entry>& entries, const std::string& journal_name,
-                       const ReportLimits& limits) {
+                       const ReportLimits& limits, const std::string& title) {
   std::vector<const Entry*> live;  // the cards not reversed
   std::size_t recorded_cards = 0;
   const Entry* first_card = nullptr;
@@ -753,10 +968,17 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
     if (!entry.reversed) live.push_back(&entry);
   }
 
-  std::string html = PageStart("Season report: " + journal_name) +
-                     "<section class=\"first\">\n<h1>Season report</h1>\n";
-  std::string source = EscapeHtml(journal_name);
-  if (!entries.empty()) source += ", " + entries.front().date + " to " + entries.back().date;
+  const std::string dates =
+      entries.empty() ? std::string() : entries.front().date + " to " + entries.back().date;
+  const std::string heading = title.empty() ? "Season report" : title;
+  std::string html =
+      PageStart(title.empty() ? "Season report: " + journal_name : title + ": season report",
+                PrintedMargins(title.empty() ? "Season report: " + journal_name : title,
+                               dates.empty() ? "" : "Season " + dates)) +
+      "<section class=\"first\">\n<h1>" + EscapeHtml(heading) + "</h1>\n";
+  std::string source = title.empty() ? EscapeHtml(journal_name)
+                                     : "Season report of " + EscapeHtml(journal_name);
+  if (!dates.empty()) source += ", " + dates;
   html += "<p class=\"source\">" + source + "</p>\n";
   if (entries.empty()) {
     return html +
@@ -768,10 +990,11 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
   // every other entry, a reversed card and its reversal included.
   const Decimal closing = entries.back().total;
   html += "<dl class=\"headline\">\n";
-  html += Headline("Season", entries.front().date + " to " + entries.back().date);
+  html += Headline("Season", dates);
   html += Headline("Cards", GroupThousands(Integer(static_cast<long long>(live.size()))));
   html += Headline("Other entries",
                    GroupThousands(Integer(static_cast<long long>(entries.size() - live.size()))));
+  std::string after_charts;  // a long season's list of each mark's change
   if (first_card == nullptr) {
     html += Headline("Closing balance", Money(closing));
     html += "</dl>\n<p>No cards recorded yet.</p>\n</section>\n";
@@ -813,17 +1036,40 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
       }
     }
     html += "</dl>\n";
+    html +=
+        "<p class=\"explain\">Cards are the cards not reversed. Other entries are the opening "
+        "balance, the booker's own entries (a sponsor, the wrestlers' pay) and the reversals with "
+        "the cards they take back. The opening balance is the money before the first card; the "
+        "change is the closing balance less it.</p>\n";
     if (live.empty()) {
       html += "<p>Every card recorded has been reversed.</p>\n</section>\n";
     } else {
       Grouping grouping = Grouping::kCard;
       const std::vector<Mark> marks = Marks(live, limits.chart_marks, grouping);
       const std::string each = GroupingWord(grouping);
-      html += Figure("Money after each " + each, MoneyChart(marks, grouping, live.size(), opening));
-      html += Figure("Change of each " + each, ChangeChart(marks, grouping, live.size()));
+      const std::string note = GroupedNote(grouping, live.size(), marks.size());
+      const std::string said = note.empty() ? "" : "<p class=\"said\">" + EscapeHtml(note) + "</p>\n";
+      html += Hatch();
+      html += Figure("Money after each " + each, MoneyChart(marks, grouping, opening, kWide),
+                     MoneyChart(marks, grouping, opening, kNarrow), said);
+      // Each mark's amount: under its chart, or for a long season after
+      // the charts, so that the charts keep to the first printed page.
+      constexpr std::size_t kListedUnder = 40;
+      const std::string amounts = AmountList(marks, "The change of each " + each);
+      html += Figure("Change of each " + each, ChangeChart(marks, grouping, kWide),
+                     ChangeChart(marks, grouping, kNarrow),
+                     said + (marks.size() <= kListedUnder ? amounts : ""));
+      if (marks.size() > kListedUnder) {
+        after_charts = "<section class=\"amounts-all\">\n<h2>The change of each " + each +
+                       "</h2>\n" + amounts + "</section>\n";
+      }
       html +=
           "<p class=\"key\">Solid bars above the zero line are gains; hatched bars below it are "
-          "losses. Reversed cards are left out of the charts and of the best and worst.</p>\n";
+          "losses. A bar is drawn at least 3 pixels high however small its amount, and each " +
+          each + "'s change is written " +
+          (marks.size() <= kListedUnder ? std::string("under the chart")
+                                        : std::string("in the list after the charts")) +
+          ". Reversed cards are left out of the charts and of the best and worst.</p>\n";
 
       std::vector<Total> types;
       for (const char* type : {"house", "tv", "ppv", "internet", "other"}) {
@@ -859,16 +1105,19 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
       html += "<div class=\"pair\">\n" +
               Figure("Change by card type",
                      TotalsChart("types", "Change by card type",
-                                 TotalsDesc("The cards' change by card type", types), types, "")) +
+                                 TotalsDesc("The cards' change by card type", types), types)) +
               Figure("Change by " + period_word,
-                     TotalsChart(
-                         "months", "Change by " + period_word,
-                         TotalsDesc("The cards' change by " + period_word, periods), periods,
-                         period == Grouping::kYear ? "Too many months to draw: each bar is a year."
-                                                   : "")) +
+                     TotalsChart("months", "Change by " + period_word,
+                                 TotalsDesc("The cards' change by " + period_word, periods),
+                                 periods),
+                     {},
+                     period == Grouping::kYear
+                         ? "<p class=\"said\">Too many months to draw: each bar is a year.</p>\n"
+                         : "") +
               "</div>\n</section>\n";
     }
   }
+  html += after_charts;
 
   // The table of entries: every entry, or those from the most recent cards
   // on when the season is longer.
@@ -891,50 +1140,22 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
             "); the monthly totals below cover the whole season.</p>\n";
   }
   html +=
-      "<table class=\"entries\">\n<thead><tr><th>Date</th><th>Name</th><th>Type</th>"
-      "<th class=\"n\">Attendance</th><th class=\"n\">House gate</th><th class=\"n\">Broadcast</th>"
-      "<th class=\"n\">Change</th><th class=\"n\">Total</th></tr></thead>\n<tbody>\n";
+      "<table class=\"entries fold\">\n<thead><tr><th class=\"d\">Date</th><th "
+      "class=\"name\">Name</th><th class=\"type second\">Type</th><th class=\"n attendance "
+      "second\">Attendance</th><th class=\"n house second\">House gate</th><th class=\"n "
+      "broadcast second\">Broadcast</th><th class=\"n change\">Change</th><th class=\"n "
+      "total\">Total</th></tr></thead>\n<tbody>\n";
   for (std::size_t i = from; i < entries.size(); ++i) html += EntryRow(entries[i]);
   html += "</tbody>\n</table>\n";
-
-  // The monthly totals of the whole season: its cards not reversed and their
-  // change, by the month each stands for, and the money after the last
-  // entry the journal dates in the month.
-  struct Month {
-    std::size_t cards = 0;
-    Decimal change = {};
-    std::optional<Decimal> total = {};
-  };
-  std::map<std::string, Month> months;
-  for (const Entry& entry : entries) {
-    months[entry.date.substr(0, 7)].total = entry.total;
-    if (entry.kind == Entry::Kind::kCard && !entry.reversed) {
-      Month& month = months[std::string(entry.month())];
-      ++month.cards;
-      month.change = month.change + entry.change;
-    }
-  }
-  // A month that only a late card stands for has the money of the month
-  // before it.
-  Decimal money = entries.front().total - entries.front().change;
-  for (auto& [name, month] : months) {
-    if (!month.total) month.total = money;
-    money = *month.total;
-  }
   html +=
-      "<h2>Totals by month</h2>\n<table class=\"months\">\n<thead><tr><th>Month</th>"
-      "<th class=\"n\">Cards</th><th class=\"n\">Cards' change</th><th class=\"n\">Money at the "
-      "month's end</th></tr></thead>\n<tbody>\n";
-  for (const auto& [name, month] : months) {
-    html += "<tr>" + Cell(name, "d") +
-            Cell(GroupThousands(Integer(static_cast<long long>(month.cards))), "n") +
-            Cell(Money(month.change), "n") + Cell(Money(*month.total), "n") + "</tr>\n";
-  }
-  html += "</tbody>\n</table>\n";
-  html +=
-      "<p class=\"said\">Cards' change counts the cards not reversed; a reversed card and its "
-      "reversal cancel out in the money.</p>\n</section>\n</main>\n</body>\n</html>\n";
-  return html;
+      "<p class=\"explain\">Date: the show's date (for a card entered late, the day of its show). "
+      "Type: the card's type; \"entry\" is the booker's own entry (the opening balance, a "
+      "sponsor, the wrestlers' pay), \"reversal\" takes a card back. Attendance, House gate (the "
+      "gate and the merchandise less the arena and the advertising) and Broadcast (the card's "
+      "television, pay-per-view or internet revenue) are the card's own. Change: what the entry "
+      "did to the promotion's money; Total: the money after it, in the journal's order.</p>\n";
+  html += MonthTable(entries);
+  return html + "</section>\n</main>\n</body>\n</html>\n";
 }
 
 }  // namespace zr::season

@@ -57,8 +57,10 @@ struct ReportLimits {
 //   (opening $5,000.00, a house show to $3,567.30) -> headline "1 card",
 //     opening $5,000.00, closing $3,567.30, change -$1,432.70, one mark
 //     per chart and a table of both entries
+// `title`, when given, is the promotion's name: the page's heading and its
+// printed pages' top margin.
 std::string ReportHtml(const std::deque<Entry>& entries, const std::string& journal_name,
-                       const ReportLimits& limits = {});
+                       const ReportLimits& limits = {}, const std::string& title = {});
 
 // The start of a page in the report's style and safety, up to and with
 // its <main>: the policy that lets it load and run nothing but its own

@@ -76,8 +76,12 @@ TEST(Report, Headline) {
 // 95; the loss of 1,432.70 reaches 14 + 3432.7 / 4000 x 162 = 153.0.
 TEST(Report, ChartsDrawEachCardWhereItsFiguresSay) {
   const std::string html = ReportHtml(SmallSeason(), "season.journal");
-  EXPECT_EQ(Occurrences(html, "<circle class=\"mark\""), 2u);
+  // Each chart of the cards is drawn wide and narrow (x 84 to 342: two
+  // slots of 129, centred at 148.5 and 277.5).
+  EXPECT_EQ(Occurrences(html, "<circle class=\"mark\""), 4u);
   EXPECT_NE(html.find("<circle class=\"mark\" cx=\"246\" cy=\"87.8\""), std::string::npos);
+  EXPECT_NE(html.find("<circle class=\"mark\" cx=\"148.5\" cy=\"87.8\""), std::string::npos);
+  EXPECT_NE(html.find("points=\"84,44.3 148.5,87.8 277.5,27.1\""), std::string::npos);
   EXPECT_NE(html.find("<circle class=\"mark\" cx=\"554\" cy=\"27.1\""), std::string::npos);
   EXPECT_NE(html.find(">$6,000</text>"), std::string::npos);
   // The line starts at the money before the first card (5,000: y 44.3).
@@ -95,8 +99,23 @@ TEST(Report, ChartsDrawEachCardWhereItsFiguresSay) {
   EXPECT_NE(html.find("<title>+$2,000.00 TV, 1 card</title>"), std::string::npos);
   EXPECT_EQ(html.find("PPV, 1 card"), std::string::npos);
   // Every chart has its title and text equivalent.
-  EXPECT_EQ(Occurrences(html, "<svg "), 4u);
-  EXPECT_EQ(Occurrences(html, "<desc id="), 4u);
+  EXPECT_EQ(Occurrences(html, "<svg "), 7u);  // and the one that holds the hatch
+  EXPECT_EQ(Occurrences(html, "<desc id="), 6u);
+  // Each date under its own mark, centred: 2026-12-02 at 246 and 2026-12-05
+  // at 554, under the money (y 196 + 20) and under the change (176 + 20).
+  for (const char* label : {
+           "<text class=\"date\" x=\"246\" y=\"216\" text-anchor=\"middle\">2026-12-02</text>",
+           "<text class=\"date\" x=\"554\" y=\"216\" text-anchor=\"middle\">2026-12-05</text>",
+           "<text class=\"date\" x=\"246\" y=\"196\" text-anchor=\"middle\">2026-12-02</text>",
+           "<text class=\"date\" x=\"148.5\" y=\"196\" text-anchor=\"middle\">2026-12-02</text>",
+           "<text class=\"date\" x=\"277.5\" y=\"196\" text-anchor=\"middle\">2026-12-05</text>",
+       }) {
+    EXPECT_NE(html.find(label), std::string::npos) << label;
+  }
+  // Each card's change written out under the chart.
+  EXPECT_NE(html.find("<li><span class=\"d\">2026-12-02</span> <span class=\"what\">Brawl</span> "
+                      "<span class=\"n\">-$1,432.70</span></li>"),
+            std::string::npos);
 }
 
 TEST(Report, TableMarksReversedReversalsAndLateEntries) {
@@ -105,9 +124,10 @@ TEST(Report, TableMarksReversedReversalsAndLateEntries) {
   entries[2].late = true;
   const std::string html = ReportHtml(entries, "season.journal");
   EXPECT_NE(html.find("<tr><td class=\"d\">2026-12-02</td><td class=\"name\">Brawl</td>"
-                      "<td>House</td><td class=\"n\">1,183</td><td class=\"n\">-$1,432.70</td>"
-                      "<td class=\"n\">$0.00</td><td class=\"n\">-$1,432.70</td>"
-                      "<td class=\"n\">$3,567.30</td></tr>"),
+                      "<td class=\"type second\">House</td><td class=\"n attendance "
+                      "second\">1,183</td><td class=\"n house second\">-$1,432.70</td><td "
+                      "class=\"n broadcast second\">$0.00</td><td class=\"n "
+                      "change\">-$1,432.70</td><td class=\"n total\">$3,567.30</td></tr>"),
             std::string::npos);
   EXPECT_NE(html.find("<td class=\"d\">2026-12-03</td><td class=\"name\">Rumble <span "
                       "class=\"note\">(entered late, on 2026-12-05)</span></td>"),
@@ -116,13 +136,16 @@ TEST(Report, TableMarksReversedReversalsAndLateEntries) {
                       "class=\"name\">Ghost <span class=\"note\">(reversed)</span></td>"),
             std::string::npos);
   EXPECT_NE(html.find("<td class=\"name\">reversal of Ghost of 2026-12-09 <span "
-                      "class=\"note\">(reversal)</span></td><td>reversal</td><td class=\"n\"></td>"
-                      "<td class=\"n\"></td><td class=\"n\"></td><td class=\"n\">-$9,000.00</td>"
-                      "<td class=\"n\">$5,567.30</td></tr>"),
+                      "class=\"note\">(reversal)</span></td><td class=\"type second\">reversal</td>"
+                      "<td class=\"n attendance second\"></td><td class=\"n house second\"></td>"
+                      "<td class=\"n broadcast second\"></td><td class=\"n change\">-$9,000.00</td>"
+                      "<td class=\"n total\">$5,567.30</td></tr>"),
             std::string::npos);
-  // The month's totals: the two live cards' change, 567.30.
-  EXPECT_NE(html.find("<tr><td class=\"d\">2026-12</td><td class=\"n\">2</td><td "
-                      "class=\"n\">$567.30</td><td class=\"n\">$5,567.30</td></tr>"),
+  // The month's totals: the two live cards' change, 567.30, and every
+  // entry's, 5,567.30 (the reversed card and its reversal cancel).
+  EXPECT_NE(html.find("<tr><td class=\"d\">2026-12</td><td class=\"n cards second\">2</td><td "
+                      "class=\"n cardschange second\">$567.30</td><td class=\"n "
+                      "change\">$5,567.30</td><td class=\"n money\">$5,567.30</td></tr>"),
             std::string::npos);
 }
 
@@ -163,18 +186,18 @@ TEST(Report, LongSeasonsAreDrawnByWeekThenMonth) {
       Row(Kind::kCard, "2026-12-08", "e", "50", "-70", "house"),
   };
   std::string html = ReportHtml(entries, "j", {.chart_marks = 3});
-  EXPECT_EQ(Occurrences(html, "<circle class=\"mark\""), 2u);
+  EXPECT_EQ(Occurrences(html, "<circle class=\"mark\""), 4u);  // wide and narrow
   EXPECT_NE(html.find("<title>+$80.00 week of 2026-11-30 3 cards</title>"), std::string::npos);
   EXPECT_NE(html.find("<title>-$150.00 week of 2026-12-07 2 cards</title>"), std::string::npos);
   EXPECT_NE(html.find("each mark is a week (2 weeks)"), std::string::npos);
 
   html = ReportHtml(entries, "j", {.chart_marks = 1});
-  EXPECT_EQ(Occurrences(html, "<circle class=\"mark\""), 1u);
+  EXPECT_EQ(Occurrences(html, "<circle class=\"mark\""), 2u);
   EXPECT_NE(html.find("<title>-$70.00 after 2026-12 5 cards</title>"), std::string::npos);
   EXPECT_NE(html.find("each mark is a month (1 month)"), std::string::npos);
 
   html = ReportHtml(entries, "j");
-  EXPECT_EQ(Occurrences(html, "<circle class=\"mark\""), 5u);
+  EXPECT_EQ(Occurrences(html, "<circle class=\"mark\""), 10u);
   EXPECT_EQ(html.find("each mark is"), std::string::npos);
 }
 
@@ -195,8 +218,9 @@ TEST(Report, TableOfALongSeasonShowsTheMostRecentCards) {
   for (const char* name : {"b", "sponsor", "c", "d"}) {
     EXPECT_NE(html.find(std::string("<td class=\"name\">") + name + "</td>"), std::string::npos);
   }
-  EXPECT_NE(html.find("<tr><td class=\"d\">2026-11</td><td class=\"n\">2</td><td "
-                      "class=\"n\">$200.00</td><td class=\"n\">$200.00</td></tr>"),
+  EXPECT_NE(html.find("<tr><td class=\"d\">2026-11</td><td class=\"n cards second\">2</td><td "
+                      "class=\"n cardschange second\">$200.00</td><td class=\"n "
+                      "change\">$200.00</td><td class=\"n money\">$200.00</td></tr>"),
             std::string::npos);
 }
 
@@ -249,6 +273,125 @@ TEST(ReportEntries, AnEarlierCardReversedByNumber) {
   ASSERT_EQ(got.size(), 3u);
   EXPECT_TRUE(got[0].reversed);
   EXPECT_FALSE(got[1].reversed);
+}
+
+// Date labels where marks are too many for all: thirty cards in the narrow
+// drawing (x 84 to 342), slots of 8.6, a label taking at most 10 x 13 x
+// 0.64 = 83.2. The first (centred at 88.3) and the middle one (card 15, at
+// 208.7) fit; the last would have to move 21.3 left to stay in the drawing,
+// beyond its own slot, so it is left out; of those between, only card 26
+// (at 303.3, from 261.7) clears card 15's label (to 250.3) by half a letter.
+TEST(Report, DateLabelsStandUnderTheirOwnMarksOrAreLeftOut) {
+  std::deque<Entry> entries;
+  for (int day = 1; day <= 30; ++day) {
+    const std::string date = "2026-11-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+    entries.push_back(Row(Kind::kCard, "", "c", "10", std::to_string(day * 10).c_str(), "house"));
+    entries.back().date = entries.back().show_date = date;
+  }
+  const std::string html = ReportHtml(entries, "j");
+  const std::size_t narrow = html.find("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 360",
+                                       html.find("id=\"change-title\""));
+  const std::string chart = html.substr(narrow, html.find("</svg>", narrow) - narrow);
+  EXPECT_EQ(Occurrences(chart, "<text class=\"date\""), 3u);
+  for (const char* label : {">2026-11-01<", ">2026-11-15<", ">2026-11-26<"}) {
+    EXPECT_NE(chart.find(label), std::string::npos) << label;
+  }
+  EXPECT_NE(chart.find("x=\"88.3\" y=\"196\" text-anchor=\"middle\">2026-11-01<"),
+            std::string::npos);
+  EXPECT_NE(chart.find("x=\"208.7\" y=\"196\" text-anchor=\"middle\">2026-11-15<"),
+            std::string::npos);
+  EXPECT_NE(chart.find("x=\"303.3\" y=\"196\" text-anchor=\"middle\">2026-11-26<"),
+            std::string::npos);
+}
+
+// A loss far smaller than the scale still has a bar 3.5 high. The scale of
+// +150,000 and -154 runs from -50,000 to 150,000 in steps of 50,000 over y
+// 14 to 176, zero at 14 + 150000 / 200000 x 162 = 135.5; the loss is 0.125
+// high by its amount.
+TEST(Report, ASmallLossHasABarOfItsOwn) {
+  const std::deque<Entry> entries = {
+      Row(Kind::kCard, "2026-12-01", "win", "150000", "150000", "house"),
+      Row(Kind::kCard, "2026-12-02", "small loss", "-154", "149846", "house"),
+  };
+  const std::string html = ReportHtml(entries, "j");
+  EXPECT_NE(html.find("<rect class=\"loss\" x=\"446.2\" y=\"135.5\" width=\"215.6\" "
+                      "height=\"3.5\"><title>-$154.00 2026-12-02 small loss</title>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<rect class=\"gain\" x=\"138.2\" y=\"14\" width=\"215.6\" "
+                      "height=\"121.5\">"),
+            std::string::npos);
+}
+
+// The months by the show's date: a card of 12-31 entered on 01-02 counts in
+// December, money and change alike, so each row is the one before plus its
+// change (worked out by hand: 5,000 - 100 = 4,900; 4,900 + 50 = 4,950).
+TEST(Report, MonthsCountEveryEntryByItsShowsDate) {
+  std::deque<Entry> entries = {
+      Row(Kind::kOpening, "2026-12-01", "opening balance", "5000", "5000"),
+      Row(Kind::kCard, "2027-01-02", "late", "-100", "4900", "house"),
+      Row(Kind::kOther, "2027-01-05", "sponsor", "50", "4950"),
+  };
+  entries[1].show_date = "2026-12-31";
+  entries[1].late = true;
+  const std::string html = ReportHtml(entries, "j");
+  EXPECT_NE(html.find("<tr><td class=\"d\">2026-12</td><td class=\"n cards second\">1</td><td "
+                      "class=\"n cardschange second\">-$100.00</td><td class=\"n "
+                      "change\">$4,900.00</td><td class=\"n money\">$4,900.00</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<tr><td class=\"d\">2027-01</td><td class=\"n cards second\">0</td><td "
+                      "class=\"n cardschange second\">$0.00</td><td class=\"n "
+                      "change\">$50.00</td><td class=\"n money\">$4,950.00</td></tr>"),
+            std::string::npos);
+
+  // An older journal's card dated before its opening balance: counted in the
+  // opening balance's month and said, never a month of its own.
+  entries = {
+      Row(Kind::kOpening, "2026-12-05", "opening balance", "5000", "5000"),
+      Row(Kind::kCard, "2026-11-28", "early", "-10", "4990", "house"),
+  };
+  const std::string older = ReportHtml(entries, "j");
+  EXPECT_EQ(older.find("<td class=\"d\">2026-11</td>"), std::string::npos);
+  EXPECT_NE(older.find("<tr><td class=\"d\">2026-12</td><td class=\"n cards second\">1</td><td "
+                       "class=\"n cardschange second\">-$10.00</td><td class=\"n "
+                       "change\">$4,990.00</td><td class=\"n money\">$4,990.00</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(older.find("1 entry is dated before the opening balance of 2026-12-05 and counted in "
+                       "its month: 2026-11-28 early, -$10.00."),
+            std::string::npos);
+}
+
+// A reversal counts in the month of the card it takes back, where the two
+// cancel: November's card of +10 and its reversal of December 2 leave
+// November at $0.00 and December with no entry.
+TEST(ReportEntries, AReversalCountsInItsCardsMonth) {
+  ReportEntries entries;
+  entries.Add(Posted(1, "2026-11-30", "a", "type:house, card:1", "10"), *Decimal::Parse("10"));
+  entries.Add(Posted(5, "2026-12-02", "undo a", "reverses:1 (2026-11-30 a)", "-10"), Decimal());
+  entries.Finish();
+  EXPECT_EQ(entries.entries()[1].reversed_month, "2026-11");
+  const std::string html = ReportHtml(entries.entries(), "j");
+  EXPECT_NE(html.find("<tr><td class=\"d\">2026-11</td><td class=\"n cards second\">0</td><td "
+                      "class=\"n cardschange second\">$0.00</td><td class=\"n "
+                      "change\">$0.00</td><td class=\"n money\">$0.00</td></tr>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("<td class=\"d\">2026-12</td>"), std::string::npos);
+}
+
+// The promotion's name heads the page and its printed pages' margins,
+// written into the style sheet as a CSS string that cannot end it.
+TEST(Report, TheTitleHeadsThePageAndItsPrintedPages) {
+  const std::string html =
+      ReportHtml(SmallSeason(), "season.journal", {}, "Rindel \"Pro\" </style> \\ Wrestling");
+  EXPECT_NE(html.find("<h1>Rindel &quot;Pro&quot; &lt;/style&gt; \\ Wrestling</h1>"),
+            std::string::npos);
+  EXPECT_NE(html.find("@top-left { content: \"Rindel \\22 Pro\\22  \\3c /style\\3e  \\5c  "
+                      "Wrestling\";"),
+            std::string::npos);
+  EXPECT_NE(html.find("@top-right { content: \"Season 2026-12-01 to 2026-12-10\";"),
+            std::string::npos);
+  EXPECT_NE(html.find("content: \"page \" counter(page) \" of \" counter(pages);"),
+            std::string::npos);
+  EXPECT_EQ(Occurrences(html, "</style>"), 1u);
 }
 
 TEST(Report, SeasonsWithoutCards) {
