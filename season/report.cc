@@ -214,11 +214,11 @@ svg text { font-size: 13px; fill: #333; }
 .loss { fill: url(#loss-hatch); stroke: #9b1c1c; stroke-width: 0.8; }
 .hatch { stroke: #9b1c1c; stroke-width: 1.5; }
 .key { font-size: 0.85em; color: #444; margin: 0; }
-.amounts { columns: 15em; column-gap: 24px; list-style: none; margin: 2px 0 6px; padding: 0;
+.amounts { columns: 17em; column-gap: 24px; list-style: none; margin: 2px 0 6px; padding: 0;
   font-size: 0.85em; }
 .amounts li { display: flex; gap: 6px; break-inside: avoid; }
 .amounts .what { flex: 1 1 auto; min-width: 0; overflow-wrap: anywhere; color: #444; }
-.amounts .n { white-space: nowrap; }
+.amounts .n, .amounts .d { white-space: nowrap; }
 table { border-collapse: collapse; width: 100%; font-size: 0.85em; }
 th, td { padding: 2px 5px; border-bottom: 1px solid #ddd; vertical-align: top; }
 th { text-align: left; border-bottom: 1.5px solid #333; background: #f2f2f2; }
@@ -230,7 +230,7 @@ tr.reversed .note { display: inline-block; text-decoration: none; }
 .note { font-style: italic; white-space: nowrap; }
 .said { font-size: 0.9em; color: #444; }
 .explain { font-size: 0.85em; color: #444; margin: 4px 0 10px; }
-@media (max-width: 767.98px) {
+@media screen and (max-width: 767.98px), print and (max-width: 679.98px) {
   .pair { display: block; }
 }
 @media (max-width: 671.98px) {
@@ -265,6 +265,7 @@ tr.reversed .note { display: inline-block; text-decoration: none; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; }
   th { background: none; }
+  .wide svg { max-width: 640px; }
 }
 )";
 
@@ -277,8 +278,7 @@ std::string EscapeCss(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '<' ||
-        c == '>') {
+    if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>') {
       escaped += '\\';
       if (byte >= 16) escaped += kHex[byte >> 4];
       escaped += kHex[byte & 15];
@@ -295,7 +295,7 @@ std::string EscapeCss(std::string_view text) {
 // bottom.
 std::string PrintedMargins(std::string_view title, std::string_view season) {
   constexpr std::string_view kBox = "font: 8pt \"DejaVu Sans\", Arial, sans-serif; color: #444;";
-  return "@page { margin: 16mm 12mm 14mm;\n  @top-left { content: \"" + EscapeCss(title) + "\"; " +
+  return "@page { margin: 14mm 12mm 12mm;\n  @top-left { content: \"" + EscapeCss(title) + "\"; " +
          std::string(kBox) + " }\n  @top-right { content: \"" + EscapeCss(season) + "\"; " +
          std::string(kBox) +
          " }\n  @bottom-right { content: \"page \" counter(page) \" of \" counter(pages); " +
@@ -369,7 +369,7 @@ std::vector<Mark> Marks(const std::vector<const Entry*>& cards, std::size_t limi
     std::string_view last_date;  // cards of one date share their key
     for (const Entry* card : cards) {
       if (g == Grouping::kCard) {
-        marks.push_back(Mark{.label = card->date,
+        marks.push_back(Mark{.label = card->show_date,
                              .what = card->name,
                              .total = card->total,
                              .change = card->change,
@@ -452,12 +452,35 @@ class Scale {
       digits.insert(digits.size() - 2, 1, '.');
       std::string label = Money(*Decimal::Parse((negative ? "-" : "") + digits));
       if (step_cents_exponent_ >= 2 && label.ends_with(".00")) label.resize(label.size() - 3);
+      if (const int unit = Unit(); unit > 0 && k != 0) {
+        // Whole dollars of a round step: in millions ("$1.5M") or
+        // thousands ("-$200K"), alike on the whole scale.
+        std::string dollars = digits.substr(0, digits.size() - 3);
+        const auto places = static_cast<std::size_t>(unit);
+        if (dollars.size() <= places) dollars.insert(0, places + 1 - dollars.size(), '0');
+        std::string fraction = dollars.substr(dollars.size() - places);
+        while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+        label = std::string(negative ? "-" : "") + "$" +
+                GroupThousands(dollars.substr(0, dollars.size() - places)) +
+                (fraction.empty() ? "" : "." + fraction) + (unit == 6 ? "M" : "K");
+      }
       ticks.emplace_back(static_cast<double>(k) * step_, std::move(label));
     }
     return ticks;
   }
 
  private:
+  // The places the labels drop: 6 (millions) for a step of $100,000 or
+  // more on a scale that reaches $100,000, 3 (thousands) for a step of
+  // $1,000 or more there, else 0: long amounts would not fit beside the
+  // chart.
+  int Unit() const {
+    const double reach = std::max(high_, -low_);
+    if (reach < 100'000) return 0;
+    if (step_ >= 100'000) return 6;
+    return step_ >= 1'000 ? 3 : 0;
+  }
+
   static long long Floor(double x) {
     const long long n = Nearest(x);
     return static_cast<double>(n) > x ? n - 1 : n;
@@ -490,9 +513,7 @@ constexpr double kFont = 13, kLeastBar = 3.5;
 
 // The width that `characters` characters of the charts' text take, or
 // more: the widest digits of the page's fonts take 0.64 of their size.
-double TextWidth(std::size_t characters) {
-  return static_cast<double>(characters) * kFont * 0.64;
-}
+double TextWidth(std::size_t characters) { return static_cast<double>(characters) * kFont * 0.64; }
 
 std::string Tick(const Scale& scale, const Frame& frame, double value, const std::string& label) {
   const std::string y = Coordinate(scale.Y(value));
@@ -527,8 +548,8 @@ std::string SvgStart(const std::string& id, double width, double height, const s
 // edge, moved no further than the edge of its own slot. A label that would
 // still not fit is left out, so no label ever stands under another mark.
 //   three slots of 200 from 92, "2026-12-01" ... -> the three, at 192, 392, 592
-std::string SlotLabels(const std::vector<std::string_view>& labels, const Frame& frame,
-                       double step, double y, std::string_view cls) {
+std::string SlotLabels(const std::vector<std::string_view>& labels, const Frame& frame, double step,
+                       double y, std::string_view cls) {
   const std::size_t n = labels.size();
   std::vector<std::size_t> order;
   if (n > 0) order.push_back(0);
@@ -567,8 +588,8 @@ std::string SlotLabels(const std::vector<std::string_view>& labels, const Frame&
   std::string text;
   for (const Placed& label : placed) {
     text += "<text class=\"" + std::string(cls) + "\" x=\"" + Coordinate(label.x) + "\" y=\"" +
-            Coordinate(y) + "\" text-anchor=\"middle\">" + EscapeHtml(std::string(labels[label.slot])) +
-            "</text>\n";
+            Coordinate(y) + "\" text-anchor=\"middle\">" +
+            EscapeHtml(std::string(labels[label.slot])) + "</text>\n";
   }
   return text;
 }
@@ -616,8 +637,8 @@ std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, const 
                              "Money after each " + GroupingWord(grouping), desc);
   svg += Ticks(scale, frame, false) + Ticks(scale, frame, true);
   svg += "<line class=\"axis\" x1=\"" + Coordinate(frame.left) + "\" x2=\"" +
-         Coordinate(frame.left) + "\" y1=\"" + Coordinate(kTop) + "\" y2=\"" +
-         Coordinate(kBottom) + "\"/>\n";
+         Coordinate(frame.left) + "\" y1=\"" + Coordinate(kTop) + "\" y2=\"" + Coordinate(kBottom) +
+         "\"/>\n";
   std::string points = Coordinate(frame.left) + "," + Coordinate(scale.Y(opening));
   for (std::size_t i = 0; i < marks.size(); ++i) {
     points += ' ';
@@ -794,25 +815,26 @@ std::string Shortened(const std::string& name) {
 
 // A chart with its title shown above it: drawn once, or wide and narrow
 // for the style sheet to show the one that fits; `after` under it.
-std::string Figure(const std::string& title, const std::string& svg,
-                   const std::string& narrow = {}, const std::string& after = {}) {
+std::string Figure(const std::string& title, const std::string& svg, const std::string& narrow = {},
+                   const std::string& after = {}) {
   std::string figure = "<figure>\n<figcaption>" + EscapeHtml(title) + "</figcaption>\n";
   if (narrow.empty()) {
     figure += svg;
   } else {
-    figure += "<div class=\"wide\">\n" + svg + "</div>\n<div class=\"narrow\">\n" + narrow +
-              "</div>\n";
+    figure +=
+        "<div class=\"wide\">\n" + svg + "</div>\n<div class=\"narrow\">\n" + narrow + "</div>\n";
   }
   return figure + after + "</figure>\n";
 }
 
 // Each mark's change written out, so that the page says which cards lost
-// without a pointer: its date, its card (or "N cards") and the amount.
+// without a pointer: its date, its card (or "N cards"; a long name cut as
+// in the headline, the table shows it whole) and the amount.
 std::string AmountList(const std::vector<Mark>& marks, const std::string& what) {
   std::string list = "<ol class=\"amounts\" aria-label=\"" + EscapeHtml(what) + "\">\n";
   for (const Mark& mark : marks) {
     list += "<li><span class=\"d\">" + EscapeHtml(mark.label) + "</span> <span class=\"what\">" +
-            EscapeHtml(mark.what) + "</span> <span class=\"n\">" + Signed(mark.change) +
+            EscapeHtml(Shortened(mark.what)) + "</span> <span class=\"n\">" + Signed(mark.change) +
             "</span></li>\n";
   }
   return list + "</ol>\n";
@@ -976,8 +998,8 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
                 PrintedMargins(title.empty() ? "Season report: " + journal_name : title,
                                dates.empty() ? "" : "Season " + dates)) +
       "<section class=\"first\">\n<h1>" + EscapeHtml(heading) + "</h1>\n";
-  std::string source = title.empty() ? EscapeHtml(journal_name)
-                                     : "Season report of " + EscapeHtml(journal_name);
+  std::string source =
+      title.empty() ? EscapeHtml(journal_name) : "Season report of " + EscapeHtml(journal_name);
   if (!dates.empty()) source += ", " + dates;
   html += "<p class=\"source\">" + source + "</p>\n";
   if (entries.empty()) {
@@ -1036,11 +1058,6 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
       }
     }
     html += "</dl>\n";
-    html +=
-        "<p class=\"explain\">Cards are the cards not reversed. Other entries are the opening "
-        "balance, the booker's own entries (a sponsor, the wrestlers' pay) and the reversals with "
-        "the cards they take back. The opening balance is the money before the first card; the "
-        "change is the closing balance less it.</p>\n";
     if (live.empty()) {
       html += "<p>Every card recorded has been reversed.</p>\n</section>\n";
     } else {
@@ -1048,7 +1065,8 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
       const std::vector<Mark> marks = Marks(live, limits.chart_marks, grouping);
       const std::string each = GroupingWord(grouping);
       const std::string note = GroupedNote(grouping, live.size(), marks.size());
-      const std::string said = note.empty() ? "" : "<p class=\"said\">" + EscapeHtml(note) + "</p>\n";
+      const std::string said =
+          note.empty() ? "" : "<p class=\"said\">" + EscapeHtml(note) + "</p>\n";
       html += Hatch();
       html += Figure("Money after each " + each, MoneyChart(marks, grouping, opening, kWide),
                      MoneyChart(marks, grouping, opening, kNarrow), said);
@@ -1058,7 +1076,7 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
       const std::string amounts = AmountList(marks, "The change of each " + each);
       html += Figure("Change of each " + each, ChangeChart(marks, grouping, kWide),
                      ChangeChart(marks, grouping, kNarrow),
-                     said + (marks.size() <= kListedUnder ? amounts : ""));
+                     marks.size() <= kListedUnder ? amounts : "");
       if (marks.size() > kListedUnder) {
         after_charts = "<section class=\"amounts-all\">\n<h2>The change of each " + each +
                        "</h2>\n" + amounts + "</section>\n";
@@ -1102,19 +1120,19 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
         if (periods.size() <= limits.month_bars) break;
       }
       const std::string period_word = period == Grouping::kMonth ? "month" : "year";
-      html += "<div class=\"pair\">\n" +
-              Figure("Change by card type",
-                     TotalsChart("types", "Change by card type",
-                                 TotalsDesc("The cards' change by card type", types), types)) +
-              Figure("Change by " + period_word,
-                     TotalsChart("months", "Change by " + period_word,
-                                 TotalsDesc("The cards' change by " + period_word, periods),
-                                 periods),
-                     {},
-                     period == Grouping::kYear
-                         ? "<p class=\"said\">Too many months to draw: each bar is a year.</p>\n"
-                         : "") +
-              "</div>\n</section>\n";
+      html +=
+          "<div class=\"pair\">\n" +
+          Figure("Change by card type",
+                 TotalsChart("types", "Change by card type",
+                             TotalsDesc("The cards' change by card type", types), types)) +
+          Figure("Change by " + period_word,
+                 TotalsChart("months", "Change by " + period_word,
+                             TotalsDesc("The cards' change by " + period_word, periods), periods),
+                 {},
+                 period == Grouping::kYear
+                     ? "<p class=\"said\">Too many months to draw: each bar is a year.</p>\n"
+                     : "") +
+          "</div>\n</section>\n";
     }
   }
   html += after_charts;
@@ -1153,7 +1171,9 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
       "sponsor, the wrestlers' pay), \"reversal\" takes a card back. Attendance, House gate (the "
       "gate and the merchandise less the arena and the advertising) and Broadcast (the card's "
       "television, pay-per-view or internet revenue) are the card's own. Change: what the entry "
-      "did to the promotion's money; Total: the money after it, in the journal's order.</p>\n";
+      "did to the promotion's money; Total: the money after it, in the journal's order. The "
+      "headline's cards are the cards not reversed, its other entries all the others, a "
+      "reversed card with its reversal.</p>\n";
   html += MonthTable(entries);
   return html + "</section>\n</main>\n</body>\n</html>\n";
 }

@@ -289,8 +289,9 @@ TEST(Report, DateLabelsStandUnderTheirOwnMarksOrAreLeftOut) {
     entries.back().date = entries.back().show_date = date;
   }
   const std::string html = ReportHtml(entries, "j");
-  const std::size_t narrow = html.find("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 360",
-                                       html.find("id=\"change-title\""));
+  const std::size_t narrow =
+      html.find("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 360",
+                html.find("id=\"change-title\""));
   const std::string chart = html.substr(narrow, html.find("</svg>", narrow) - narrow);
   EXPECT_EQ(Occurrences(chart, "<text class=\"date\""), 3u);
   for (const char* label : {">2026-11-01<", ">2026-11-15<", ">2026-11-26<"}) {
@@ -307,7 +308,8 @@ TEST(Report, DateLabelsStandUnderTheirOwnMarksOrAreLeftOut) {
 // A loss far smaller than the scale still has a bar 3.5 high. The scale of
 // +150,000 and -154 runs from -50,000 to 150,000 in steps of 50,000 over y
 // 14 to 176, zero at 14 + 150000 / 200000 x 162 = 135.5; the loss is 0.125
-// high by its amount.
+// high by its amount. The scale reaches $100,000 in steps of $1,000 or more,
+// so its ticks are in thousands.
 TEST(Report, ASmallLossHasABarOfItsOwn) {
   const std::deque<Entry> entries = {
       Row(Kind::kCard, "2026-12-01", "win", "150000", "150000", "house"),
@@ -320,6 +322,9 @@ TEST(Report, ASmallLossHasABarOfItsOwn) {
   EXPECT_NE(html.find("<rect class=\"gain\" x=\"138.2\" y=\"14\" width=\"215.6\" "
                       "height=\"121.5\">"),
             std::string::npos);
+  for (const char* tick : {">-$50K</text>", ">$0</text>", ">$50K</text>", ">$150K</text>"}) {
+    EXPECT_NE(html.find(tick), std::string::npos) << tick;
+  }
 }
 
 // The months by the show's date: a card of 12-31 entered on 01-02 counts in

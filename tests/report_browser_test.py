@@ -28,6 +28,9 @@ import tempfile
 import zlib
 
 SKIP = 77
+# A bar's least height in the drawing's units: 3 pixels or more wherever the
+# page shows a drawing (never under 0.88 of its width).
+LEAST_BAR = 3.5
 
 # Answers to the questionnaire, as the end-to-end tests type them.
 HOUSE_FIRST = "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n"  # opening 5000, -1432.70
@@ -98,6 +101,31 @@ class Seasons:
                     "    expenses:arena  $5000.00\n    expenses:advertising  $100.00\n"
                     "    assets:cash  $-1432.70\n")
         self.card(j, TV, "--date", "2026-12-01", "--name", "December TV")
+        return j
+
+    def partner(self):
+        """Eleven cards as a partner receives them: five losing, a reversal, and a
+        card entered late across a month's end (its show on 11-30, entered on
+        12-20)."""
+        j = os.path.join(self.folder, "partner.journal")
+        self.card(j, HOUSE_FIRST, "--date", "2026-11-20", "--name", "Opening Brawl")
+        self.card(j, TV, "--date", "2026-11-22", "--name", "Monday Mayhem")
+        self.card(j, HOUSE, "--date", "2026-11-25", "--name", "Armory Night")
+        self.card(j, PPV, "--date", "2026-11-28", "--name", "Thanksgiving Thunder")
+        self.card(j, HOUSE, "--date", "2026-12-02", "--name", "Gym Brawl")
+        self.card(j, INTERNET, "--date", "2026-12-05", "--name", "Net Night")
+        self.card(j, TV, "--date", "2026-12-08", "--name", "Holiday Mayhem")
+        self.card(j, HOUSE, "--date", "2026-12-12", "--name", "Taken back")
+        run([self.binary, "--journal", j, "--undo", "--date", "2026-12-12"])
+        # A loss of $154 on a scale of some $40,000: a bar of its own all the same.
+        self.append(j, "\n2026-12-15 Quiet Tuesday\n"
+                    "    ; type:house, matches:5, five:1, four:1, three:1, two:1, one:1, bad:0,"
+                    " dud:0, gimmick:1, title:1, worldmatch:0, change:0, arenasize:4,"
+                    " advertising:1, attendance:1938\n"
+                    "    income:gate  $-4846.00\n    expenses:arena  $5000.00\n"
+                    "    assets:cash  $-154.00\n")
+        self.card(j, PPV, "--date", "2026-12-20", "--name", "Winter Wars")
+        self.card(j, HOUSE, "--date", "2026-11-30", "--name", "Tuesday Tussle")
         return j
 
     def losing(self):
@@ -236,19 +264,29 @@ class Page(html.parser.HTMLParser):
         if tag == "style":
             self.in_style = True
         if tag == "svg":
-            self.svg = {"circles": [], "rects": [], "ticks": [], "labels": [], "line": None}
+            self.svg = {"circles": [], "rects": [], "ticks": [], "labels": [], "line": None,
+                        "dates": [], "titles": [], "width": float(a["viewBox"].split()[2])
+                        if "viewBox" in a else 0}
         if self.svg is not None:
             if tag == "title" and "id" in a:
-                self.svgs[a["id"].split("-")[0]] = self.svg
+                self.svgs[a["id"][:-len("-title")]] = self.svg
+            elif tag == "title" and self.svg["titles"] and self.svg["titles"][-1][0] is None:
+                self.text_target = self.svg["titles"][-1]
             if tag == "circle":
                 self.svg["circles"].append((float(a["cx"]), float(a["cy"])))
+                self.svg["titles"].append([None])
             if tag == "rect" and a.get("class") in ("gain", "loss"):
                 self.svg["rects"].append((a["class"], float(a["x"]), float(a["y"]),
                                           float(a["width"]), float(a["height"])))
+                self.svg["titles"].append([None])
+            if tag == "text" and a.get("class") == "date":
+                self.svg["dates"].append([float(a["x"]), None, a.get("text-anchor")])
+                self.text_target = self.svg["dates"][-1]
             if tag == "line" and a.get("class") in ("grid", "zero") and "y1" in a:
                 self.svg["ticks"].append([float(a["y1"]), None])
             if tag == "text" and self.svg["ticks"] and self.svg["ticks"][-1][1] is None:
                 self.text_target = self.svg["ticks"][-1]
+                self.svg["ticks"][-1].append(float(a["x"]))
         if tag == "dt":
             self.term = ""
             self.text_target = "dt"
@@ -267,7 +305,7 @@ class Page(html.parser.HTMLParser):
             self.in_style = False
         if tag == "svg":
             self.svg = None
-        if tag in ("dt", "dd", "text"):
+        if tag in ("dt", "dd", "text", "title"):
             self.text_target = None
 
     def handle_data(self, data):
@@ -277,6 +315,8 @@ class Page(html.parser.HTMLParser):
             self.term += data
         elif self.text_target == "dd":
             self.headline[self.term] += data
+        elif isinstance(self.text_target, list) and len(self.text_target) == 1:
+            self.text_target[0] = (self.text_target[0] or "") + data
         elif isinstance(self.text_target, list):
             self.text_target[1] = (self.text_target[1] or "") + data
 
@@ -293,9 +333,15 @@ def parse(text):
     return page
 
 
+def tick_dollars(label):
+    """A tick's amount: "$60,000", "-$1.5M", "$200K"."""
+    unit = {"K": 1e3, "M": 1e6}.get(label[-1], 1)
+    return read_cents(label.rstrip("KM")) / 100 * unit
+
+
 def scale_of(svg):
     """The money at y, from two of the chart's ticks."""
-    ticks = [(y, read_cents(label) / 100) for y, label in svg["ticks"] if label]
+    ticks = [(y, tick_dollars(label)) for y, label, *_ in svg["ticks"] if label]
     (y0, v0), (y1, v1) = ticks[0], ticks[-1]
     per_pixel = (v1 - v0) / (y1 - y0)
     return lambda y: v0 + (y - y0) * per_pixel, abs(per_pixel)
@@ -313,6 +359,8 @@ def check_marks(name, svg, expected, what):
         return
     check(all(a[0] < b[0] for a, b in zip(marks, marks[1:])), name + ": marks left to right")
     for (x, y), amount in zip(marks, expected):
+        if what == "rects" and abs(amount / 100) / per_pixel < LEAST_BAR:
+            continue  # drawn at the least height, whatever its amount
         if not check(abs(value_at(y) - amount / 100) <= tolerance,
                      "%s: %s at y %.1f reads %.2f, not %.2f" % (name, what, y, value_at(y),
                                                                 amount / 100)):
@@ -322,6 +370,43 @@ def check_marks(name, svg, expected, what):
             zero = y + h if kind == "gain" else y
             check((kind == "loss") == (amount < 0), name + ": a loss is hatched, a gain solid")
             check(abs(value_at(zero)) <= tolerance, name + ": a bar stands on the zero line")
+            check(h >= LEAST_BAR, "%s: a bar of %.2f is %.2f high, under %.1f" %
+                  (name, amount / 100, h, LEAST_BAR))
+
+
+def check_date_labels(name, svg, shows):
+    """Each date label stands under its own card's mark: the mark nearest to
+    it is the card whose show's date it names, within that card's slot."""
+    xs = [x for x, y in svg["circles"]] or [x + w / 2 for _, x, _, w, _ in svg["rects"]]
+    step = xs[1] - xs[0] if len(xs) > 1 else svg["width"]
+    check(svg["dates"] and svg["dates"][0][1] == shows[0],
+          "%s: the first card's date is labelled: %s" % (name, svg["dates"][:1]))
+    for x, label, anchor in svg["dates"]:
+        nearest = min(range(len(xs)), key=lambda i: abs(xs[i] - x))
+        check(anchor == "middle" and abs(xs[nearest] - x) <= step / 2 + 0.06 and
+              label == shows[nearest],
+              "%s: the label %s centred at x %.1f (%s) stands under card %d of %s at %.1f "
+              "(slot %.1f)" % (name, label, x, anchor, nearest + 1, shows[nearest], xs[nearest],
+                               step))
+
+
+def check_months(name, journal, text):
+    """The totals by month held against hledger's, by the show's date
+    (--date2): each month's change and the money at its end."""
+    def by_month(*flags):
+        out = run(["hledger", "-f", journal, "balance", "^assets:cash$", "-M", "--date2",
+                   "-O", "csv"] + list(flags)).stdout.decode().splitlines()
+        months = [m.strip('"') for m in out[0].split(",")[1:]]
+        amounts = [read_cents(a.strip('"')) for a in out[1].split(",")[1:]]
+        return dict(zip(months, amounts))
+    changes, money_at_end = by_month(), by_month("-H")
+    rows = re.findall(r'<tr><td class="d">(\d{4}-\d\d)</td>.*?<td class="n change">([^<]*)</td>'
+                      r'<td class="n money">([^<]*)</td></tr>', text)
+    told = {m: (read_cents(c), read_cents(t)) for m, c, t in rows}
+    expected = {m: (changes.get(m, 0), money_at_end[m]) for m in money_at_end if
+                changes.get(m, 0) != 0 or m in told}
+    check(told == expected, "%s: the months by the show's date %s, hledger --date2 %s" %
+          (name, told, expected))
 
 
 def chromium(args, folder):
@@ -407,6 +492,65 @@ def pdf_pages(pdf):
 HEADER = re.compile(r"Date\s+Name\s+Type\s+Attendance\s+House gate\s+Broadcast\s+Change\s+Total")
 
 
+def without_margins(name, pages, title, season):
+    """The pages' bodies, each page's margins checked: the report's title
+    and its season at the top, "page N of M" at the bottom, and nothing of
+    the browser's own (the time of printing, the file's address)."""
+    bodies = []
+    for number, page in enumerate(pages, 1):
+        lines = [line for line in page.splitlines() if line.strip()]
+        check(lines and title in lines[0] and season in lines[0],
+              "%s: page %d's top margin names %r and %r: %r" % (name, number, title, season,
+                                                                 lines[:1]))
+        check(lines and lines[-1].strip() == "page %d of %d" % (number, len(pages)),
+              "%s: page %d's bottom margin: %r" % (name, number, lines[-1:]))
+        check(not re.search(r"file:|\d+/\d+/\d+,? \d+:\d\d", page),
+              "%s: page %d carries no header or footer of the browser's" % (name, number))
+        bodies.append("\n".join(lines[1:-1]) + "\n")
+    return bodies
+
+
+def check_printed_labels(name, pdf, page, shows):
+    """The date labels as printed (pdftotext -bbox): under the first page's
+    wide charts, each centred within its own card's slot, none touching the
+    next. The drawing's left edge is its caption's, its scale that of a
+    tick's label, whose end stands at the tick's x."""
+    out = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"],
+                         stdout=subprocess.PIPE, check=True).stdout.decode()
+    words = [(float(a), float(b), float(c), float(d), html.unescape(w)) for a, b, c, d, w in
+             re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                        r'yMax="([\d.]+)">([^<]*)</word>', out)]
+    svg = page.svgs["money"]
+    labels = [label for _, label, _ in svg["dates"]]
+    xs = [x for x, _ in svg["circles"]]
+    step = xs[1] - xs[0] if len(xs) > 1 else svg["width"]
+    caption = next((w for w in words if w[4] == "Money"), None)
+    tick = next(((y, label, x) for y, label, x in svg["ticks"] if label != "$0"), None)
+    if not check(caption and tick, name + ": the printed chart's caption and ticks"):
+        return
+    tick_word = next((w for w in words if w[4] == tick[1] and w[1] > caption[1]), None)
+    if not check(tick_word, "%s: the printed tick %s" % (name, tick[1])):
+        return
+    left = caption[0]
+    scale = (tick_word[2] - left) / tick[2]
+    rows = {}
+    for w in words:
+        if w[1] > caption[1]:
+            rows.setdefault(round(w[1]), []).append(w)
+    printed = [sorted(row) for row in rows.values() if [w[4] for w in sorted(row)] == labels]
+    check(len(printed) == 2, "%s: both charts' labels printed as drawn (%d rows)" %
+          (name, len(printed)))
+    for row in printed:
+        for word, after in zip(row, row[1:] + [None]):
+            centre = ((word[0] + word[2]) / 2 - left) / scale
+            nearest = min(range(len(xs)), key=lambda i: abs(xs[i] - centre))
+            check(abs(xs[nearest] - centre) <= step / 2 + 3 and word[4] == shows[nearest],
+                  "%s: the printed %s is centred at %.1f, under card %d of %s at %.1f (slot %.1f)"
+                  % (name, word[4], centre, nearest + 1, shows[nearest], xs[nearest], step))
+            check(after is None or word[2] < after[0],
+                  "%s: the printed %s and %s do not touch" % (name, word[4], after and after[4]))
+
+
 def check_printed(name, pages, size, expected_size, rows, charts, words_together):
     check(size == expected_size, "%s: page size %s, not %s" % (name, size, expected_size))
     first = pages[0]
@@ -416,8 +560,8 @@ def check_printed(name, pages, size, expected_size, rows, charts, words_together
         for title in ("Money after each", "Change of each", "Change by card type", "Change by"):
             check(title in first, "%s: the first page holds the chart %r" % (name, title))
     if rows:
-        check(len(pages) >= 2 and pages[1].lstrip().startswith("Entries"),
-              name + ": the table starts the second page")
+        check(len(pages) >= 2 and re.match(r"\s*(Entries|The change of each)", pages[1]),
+              name + ": the table (or a long season's list of changes) starts the second page")
         table_pages = [p for p in pages[1:] if re.search(r"^\s*\d{4}-\d\d-\d\d\s", p, re.M)]
         for number, page in enumerate(table_pages, 2):
             if re.search(r"^\s*\d{4}-\d\d \s", page, re.M) and not re.search(
@@ -510,6 +654,30 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
                         [by_type[k] for k in order if k in by_type], "rects")
             check_marks(name + " by month", page.svgs["months"],
                         [by_month[k] for k in sorted(by_month)], "rects")
+            shows = [e["date2"] or e["date"] for e in live]
+            for chart in ("money", "change", "money-narrow", "change-narrow"):
+                if not check(chart in page.svgs, "%s: the chart %s is drawn" % (name, chart)):
+                    continue
+                svg = page.svgs[chart]
+                if chart.endswith("narrow"):
+                    check_marks(name + " " + chart, svg, [e["total" if chart.startswith("money")
+                                                            else "change"] for e in live],
+                                "circles" if chart.startswith("money") else "rects")
+                check_date_labels(name + " " + chart, svg, shows)
+                # The hover text of each mark names its card's show.
+                titles = [t[0] for t in svg["titles"]]
+                check(len(titles) == len(shows) and all(
+                    date in (title or "").split() for title, date in zip(titles, shows)),
+                      "%s %s: each mark's text names its show's date: %s" % (name, chart, [
+                          (t, d) for t, d in zip(titles, shows) if d not in (t or "")][:2]))
+            # Each card's change written on the page.
+            for e in live:
+                signed = ("+" if e["change"] > 0 else "") + money(e["change"])
+                check(re.search(r'<li><span class="d">%s</span> <span class="what">[^<]*</span> '
+                                r'<span class="n">%s</span></li>' % (
+                                    e["date2"] or e["date"], re.escape(signed)), text),
+                      "%s: the change of %s, %s, is written out" % (name, e["name"], signed))
+            check_months(name, journal, text)
         else:
             import datetime
             weeks = {}
@@ -557,6 +725,11 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
         if not check(os.path.exists(pdf), name + ": printed " + pdf):
             continue
         pages, size = pdf_pages(pdf)
+        pages = without_margins("%s (%s)" % (name, os.path.basename(pdf)), pages,
+                                "Season report: " + name, "Season " + headline.get("Season", ""))
+        if live and not long:
+            check_printed_labels("%s (%s)" % (name, os.path.basename(pdf)), pdf, page,
+                                 [e["date2"] or e["date"] for e in live])
         check_printed("%s (%s)" % (name, os.path.basename(pdf)), pages, size, expected,
                       expect_rows, bool(live), words)
         for key in ("Closing balance", "Opening balance", "Change", "Cards", "Average attendance"):
@@ -663,7 +836,8 @@ def same_bytes(a, b):
     folder = tempfile.mkdtemp()
     try:
         seasons = Seasons(a, folder)
-        for journal in (seasons.every_kind(), seasons.losing(), seasons.no_card()):
+        for journal in (seasons.every_kind(), seasons.partner(), seasons.losing(),
+                        seasons.no_card()):
             os.chdir(folder)
             name = os.path.basename(journal)
             outputs = []
@@ -700,7 +874,8 @@ def main():
     try:
         safe_write_checks(binary, folder)
         seasons = Seasons(binary, folder)
-        journals = [(seasons.every_kind(), True, False), (seasons.losing(), True, False),
+        journals = [(seasons.every_kind(), True, False), (seasons.partner(), True, False),
+                    (seasons.losing(), True, False),
                     (seasons.one_card(), True, False), (seasons.no_card(), True, False),
                     (seasons.long_season(), True, True)]
         with concurrent.futures.ThreadPoolExecutor(2) as pool:
