@@ -63,6 +63,10 @@ constexpr char kHelp[] =
     "                        advertising level, the best marked (with --journal,\n"
     "                        the money now and after); record nothing. With\n"
     "                        --report=FILE: the plan as one HTML page\n"
+    "      --title=TEXT    with --journal: record TEXT, the promotion's name, as the\n"
+    "                        title of the season's reports, and ask nothing; with\n"
+    "                        --date or --name, in the same append as the card; with\n"
+    "                        --report, the title of that report alone\n"
     "  -h, --help          display this help and exit\n"
     "      --version       output version information and exit\n"
     "\n"
@@ -110,15 +114,19 @@ int main(int argc, char** argv) {
   }
   if (options.history) return zr::runs::RunHistory(*options.journal, options.csv);
   if (options.check) return zr::runs::RunCheck(*options.journal);
-  if (options.report) return zr::runs::RunReport(*options.journal, *options.report);
+  if (options.report) {
+    return zr::runs::RunReport(*options.journal, *options.report, options.title.value_or(""));
+  }
 
   zr::StandardInput in;
   zr::StandardOutput out;
   if (options.journal) {
     const zr::runs::SeasonOptions season{.path = *options.journal,
                                          .date = options.date.value_or(""),
-                                         .name = options.name.value_or("")};
+                                         .name = options.name.value_or(""),
+                                         .title = options.title.value_or("")};
     if (options.undo) return zr::runs::RunUndo(season, in, out);
+    if (options.title && !options.date && !options.name) return zr::runs::RunTitle(season, in, out);
     return zr::runs::RunSeasonCard(season, in, out);
   }
   return zr::runs::RunPlainCard(in, out);

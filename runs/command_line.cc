@@ -29,6 +29,7 @@ constexpr Known kKnown[] = {
     {"undo", 0, "", &Options::undo, nullptr},
     {"report", 0, "a FILE", nullptr, &Options::report},
     {"plan", 0, "", &Options::plan, nullptr},
+    {"title", 0, "a TEXT", nullptr, &Options::title},
     {"help", 'h', "", &Options::help, nullptr},
     {"version", 0, "", &Options::version, nullptr},
 };
@@ -145,6 +146,7 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
     if (options.csv && options.report) {
       return "option '--plan' writes one view: '--csv' or '--report', not both";
     }
+    if (options.title) return "option '--plan' records nothing: it takes no '--title'";
     return {};
   }
 
@@ -152,7 +154,8 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
        {std::pair{options.history, "--history"}, std::pair{options.check, "--check"},
         std::pair{options.undo, "--undo"}, std::pair{options.date.has_value(), "--date"},
         std::pair{options.name.has_value(), "--name"},
-        std::pair{options.report.has_value(), "--report"}}) {
+        std::pair{options.report.has_value(), "--report"},
+        std::pair{options.title.has_value(), "--title"}}) {
     if (given && !options.journal) {
       return std::string("option '") + name + "' needs '--journal FILE'";
     }
@@ -181,6 +184,15 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
   if (options.name) {
     if (const std::string problem = CheckCardName(*options.name); !problem.empty()) {
       return "option '--name': " + problem;
+    }
+  }
+  if (options.title) {
+    if (options.history || options.check || options.undo) {
+      return "option '--title' goes with a card run, alone with '--journal', or with "
+             "'--report': it takes no '--history', '--check' or '--undo'";
+    }
+    if (const std::string problem = CheckTitle(*options.title); !problem.empty()) {
+      return "option '--title': " + problem;
     }
   }
   return {};

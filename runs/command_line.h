@@ -22,6 +22,7 @@ struct Options {
   std::optional<std::string> name;    // the card's description
   std::optional<std::string> report;  // the season report's file, "-" for the standard output
   bool plan = false;                  // plan a card: every arena and advertising level
+  std::optional<std::string> title;   // the promotion's name, for the season's reports
 };
 
 // The arguments after the program's name, read as GNU tools read theirs:

@@ -80,5 +80,41 @@ TEST(CommandLine, APlanAndItsViews) {
   EXPECT_TRUE(options.plan && options.csv);
 }
 
+// Where --title may stand: with a card run, alone with --journal, or with
+// --report; never where it would mean nothing, never a title that would not
+// stay one comment line.
+TEST(CommandLine, TheTitleGoesWithARunThatRecordsOrAReport) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* problem;  // "" when good
+  };
+  const Case kCases[] = {
+      {{"-j", "s.journal", "--title=Rindel Pro"}, ""},
+      {{"-j", "s.journal", "--title", "Rindel Pro", "--date", "2026-12-01"}, ""},
+      {{"-j", "s.journal", "--report=-", "--title=Rindel Pro"}, ""},
+      {{"--title=Rindel Pro"}, "option '--title' needs '--journal FILE'"},
+      {{"--plan", "--title=Rindel Pro"}, "option '--plan' records nothing: it takes no '--title'"},
+      {{"-j", "s.journal", "--history", "--title=x"},
+       "option '--title' goes with a card run, alone with '--journal', or with '--report': it "
+       "takes no '--history', '--check' or '--undo'"},
+      {{"-j", "s.journal", "--check", "--title=x"},
+       "option '--title' goes with a card run, alone with '--journal', or with '--report': it "
+       "takes no '--history', '--check' or '--undo'"},
+      {{"-j", "s.journal", "--undo", "--title=x"},
+       "option '--title' goes with a card run, alone with '--journal', or with '--report': it "
+       "takes no '--history', '--check' or '--undo'"},
+      {{"-j", "s.journal", "--title="}, "option '--title': the title is empty"},
+      {{"-j", "s.journal", "--title=a\nb"},
+       "option '--title': the title holds a control character or is not UTF-8 text"},
+      {{"-j", "s.journal", "--title= a"},
+       "option '--title': the title starts or ends with a blank"},
+  };
+  for (const Case& c : kCases) {
+    Options options;
+    EXPECT_EQ(ReadCommandLine(c.arguments, options), c.problem)
+        << ::testing::PrintToString(c.arguments);
+  }
+}
+
 }  // namespace
 }  // namespace zr::runs

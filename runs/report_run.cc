@@ -27,7 +27,8 @@ std::string NameOf(const std::string& path) {
 
 // Reads the journal at `path` whole into `entries`; false, with the reason,
 // when it is missing, empty, or any of it does not hold.
-bool ReadEntries(const std::string& path, season::ReportEntries& entries, std::string& error) {
+bool ReadEntries(const std::string& path, season::ReportEntries& entries,
+                 season::RecordedTitle& title, std::string& error) {
   std::optional<ReadingFile> file{std::in_place};
   if (!season::OpenToRead(path, "no season to report yet", *file, error)) return false;
   if (file->size() == 0) {
@@ -39,7 +40,9 @@ bool ReadEntries(const std::string& path, season::ReportEntries& entries, std::s
         entries.Add(transaction, cash);
         return true;
       });
-  if (season::FeedJournal(season::BytesOf(*file, path), reader, error) != season::Fed::kWhole) {
+  season::JournalBytes bytes = season::BytesOf(*file, path);
+  bytes.see = [&title](std::string_view piece) { title.See(piece); };
+  if (season::FeedJournal(std::move(bytes), reader, error) != season::Fed::kWhole) {
     return false;
   }
   entries.Finish();
@@ -48,7 +51,7 @@ bool ReadEntries(const std::string& path, season::ReportEntries& entries, std::s
 
 }  // namespace
 
-int RunReport(const std::string& journal, const std::string& report) {
+int RunReport(const std::string& journal, const std::string& report, const std::string& title) {
   const bool to_output = report == "-";
   if (const auto [stream, why] = season::StreamThatIsTheJournal(journal); stream >= 0) {
     if (stream != 2) Tell(why);
@@ -70,12 +73,14 @@ int RunReport(const std::string& journal, const std::string& report) {
   // acted on here (only a card or --undo run, holding the lock, repairs).
   if (const std::string pending = season::PendingRepair(journal); !pending.empty()) Tell(pending);
   season::ReportEntries entries;
+  season::RecordedTitle recorded;
   std::string error;
-  if (!ReadEntries(journal, entries, error)) {
+  if (!ReadEntries(journal, entries, recorded, error)) {
     Tell(error + "; no report was written");
     return 1;
   }
-  const std::string html = season::ReportHtml(entries.entries(), NameOf(journal));
+  const std::string html = season::ReportHtml(entries.entries(), NameOf(journal), {},
+                                              title.empty() ? recorded.title() : title);
   if (to_output) {
     StandardOutput out;
     if (out.Write(html)) return 0;

@@ -20,9 +20,10 @@ int RunPlainCard(StandardInput& in, StandardOutput& out);
 
 // What the command line says of a season run.
 struct SeasonOptions {
-  std::string path;  // the journal
-  std::string date;  // the card's date, YYYY-MM-DD (checked); today when empty
-  std::string name;  // the card's description (checked); its type when empty
+  std::string path;   // the journal
+  std::string date;   // the card's date, YYYY-MM-DD (checked); today when empty
+  std::string name;   // the card's description (checked); its type when empty
+  std::string title;  // the promotion's name to record for the reports (checked), or empty
 };
 
 // Why `date` cannot be a card's date (not a day of the calendar, or after
@@ -33,6 +34,15 @@ std::string CheckCardDate(const std::string& date);
 // read more than a description in it); empty when it can.
 //   "Brawl; x" -> "a ';' would start a comment"
 std::string CheckCardName(const std::string& name);
+// Why `title` cannot be the promotion's name on the season's reports (it
+// would not stay one comment line of the journal); empty when it can.
+//   "Rindel\tPro" -> "the title holds a control character or is not UTF-8 text"
+std::string CheckTitle(const std::string& title);
+
+// Records the promotion's name `options.title` for the season's later
+// reports, in the journal's safe append, as a comment line; asks nothing
+// and records no card. 0 exactly when it is in the journal.
+int RunTitle(const SeasonOptions& options, StandardInput& in, StandardOutput& out);
 
 // One card against the season: the journal is checked whole, the total comes
 // from it (or, for a new season, is typed as its opening balance), and the
@@ -60,8 +70,9 @@ int RunCheck(const std::string& path);
 // The season in the journal at `journal` as one HTML page (season/report.h),
 // written to the file `report`, which is replaced whole and is never the
 // journal itself, or to the standard output for "-". 0 when it was written,
-// 1 otherwise (told).
-int RunReport(const std::string& journal, const std::string& report);
+// 1 otherwise (told). Its title is `title`, else the one the journal
+// records last (season/report.h's TitleLine), else none.
+int RunReport(const std::string& journal, const std::string& report, const std::string& title = {});
 
 // How the history and the plan are drawn here: as wide as COLUMNS says, or
 // the terminal is, or 80 columns; with block characters when the terminal

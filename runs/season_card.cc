@@ -10,6 +10,7 @@
 #include "season/card_record.h"
 #include "season/feed.h"
 #include "season/money.h"
+#include "season/report.h"
 #include "season/tail.h"
 
 namespace zr::runs {
@@ -128,8 +129,11 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
   // the next card of an older one (hledger reads them anywhere).
   const std::string opening =
       journal.has_balance() ? "" : OpeningTransaction(before(), run.date()) + "\n";
-  return run.Record(journal.missing_declarations() + opening + record->text + "\n", record->after,
-                    "this card", "card", run.LateNote());
+  // The promotion's name, when given, just before the card, in the same
+  // append.
+  const std::string title = options.title.empty() ? "" : season::TitleLine(options.title) + "\n";
+  return run.Record(journal.missing_declarations() + opening + title + record->text + "\n",
+                    record->after, "this card", "card", run.LateNote());
 }
 
 }  // namespace zr::runs

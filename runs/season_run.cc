@@ -36,6 +36,15 @@ std::string CheckCardName(const std::string& name) {
   return {};
 }
 
+std::string CheckTitle(const std::string& title) {
+  if (title.empty()) return "the title is empty";
+  if (!season::IsJournalText(title) || title.find('\t') != std::string::npos) {
+    return "the title holds a control character or is not UTF-8 text";
+  }
+  if (title.front() == ' ' || title.back() == ' ') return "the title starts or ends with a blank";
+  return {};
+}
+
 SeasonRun::SeasonRun(const SeasonOptions& options, StandardInput& in, StandardOutput& out)
     : options_(options),
       date_(options.date.empty() ? Today() : options.date),

@@ -214,7 +214,7 @@ svg text { font-size: 13px; fill: #333; }
 .loss { fill: url(#loss-hatch); stroke: #9b1c1c; stroke-width: 0.8; }
 .hatch { stroke: #9b1c1c; stroke-width: 1.5; }
 .key { font-size: 0.85em; color: #444; margin: 0; }
-.amounts { columns: 17em; column-gap: 24px; list-style: none; margin: 2px 0 6px; padding: 0;
+.amounts { columns: 20em; column-gap: 24px; list-style: none; margin: 2px 0 6px; padding: 0;
   font-size: 0.85em; }
 .amounts li { display: flex; gap: 6px; break-inside: avoid; }
 .amounts .what { flex: 1 1 auto; min-width: 0; overflow-wrap: anywhere; color: #444; }
@@ -236,7 +236,8 @@ tr.reversed .note { display: inline-block; text-decoration: none; }
 @media (max-width: 671.98px) {
   .wide { display: none; }
   .narrow { display: block; }
-  table.fold { display: grid; }
+  table.fold { display: grid; font-size: 0.8em; }
+  table.fold th, table.fold td { padding: 2px 3px; }
   table.entries { grid-template-columns: auto minmax(0, 1fr) auto auto; }
   table.months { grid-template-columns: auto auto auto; }
   table.fold thead, table.fold tbody { display: contents; }
@@ -937,6 +938,47 @@ void ReportEntries::Add(const Transaction& transaction, const Decimal& total) {
 
 void ReportEntries::Finish() {
   for (const Card& card : cards_) entries_[card.place].reversed = reversals_.Reversed(card.line);
+}
+
+namespace {
+constexpr std::string_view kTitlePrefix = "; report title: ";
+}  // namespace
+
+std::string TitleLine(std::string_view title) {
+  return std::string(kTitlePrefix) + std::string(title) + "\n";
+}
+
+void RecordedTitle::See(std::string_view piece) {
+  // The longest line a journal holds (its reader refuses longer ones).
+  constexpr std::size_t kLongest = 1 << 20;
+  std::size_t at = 0;
+  while (at < piece.size()) {
+    const std::size_t end = piece.find('\n', at);
+    const std::string_view part =
+        piece.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (line_start_) {
+      line_.clear();
+      candidate_ = true;
+    }
+    if (candidate_) {
+      line_.append(part.substr(0, kLongest - std::min(line_.size(), kLongest)));
+      const std::size_t compared = std::min(line_.size(), kTitlePrefix.size());
+      candidate_ = std::string_view(line_).substr(0, compared) == kTitlePrefix.substr(0, compared);
+    }
+    if (end == std::string_view::npos) {
+      line_start_ = false;
+      return;
+    }
+    if (candidate_ && line_.size() > kTitlePrefix.size()) {
+      std::string_view title = std::string_view(line_).substr(kTitlePrefix.size());
+      while (!title.empty() && (title.back() == '\r' || title.back() == ' ')) {
+        title.remove_suffix(1);
+      }
+      if (!title.empty()) title_ = title;
+    }
+    line_start_ = true;
+    at = end + 1;
+  }
 }
 
 std::string EscapeHtml(const std::string& text) {

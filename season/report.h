@@ -69,6 +69,27 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
 //   ("Season report: x.journal") -> "<!DOCTYPE html>\n..." "<title>Season report:
 //   x.journal</title>"
 std::string PageStart(const std::string& title, std::string_view more_style = {});
+// The line that records the promotion's name in the journal for the
+// season's later reports: a comment to hledger and ledger.
+//   "Rindel Pro" -> "; report title: Rindel Pro\n"
+std::string TitleLine(std::string_view title);
+
+// The promotion's name as the journal's last title line (TitleLine, at the
+// start of a line) records it, found in the journal's bytes as they are fed
+// piece after piece; empty when there is none.
+//   "2026-12-01 x\n...\n; report title: A\n; report title: B\r\n" -> "B"
+class RecordedTitle {
+ public:
+  // The journal's next bytes.
+  void See(std::string_view piece);
+  const std::string& title() const { return title_; }
+
+ private:
+  std::string line_;        // the start of the line being read, while it may be a title's
+  bool line_start_ = true;  // the next byte starts a line
+  bool candidate_ = true;   // the line being read may be a title's
+  std::string title_;
+};
 
 // `text` with &, <, >, " and ' written as character references, so that it
 // shows as itself in an HTML text or attribute value.

@@ -399,6 +399,25 @@ TEST(Report, TheTitleHeadsThePageAndItsPrintedPages) {
   EXPECT_EQ(Occurrences(html, "</style>"), 1u);
 }
 
+// The title line as the journal records it, found whatever the pieces the
+// journal is read in: the last one counts; a line that only begins alike,
+// or stands indented, is no title.
+TEST(RecordedTitle, TheLastTitleLineOfTheJournal) {
+  const std::string journal = "2026-12-01 x\n    assets:cash  $1\n    income:x\n" + TitleLine("A") +
+                              "    ; report title: indented\n; report titles: B\n" +
+                              TitleLine("Rindel Pro") + "; report title:\r\n";
+  for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{17}, journal.size()}) {
+    RecordedTitle title;
+    for (std::size_t at = 0; at < journal.size(); at += piece) {
+      title.See(std::string_view(journal).substr(at, piece));
+    }
+    EXPECT_EQ(title.title(), "Rindel Pro") << piece;
+  }
+  RecordedTitle none;
+  none.See("2026-12-01 x\n; a comment\n");
+  EXPECT_EQ(none.title(), "");
+}
+
 TEST(Report, SeasonsWithoutCards) {
   std::string html = ReportHtml({}, "new.journal");
   EXPECT_NE(html.find("No entry is recorded in the journal yet."), std::string::npos);

@@ -12,12 +12,14 @@ SVG's numbers and held against the journal's amounts.
   report_browser_test.py --no-browser BINARY the same without the browser
   report_browser_test.py --same-bytes A B    the reports of binary A and B (under wine
                                              when it ends in .exe) are the same bytes
+  report_browser_test.py --pictures BINARY DIR  the README's pictures of a season's report
 """
 
 import base64
 import concurrent.futures
 import hashlib
 import html.parser
+import json
 import os
 import re
 import shutil
@@ -43,6 +45,10 @@ SCRIPT = "<script>alert(1)</script>"
 IMG = '"><img src=x onerror=alert(1)>'
 JAPANESE = "東京ドーム大会"
 LONG_WORDS = ["Longname%02d" % i for i in range(1, 31)]
+# The promotion's name of the partner's season, with what would end a CSS
+# string or the style element.
+PARTNER_TITLE = 'Zalvo "Pro" </style> \\ Wrestling 東京'
+
 
 failures = []
 
@@ -109,7 +115,9 @@ class Seasons:
         12-20)."""
         j = os.path.join(self.folder, "partner.journal")
         self.card(j, HOUSE_FIRST, "--date", "2026-11-20", "--name", "Opening Brawl")
-        self.card(j, TV, "--date", "2026-11-22", "--name", "Monday Mayhem")
+        run([self.binary, "--journal", j, "--title", "Rindel Wrestling"])
+        self.card(j, TV, "--date", "2026-11-22", "--name", "Monday Mayhem", "--title",
+                  PARTNER_TITLE)
         self.card(j, HOUSE, "--date", "2026-11-25", "--name", "Armory Night")
         self.card(j, PPV, "--date", "2026-11-28", "--name", "Thanksgiving Thunder")
         self.card(j, HOUSE, "--date", "2026-12-02", "--name", "Gym Brawl")
@@ -422,6 +430,145 @@ def chromium(args, folder):
     return result.stderr.decode(errors="replace")
 
 
+class DevTools:
+    """Headless Chromium driven through its DevTools protocol on a pipe
+    (--remote-debugging-pipe: commands in on descriptor 3, answers out on 4),
+    which measures the page as it is laid out, under its policy."""
+
+    def __init__(self, folder):
+        self.profile = tempfile.mkdtemp(dir=folder)
+        to_browser, self.commands = os.pipe()
+        self.answers, from_browser = os.pipe()
+
+        def descriptors():
+            high_in, high_out = os.dup(to_browser), os.dup(from_browser)
+            os.dup2(high_in, 3)
+            os.dup2(high_out, 4)
+
+        command = ["chromium", "--headless", "--disable-gpu", "--no-first-run",
+                   "--disable-background-networking", "--disable-component-update",
+                   "--disable-sync", "--hide-scrollbars", "--remote-debugging-pipe",
+                   "--user-data-dir=" + self.profile, "about:blank"]
+        if os.geteuid() == 0:
+            command.append("--no-sandbox")
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, pass_fds=(3, 4),
+                                        preexec_fn=descriptors)
+        os.close(to_browser)
+        os.close(from_browser)
+        self.next_id = 0
+        self.buffer = b""
+        targets = self.call("Target.getTargets")["targetInfos"]
+        page = next(t for t in targets if t["type"] == "page")
+        self.session = self.call("Target.attachToTarget", targetId=page["targetId"],
+                                 flatten=True)["sessionId"]
+        self.call("Page.enable", session=True)
+
+    def message(self):
+        while b"\0" not in self.buffer:
+            chunk = os.read(self.answers, 1 << 16)
+            if not chunk:
+                raise RuntimeError("chromium closed its DevTools pipe")
+            self.buffer += chunk
+        text, _, self.buffer = self.buffer.partition(b"\0")
+        return json.loads(text)
+
+    def call(self, method, session=False, **params):
+        self.next_id += 1
+        request = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            request["sessionId"] = self.session
+        os.write(self.commands, json.dumps(request).encode() + b"\0")
+        while True:
+            answer = self.message()
+            if answer.get("id") == self.next_id:
+                if "error" in answer:
+                    raise RuntimeError("%s: %s" % (method, answer["error"]))
+                return answer["result"]
+
+    def open(self, url, width, media=""):
+        """The page laid out `width` CSS pixels wide, as a desktop browser
+        would (a phone's emulation widens the layout viewport to fit the page,
+        hiding a sideways scroll)."""
+        self.call("Emulation.setDeviceMetricsOverride", session=True, width=width, height=900,
+                  deviceScaleFactor=1, mobile=False)
+        self.call("Emulation.setEmulatedMedia", session=True, media=media)
+        self.call("Page.navigate", session=True, url=url)
+        while self.message().get("method") != "Page.loadEventFired":
+            pass
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", session=True, expression=expression,
+                           returnByValue=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(result["exceptionDetails"])
+        return result["result"]["value"]
+
+    def close(self):
+        os.close(self.commands)
+        self.process.wait(timeout=60)
+        os.close(self.answers)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# What the layout checks read of the page: its width and the viewport's;
+# every shown chart's text as drawn (its font size times its drawing's
+# scale) and its bars' heights; where the tables' cells stand.
+MEASURE = """JSON.stringify((() => {
+  const texts = [], bars = [];
+  for (const svg of document.querySelectorAll('main svg')) {
+    const box = svg.getBoundingClientRect();
+    if (box.width === 0) continue;
+    const scale = box.width / svg.viewBox.baseVal.width;
+    for (const t of svg.querySelectorAll('text')) {
+      texts.push([parseFloat(getComputedStyle(t).fontSize) * scale, t.textContent]);
+    }
+    for (const r of svg.querySelectorAll('rect.gain, rect.loss')) {
+      bars.push([r.getBoundingClientRect().height, r.textContent]);
+    }
+  }
+  const cells = {};
+  for (const table of ['entries', 'months']) {
+    cells[table] = [...document.querySelectorAll('table.' + table + ' th')].map(th => {
+      const b = th.getBoundingClientRect();
+      return [th.textContent, b.left, b.right, b.width > 0 && b.height > 0];
+    });
+  }
+  return {width: window.innerWidth, scroll: document.documentElement.scrollWidth,
+          texts: texts, bars: bars, cells: cells};
+})())"""
+
+
+def layout_checks(name, report, folder):
+    """The page read on a phone, a tablet and a desktop (360 to 1280 CSS
+    pixels) and as laid out for print: no sideways scroll; chart text at
+    least 11 pixels and bars at least 3 as drawn; the entries' Date, Name,
+    Change and Total in view, and every column of the months."""
+    tools = DevTools(folder)
+    try:
+        url = "file://" + os.path.abspath(report)
+        for width, media in ((360, ""), (390, ""), (768, ""), (1280, ""), (725, "print")):
+            tools.open(url, width, media)
+            got = json.loads(tools.evaluate(MEASURE))
+            where = "%s at %d px%s" % (name, width, " (print)" if media else "")
+            check(got["width"] == width and got["scroll"] == width,
+                  "%s: the page is %d px wide in a viewport of %d" % (where, got["scroll"],
+                                                                     got["width"]))
+            small = [t for t in got["texts"] if t[0] < 11 - 1e-6]
+            check(got["texts"] and not small, "%s: chart text under 11 px: %s" % (where, small[:3]))
+            low = [b for b in got["bars"] if b[0] < 3 - 1e-6]
+            check(not low, "%s: bars under 3 px: %s" % (where, low[:3]))
+            for table, wanted in (("entries", ("Date", "Name", "Change", "Total")),
+                                  ("months", None)):
+                for text, left, right, shown in got["cells"][table]:
+                    if wanted is None or text in wanted:
+                        check(shown and left >= 0 and right <= width + 0.5,
+                              "%s: the %s column %r in view (%.1f to %.1f)" % (
+                                  where, table, text, left, right))
+    finally:
+        tools.close()
+
+
 def png_share_not_white(path):
     """The share of the screenshot's pixels that are not near white."""
     with open(path, "rb") as f:
@@ -499,7 +646,8 @@ def without_margins(name, pages, title, season):
     bodies = []
     for number, page in enumerate(pages, 1):
         lines = [line for line in page.splitlines() if line.strip()]
-        check(lines and title in lines[0] and season in lines[0],
+        bare = re.sub(r"\s", "", lines[0]) if lines else ""
+        check(re.sub(r"\s", "", title) in bare and re.sub(r"\s", "", season) in bare,
               "%s: page %d's top margin names %r and %r: %r" % (name, number, title, season,
                                                                  lines[:1]))
         check(lines and lines[-1].strip() == "page %d of %d" % (number, len(pages)),
@@ -580,9 +728,27 @@ def check_printed(name, pages, size, expected_size, rows, charts, words_together
 def season_checks(binary, folder, journal, expect_rows=True, long=False, browser=True):
     name = os.path.basename(journal)
     report = journal.replace(".journal", ".html")
+    with open(journal, "rb") as f:
+        journal_bytes = f.read()
     run([binary, "--journal", journal, "--report=" + report])
     with open(report, encoding="utf-8") as f:
         text = f.read()
+    # The report's title: the one the journal records last, else the
+    # journal's name; a report never writes the journal, --title or not.
+    title = PARTNER_TITLE if "partner" in name else "Season report: " + name
+    check(("<h1>%s</h1>" % html.escape(title, quote=True).replace("&#x27;", "&#39;") in text)
+          if "partner" in name else "<h1>Season report</h1>" in text,
+          "%s: the page is headed %r" % (name, title))
+    other = run([binary, "--journal", journal, "--report=-", "--title=For the bank"]).stdout
+    with open(journal, "rb") as f:
+        check(b"<h1>For the bank</h1>" in other and f.read() == journal_bytes,
+              name + ": --report --title heads that report alone and writes no journal")
+    if shutil.which("ledger"):
+        check(run(["ledger", "-f", journal, "balance"], check_status=False).returncode == 0,
+              name + ": ledger reads the journal, its title lines as comments")
+    if "partner" in name:
+        check(run(["hledger", "-f", journal, "check", "-s"], check_status=False).returncode == 0,
+              name + ": hledger's strict check passes, the title lines read as comments")
     again = run([binary, "--journal", journal, "--report=-"]).stdout.decode()
     check(again == text, name + ": the same journal gives the same bytes, to a file or to -")
     check(len(text.encode()) < 2_000_000, name + ": under 2 MB")
@@ -718,6 +884,8 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
         check(not re.search(r"CONSOLE|Refused to", log),
               "%s: chromium logs no console message: %s" % (
                   name, [l for l in log.splitlines() if "CONSOLE" in l or "Refused" in l][:2]))
+    if live:
+        layout_checks(name, report, folder)
     check(os.path.exists(shot) and png_share_not_white(shot) > 0.01,
           name + ": the screenshot is not blank")
     words = LONG_WORDS if "every" in name else []
@@ -726,7 +894,7 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
             continue
         pages, size = pdf_pages(pdf)
         pages = without_margins("%s (%s)" % (name, os.path.basename(pdf)), pages,
-                                "Season report: " + name, "Season " + headline.get("Season", ""))
+                                title, "Season " + headline.get("Season", ""))
         if live and not long:
             check_printed_labels("%s (%s)" % (name, os.path.basename(pdf)), pdf, page,
                                  [e["date2"] or e["date"] for e in live])
@@ -858,7 +1026,25 @@ def same_bytes(a, b):
     return 1 if failures else 0
 
 
+def pictures(binary, folder):
+    """The README's pictures of the partner's season: the page at 1000 and at
+    390 pixels, each screenshot from its top."""
+    work = tempfile.mkdtemp()
+    try:
+        journal = Seasons(binary, work).partner()
+        report = os.path.join(work, "partner.html")
+        run([binary, "--journal", journal, "--report=" + report])
+        for picture, size in (("report-sample.png", "1000,1300"), ("report-phone.png", "390,1150")):
+            chromium(["--hide-scrollbars", "--window-size=" + size, "--screenshot=" +
+                      os.path.join(folder, picture), "file://" + report], work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--pictures":
+        return pictures(os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
     if len(sys.argv) == 4 and sys.argv[1] == "--same-bytes":
         return same_bytes(os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
     # --no-browser: the page, its figures and its writing alone; the same
