@@ -65,8 +65,10 @@ constexpr char kHelp[] =
     "                        --report=FILE: the plan as one HTML page\n"
     "      --title=TEXT    with --journal: record TEXT, the promotion's name, as the\n"
     "                        title of the season's reports, and ask nothing; with\n"
-    "                        --date or --name, in the same append as the card; with\n"
-    "                        --report, the title of that report alone\n"
+    "                        --date, --name or --note, in the same append as the\n"
+    "                        card; with --report, the title of that report alone\n"
+    "      --note=TEXT     with --journal: the booker's note on the card, kept in its\n"
+    "                        entry and shown under its row in the report (no ':')\n"
     "  -h, --help          display this help and exit\n"
     "      --version       output version information and exit\n"
     "\n"
@@ -124,9 +126,12 @@ int main(int argc, char** argv) {
     const zr::runs::SeasonOptions season{.path = *options.journal,
                                          .date = options.date.value_or(""),
                                          .name = options.name.value_or(""),
-                                         .title = options.title.value_or("")};
+                                         .title = options.title.value_or(""),
+                                         .note = options.note.value_or("")};
     if (options.undo) return zr::runs::RunUndo(season, in, out);
-    if (options.title && !options.date && !options.name) return zr::runs::RunTitle(season, in, out);
+    if (options.title && !options.date && !options.name && !options.note) {
+      return zr::runs::RunTitle(season, in, out);
+    }
     return zr::runs::RunSeasonCard(season, in, out);
   }
   return zr::runs::RunPlainCard(in, out);

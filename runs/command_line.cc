@@ -30,6 +30,7 @@ constexpr Known kKnown[] = {
     {"report", 0, "a FILE", nullptr, &Options::report},
     {"plan", 0, "", &Options::plan, nullptr},
     {"title", 0, "a TEXT", nullptr, &Options::title},
+    {"note", 0, "a TEXT", nullptr, &Options::note},
     {"help", 'h', "", &Options::help, nullptr},
     {"version", 0, "", &Options::version, nullptr},
 };
@@ -146,7 +147,9 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
     if (options.csv && options.report) {
       return "option '--plan' writes one view: '--csv' or '--report', not both";
     }
-    if (options.title) return "option '--plan' records nothing: it takes no '--title'";
+    if (options.title || options.note) {
+      return "option '--plan' records nothing: it takes no '--title' or '--note'";
+    }
     return {};
   }
 
@@ -155,7 +158,8 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
         std::pair{options.undo, "--undo"}, std::pair{options.date.has_value(), "--date"},
         std::pair{options.name.has_value(), "--name"},
         std::pair{options.report.has_value(), "--report"},
-        std::pair{options.title.has_value(), "--title"}}) {
+        std::pair{options.title.has_value(), "--title"},
+        std::pair{options.note.has_value(), "--note"}}) {
     if (given && !options.journal) {
       return std::string("option '") + name + "' needs '--journal FILE'";
     }
@@ -184,6 +188,15 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
   if (options.name) {
     if (const std::string problem = CheckCardName(*options.name); !problem.empty()) {
       return "option '--name': " + problem;
+    }
+  }
+  if (options.note) {
+    if (options.history || options.check || options.undo || options.report) {
+      return "option '--note' goes with a card run: it takes no '--history', '--check', "
+             "'--undo' or '--report'";
+    }
+    if (const std::string problem = CheckNote(*options.note); !problem.empty()) {
+      return "option '--note': " + problem;
     }
   }
   if (options.title) {

@@ -23,6 +23,7 @@ struct Options {
   std::optional<std::string> report;  // the season report's file, "-" for the standard output
   bool plan = false;                  // plan a card: every arena and advertising level
   std::optional<std::string> title;   // the promotion's name, for the season's reports
+  std::optional<std::string> note;    // the booker's note on the card
 };
 
 // The arguments after the program's name, read as GNU tools read theirs:

@@ -93,7 +93,10 @@ TEST(CommandLine, TheTitleGoesWithARunThatRecordsOrAReport) {
       {{"-j", "s.journal", "--title", "Rindel Pro", "--date", "2026-12-01"}, ""},
       {{"-j", "s.journal", "--report=-", "--title=Rindel Pro"}, ""},
       {{"--title=Rindel Pro"}, "option '--title' needs '--journal FILE'"},
-      {{"--plan", "--title=Rindel Pro"}, "option '--plan' records nothing: it takes no '--title'"},
+      {{"--plan", "--title=Rindel Pro"},
+       "option '--plan' records nothing: it takes no '--title' or '--note'"},
+      {{"--plan", "--note=x"},
+       "option '--plan' records nothing: it takes no '--title' or '--note'"},
       {{"-j", "s.journal", "--history", "--title=x"},
        "option '--title' goes with a card run, alone with '--journal', or with '--report': it "
        "takes no '--history', '--check' or '--undo'"},
@@ -109,6 +112,24 @@ TEST(CommandLine, TheTitleGoesWithARunThatRecordsOrAReport) {
       {{"-j", "s.journal", "--title= a"},
        "option '--title': the title starts or ends with a blank"},
   };
+  // A note goes with a card alone, and holds no colon.
+  const Case kNotes[] = {
+      {{"-j", "s.journal", "--note=sold out", "--title=Rindel Pro"}, ""},
+      {{"--note=sold out"}, "option '--note' needs '--journal FILE'"},
+      {{"-j", "s.journal", "--undo", "--note=x"},
+       "option '--note' goes with a card run: it takes no '--history', '--check', '--undo' or "
+       "'--report'"},
+      {{"-j", "s.journal", "--report=-", "--note=x"},
+       "option '--note' goes with a card run: it takes no '--history', '--check', '--undo' or "
+       "'--report'"},
+      {{"-j", "s.journal", "--note=Main event: a ladder"},
+       "option '--note': a ':' would make a tag of the word before it"},
+  };
+  for (const Case& c : kNotes) {
+    Options options;
+    EXPECT_EQ(ReadCommandLine(c.arguments, options), c.problem)
+        << ::testing::PrintToString(c.arguments);
+  }
   for (const Case& c : kCases) {
     Options options;
     EXPECT_EQ(ReadCommandLine(c.arguments, options), c.problem)

@@ -24,6 +24,7 @@ struct SeasonOptions {
   std::string date;   // the card's date, YYYY-MM-DD (checked); today when empty
   std::string name;   // the card's description (checked); its type when empty
   std::string title;  // the promotion's name to record for the reports (checked), or empty
+  std::string note;   // the booker's note on the card (checked), or empty
 };
 
 // Why `date` cannot be a card's date (not a day of the calendar, or after
@@ -38,6 +39,12 @@ std::string CheckCardName(const std::string& name);
 // would not stay one comment line of the journal); empty when it can.
 //   "Rindel\tPro" -> "the title holds a control character or is not UTF-8 text"
 std::string CheckTitle(const std::string& title);
+
+// Why `note` cannot be a card's note in the journal (it would not stay one
+// comment line, or hledger or the program would read a tag in it); empty
+// when it can.
+//   "Main event: a ladder" -> "a ':' would make a tag of the word before it"
+std::string CheckNote(const std::string& note);
 
 // Records the promotion's name `options.title` for the season's later
 // reports, in the journal's safe append, as a comment line; asks nothing

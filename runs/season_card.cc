@@ -120,7 +120,7 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
     return 1;
   }
   const std::optional<CardRecord> record = season::CardTransaction(
-      card, before(), run.EntryDate(), options.name, journal.next_card_number());
+      card, before(), run.EntryDate(), options.name, journal.next_card_number(), options.note);
   if (!record) {
     Tell(run.Nothing() + ": the card's figures are not finite numbers (absurd answers)");
     return 1;

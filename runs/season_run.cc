@@ -45,6 +45,16 @@ std::string CheckTitle(const std::string& title) {
   return {};
 }
 
+std::string CheckNote(const std::string& note) {
+  if (note.empty()) return "the note is empty";
+  if (!season::IsJournalText(note) || note.find('\t') != std::string::npos) {
+    return "the note holds a control character or is not UTF-8 text";
+  }
+  if (note.find(':') != std::string::npos) return "a ':' would make a tag of the word before it";
+  if (note.front() == ' ' || note.back() == ' ') return "the note starts or ends with a blank";
+  return {};
+}
+
 SeasonRun::SeasonRun(const SeasonOptions& options, StandardInput& in, StandardOutput& out)
     : options_(options),
       date_(options.date.empty() ? Today() : options.date),

@@ -196,6 +196,19 @@ CardTagValues CardTagValuesOf(std::string_view comment) {
 
 }  // namespace
 
+std::string_view NoteOf(std::string_view comment) {
+  // kNoteStart as the comment keeps it: from the word.
+  constexpr std::string_view kNote = "note: ";
+  for (std::size_t at = 0; at <= comment.size();) {
+    std::size_t end = comment.find('\n', at);
+    if (end == std::string_view::npos) end = comment.size();
+    const std::string_view line = comment.substr(at, end - at);
+    if (line.starts_with(kNote)) return line.substr(kNote.size());
+    at = end + 1;
+  }
+  return {};
+}
+
 CardTags CardTagsOf(const Transaction& transaction) {
   const CardTagValues values = CardTagValuesOf(transaction.comment);
   CardTags tags;
@@ -404,7 +417,7 @@ CardMoney CardMoneyOf(const CardFigures& card) {
 
 std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal& before,
                                           std::string_view date, std::string_view name,
-                                          std::size_t number) {
+                                          std::size_t number, std::string_view note) {
   for (const float figure :
        {card.gate, card.merchandise, card.capacity, card.advertisingcost, card.housegate,
         card.TVRevenue, card.PPVRevenue, card.NetRevenue, card.newtotal, card.attendance}) {
@@ -460,6 +473,7 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
   const Decimal after = before + change;
 
   std::string text = std::string(date) + " " + description + "\n    ; " + tags + "\n";
+  if (!note.empty()) text += std::string(kNoteStart) + std::string(note) + "\n";
   text += PostingText("income:gate", Dollars(-gate));
   text += PostingText("income:merchandise", Dollars(-merchandise));
   text += PostingText("expenses:arena", Dollars(arena));

@@ -176,9 +176,20 @@ struct CardRecord {
 // `name`, when given, is the transaction's description in place of the
 // card's type.
 // `number`, when not 0, is the card's number, tagged card:N last.
+// `note`, when given, is the booker's note on the card, on a comment line of
+// its own after the tags (kNoteStart), holding no colon, so that neither
+// hledger nor the program reads a tag in it.
 std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal& before,
                                           std::string_view date, std::string_view name = {},
-                                          std::size_t number = 0);
+                                          std::size_t number = 0, std::string_view note = {});
+
+// How a card's note line starts in the journal.
+inline constexpr std::string_view kNoteStart = "    ; note: ";
+
+// The note of a card, from its transaction's comment text (the lines after
+// the tags); empty when it has none.
+//   "type:house, ...\nnote: sold out" -> "sold out"
+std::string_view NoteOf(std::string_view comment);
 
 // The transaction that reverses `card` (posted, its amounts filled in),
 // recorded after `before`: every posting negated, tagged with the card's

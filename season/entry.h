@@ -39,6 +39,7 @@ struct Entry {
   // A reversal's, in the report: the month of the card it takes back, where
   // the two cancel; else empty.
   std::string reversed_month = {};
+  std::string note = {};  // a card's note (NoteOf), in the report; else empty
 
   // The month it counts in, YYYY-MM: that of the day it stands for.
   //   show_date "2026-12-12" -> "2026-12"

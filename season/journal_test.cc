@@ -741,6 +741,37 @@ TEST(Journal, CardTransactionIsInCents) {
   EXPECT_FALSE(CardTransaction(absurd, five_thousand, "2026-12-22"));
 }
 
+// A booker's note stands on a line of its own after the tags, read back as
+// the card's note and never as one of its tags: the card is still a house
+// show, not a reversal, though its note speaks of "reverses" and "ppv".
+TEST(Journal, ACardsNoteIsALineOfItsOwn) {
+  const Decimal five_thousand = *Decimal::Parse("5000");
+  const std::optional<CardRecord> record =
+      CardTransaction(WorkedHouseShow(), five_thousand, "2026-12-22", "Brawl", 3,
+                      "sold out; it reverses a bad run, type ppv next");
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->text.starts_with(
+      "2026-12-22 Brawl\n" + std::string(kHouseShowTags).substr(0, sizeof kHouseShowTags - 2) +
+      ", card:3\n    ; note: sold out; it reverses a bad run, type ppv next\n"
+      "    income:gate                   $-2957.50\n"))
+      << record->text;
+  std::vector<Transaction> read;
+  JournalReader reader([&read](const Transaction& transaction, const Decimal&) {
+    read.push_back(transaction);
+    return true;
+  });
+  const std::string text = OpeningTransaction(five_thousand, "2026-12-22") + "\n" + record->text;
+  ASSERT_TRUE(reader.Feed(text) && reader.Finish()) << reader.error().message;
+  ASSERT_EQ(read.size(), 2u);
+  const Transaction& card = read[1];
+  EXPECT_EQ(NoteOf(card.comment), "sold out; it reverses a bad run, type ppv next");
+  const CardTags tags = CardTagsOf(card);
+  EXPECT_TRUE(tags.card);
+  EXPECT_FALSE(tags.reverses);
+  EXPECT_EQ(tags.type, "house");
+  EXPECT_EQ(NoteOf("type:house, card:1"), "");
+}
+
 // The answers are kept as tags in the shortest plain decimals that read back
 // as their floats (0.478f is 0.477999985218048095703125; 1e30f is
 // 1000000015047466219876688855040, whose shortest digits are a 1 and zeros).

@@ -226,6 +226,8 @@ td.n, th.n { text-align: right; white-space: nowrap; }
 td.d { white-space: nowrap; }
 td.name { overflow-wrap: break-word; min-width: 0; }
 tr.reversed td { color: #666; text-decoration: line-through; }
+tr.cardnote td { font-style: italic; color: #444; overflow-wrap: anywhere; }
+tr:has(+ tr.cardnote) td { border-bottom: none; }
 tr.reversed .note { display: inline-block; text-decoration: none; }
 .note { font-style: italic; white-space: nowrap; }
 .said { font-size: 0.9em; color: #444; }
@@ -247,6 +249,8 @@ tr.reversed .note { display: inline-block; text-decoration: none; }
   table.fold th, table.fold td { border-bottom: none; }
   table.fold .second { grid-row: 2; font-size: 0.92em; color: #555; }
   table.fold td.second:empty { display: none; }
+  table.entries tr.cardnote td.d { display: none; }
+  table.entries tr.cardnote td { grid-column: 1 / -1; }
   table.entries .change { grid-area: 1 / 3; }
   table.entries .total { grid-area: 1 / 4; }
   table.entries .type { grid-column: 1; }
@@ -265,6 +269,7 @@ tr.reversed .note { display: inline-block; text-decoration: none; }
   .first { break-after: page; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; }
+  tr.cardnote { break-before: avoid; }
   th { background: none; }
   .wide svg { max-width: 640px; }
 }
@@ -792,7 +797,13 @@ std::string EntryRow(const Entry& entry) {
   row += Cell(card ? Money(entry.broadcast) : "", "n broadcast second");
   row += Cell(Money(entry.change), "n change");
   row += Cell(Money(entry.total), "n total");
-  return row + "</tr>\n";
+  row += "</tr>\n";
+  // The booker's note under its card's row.
+  if (!entry.note.empty()) {
+    row += "<tr class=\"cardnote\"><td class=\"d\"></td><td colspan=\"7\">Note: " +
+           EscapeHtml(entry.note) + "</td></tr>\n";
+  }
+  return row;
 }
 
 // A name cut to at most 60 characters (at a character boundary) with "…",
@@ -923,7 +934,10 @@ std::string MonthTable(const std::deque<Entry>& entries) {
 void ReportEntries::Add(const Transaction& transaction, const Decimal& total) {
   reversals_.See(transaction);
   Entry entry = EntryOf(transaction, total);
-  if (entry.kind == Entry::Kind::kCard) cards_.push_back({transaction.line, entries_.size()});
+  if (entry.kind == Entry::Kind::kCard) {
+    cards_.push_back({transaction.line, entries_.size()});
+    entry.note = NoteOf(transaction.comment);
+  }
   // A reversal counts in the month of the card it takes back.
   if (const std::optional<std::size_t> line = reversals_.taken_back()) {
     const auto card =
@@ -1215,7 +1229,9 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
       "television, pay-per-view or internet revenue) are the card's own. Change: what the entry "
       "did to the promotion's money; Total: the money after it, in the journal's order. The "
       "headline's cards are the cards not reversed, its other entries all the others, a "
-      "reversed card with its reversal.</p>\n";
+      "reversed card with its reversal. A card's note, given when it was recorded, stands under "
+      "its "
+      "row.</p>\n";
   html += MonthTable(entries);
   return html + "</section>\n</main>\n</body>\n</html>\n";
 }

@@ -382,6 +382,19 @@ TEST(ReportEntries, AReversalCountsInItsCardsMonth) {
   EXPECT_EQ(html.find("<td class=\"d\">2026-12</td>"), std::string::npos);
 }
 
+// A card's note stands on a row of its own under the card's, escaped.
+TEST(ReportEntries, ACardsNoteUnderItsRow) {
+  ReportEntries entries;
+  entries.Add(Posted(1, "2026-12-01", "a", "type:house, card:1\nnote: sold out <again>", "10"),
+              *Decimal::Parse("10"));
+  entries.Finish();
+  const std::string html = ReportHtml(entries.entries(), "j");
+  EXPECT_NE(
+      html.find("<td class=\"n total\">$10.00</td></tr>\n<tr class=\"cardnote\"><td "
+                "class=\"d\"></td><td colspan=\"7\">Note: sold out &lt;again&gt;</td></tr>\n"),
+      std::string::npos);
+}
+
 // The promotion's name heads the page and its printed pages' margins,
 // written into the style sheet as a CSS string that cannot end it.
 TEST(Report, TheTitleHeadsThePageAndItsPrintedPages) {

@@ -47,6 +47,7 @@ JAPANESE = "東京ドーム大会"
 LONG_WORDS = ["Longname%02d" % i for i in range(1, 31)]
 # The promotion's name of the partner's season, with what would end a CSS
 # string or the style element.
+PARTNER_NOTE = "Sold out; the ring rope snapped <twice>"
 PARTNER_TITLE = 'Zalvo "Pro" </style> \\ Wrestling 東京'
 
 
@@ -118,7 +119,8 @@ class Seasons:
         run([self.binary, "--journal", j, "--title", "Rindel Wrestling"])
         self.card(j, TV, "--date", "2026-11-22", "--name", "Monday Mayhem", "--title",
                   PARTNER_TITLE)
-        self.card(j, HOUSE, "--date", "2026-11-25", "--name", "Armory Night")
+        self.card(j, HOUSE, "--date", "2026-11-25", "--name", "Armory Night", "--note",
+                  PARTNER_NOTE)
         self.card(j, PPV, "--date", "2026-11-28", "--name", "Thanksgiving Thunder")
         self.card(j, HOUSE, "--date", "2026-12-02", "--name", "Gym Brawl")
         self.card(j, INTERNET, "--date", "2026-12-05", "--name", "Net Night")
@@ -747,6 +749,10 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
         check(run(["ledger", "-f", journal, "balance"], check_status=False).returncode == 0,
               name + ": ledger reads the journal, its title lines as comments")
     if "partner" in name:
+        check(re.search(r'>Armory Night</td>.*?</tr>\n<tr class="cardnote"><td class="d"></td>'
+                        r'<td colspan="7">Note: %s</td></tr>' % re.escape(html.escape(
+                            PARTNER_NOTE, quote=False)), text),
+              name + ": the card's note stands under its row")
         check(run(["hledger", "-f", journal, "check", "-s"], check_status=False).returncode == 0,
               name + ": hledger's strict check passes, the title lines read as comments")
     again = run([binary, "--journal", journal, "--report=-"]).stdout.decode()
