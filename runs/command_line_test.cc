@@ -111,9 +111,7 @@ TEST(CommandLine, TheTitleGoesWithARunThatRecordsOrAReport) {
        "option '--title': the title holds a control character or is not UTF-8 text"},
       {{"-j", "s.journal", "--title= a"},
        "option '--title': the title starts or ends with a blank"},
-  };
-  // A note goes with a card alone, and holds no colon.
-  const Case kNotes[] = {
+      // A note goes with a card alone, and holds no colon.
       {{"-j", "s.journal", "--note=sold out", "--title=Rindel Pro"}, ""},
       {{"--note=sold out"}, "option '--note' needs '--journal FILE'"},
       {{"-j", "s.journal", "--undo", "--note=x"},
@@ -125,11 +123,6 @@ TEST(CommandLine, TheTitleGoesWithARunThatRecordsOrAReport) {
       {{"-j", "s.journal", "--note=Main event: a ladder"},
        "option '--note': a ':' would make a tag of the word before it"},
   };
-  for (const Case& c : kNotes) {
-    Options options;
-    EXPECT_EQ(ReadCommandLine(c.arguments, options), c.problem)
-        << ::testing::PrintToString(c.arguments);
-  }
   for (const Case& c : kCases) {
     Options options;
     EXPECT_EQ(ReadCommandLine(c.arguments, options), c.problem)

@@ -21,37 +21,44 @@ std::string CheckCardDate(const std::string& date) {
   return {};
 }
 
-std::string CheckCardName(const std::string& name) {
-  if (name.empty()) return "the name is empty";
-  if (!season::IsJournalText(name) || name.find('\t') != std::string::npos) {
-    return "the name holds a control character or is not UTF-8 text";
+namespace {
+
+// Why `text`, a `what` the command line gives for the journal ("name",
+// "title", "note"), cannot stand on a line of it: it is empty, holds a
+// control character or is no UTF-8; empty when it can.
+std::string LineProblem(const std::string& text, const std::string& what) {
+  if (text.empty()) return "the " + what + " is empty";
+  if (!season::IsJournalText(text) || text.find('\t') != std::string::npos) {
+    return "the " + what + " holds a control character or is not UTF-8 text";
   }
+  return {};
+}
+
+// Whether `text` (not empty) starts or ends with a blank.
+bool BlankAtAnEnd(const std::string& text) { return text.front() == ' ' || text.back() == ' '; }
+
+}  // namespace
+
+std::string CheckCardName(const std::string& name) {
+  if (std::string problem = LineProblem(name, "name"); !problem.empty()) return problem;
   if (name.find(';') != std::string::npos) return "a ';' would start a comment in the journal";
   if (name.front() == '*' || name.front() == '!' || name.front() == '(') {
     return "a name must not start with '*', '!' or '(' (hledger reads a status or a code)";
   }
-  if (name.front() == ' ' || name.front() == '\t' || name.back() == ' ' || name.back() == '\t') {
-    return "the name starts or ends with a blank";
-  }
+  if (BlankAtAnEnd(name)) return "the name starts or ends with a blank";
   return {};
 }
 
 std::string CheckTitle(const std::string& title) {
-  if (title.empty()) return "the title is empty";
-  if (!season::IsJournalText(title) || title.find('\t') != std::string::npos) {
-    return "the title holds a control character or is not UTF-8 text";
-  }
-  if (title.front() == ' ' || title.back() == ' ') return "the title starts or ends with a blank";
+  if (std::string problem = LineProblem(title, "title"); !problem.empty()) return problem;
+  if (BlankAtAnEnd(title)) return "the title starts or ends with a blank";
   return {};
 }
 
 std::string CheckNote(const std::string& note) {
-  if (note.empty()) return "the note is empty";
-  if (!season::IsJournalText(note) || note.find('\t') != std::string::npos) {
-    return "the note holds a control character or is not UTF-8 text";
-  }
+  if (std::string problem = LineProblem(note, "note"); !problem.empty()) return problem;
   if (note.find(':') != std::string::npos) return "a ':' would make a tag of the word before it";
-  if (note.front() == ' ' || note.back() == ' ') return "the note starts or ends with a blank";
+  if (BlankAtAnEnd(note)) return "the note starts or ends with a blank";
   return {};
 }
 
