@@ -499,7 +499,15 @@ CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,
   const std::string named =
       number ? std::to_string(*number) + " (" + card.date + " " + card.description + ")"
              : card.date + " " + card.description;
-  std::string text = std::string(date) + " reversal of " + card.description + " of " + card.date +
+  // The reversal stands for its card's show: dated when it is entered,
+  // with the show's date as its secondary date when that is earlier, so
+  // that a report by secondary date counts the two where they cancel. A
+  // reversal entered late keeps its own.
+  std::string dates(date);
+  const bool card_late = !card.date2.empty() && card.date2 < card.date;
+  const std::string& show = card_late ? card.date2 : card.date;
+  if (dates.find('=') == std::string::npos && show < dates) dates += "=" + show;
+  std::string text = dates + " reversal of " + card.description + " of " + card.date +
                      "\n    ; reverses:" + named + "\n";
   Decimal change;
   for (const Posting& posting : card.postings) {

@@ -195,9 +195,11 @@ std::string_view NoteOf(std::string_view comment);
 // recorded after `before`: every posting negated, tagged with the card's
 // number and, for the reader, its date and description (a card without a
 // number: its date and description), and asserting `before` less the
-// card's change to assets:cash.
+// card's change to assets:cash. Dated `date`, with the card's show's date
+// as its secondary date when that is earlier (and `date` has none).
 //   (the house show of 2026-12-22 above, 3567.30, "2026-12-23") ->
-//     "2026-12-23 reversal of house show of 2026-12-22\n    ; reverses:2026-12-22 house show\n"
+//     "2026-12-23=2026-12-22 reversal of house show of 2026-12-22\n"
+//     "    ; reverses:2026-12-22 house show\n"
 //     "    income:gate  $2957.50\n" ... "    assets:cash  $1432.70 = $5000.00\n"
 CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,
                                std::string_view date);

@@ -98,13 +98,26 @@ TEST(CardReversals, NumbersAndTheReversalThatNamesThem) {
   EXPECT_EQ(CardNumber(read[0]), std::nullopt);
   EXPECT_EQ(CardNumber(read[1]), 4u);
   EXPECT_EQ(cards.LastStanding(), read[1].line);
+  // Each reversal carries its card's show's date as its secondary date; one
+  // entered late keeps its own; one of the card's own day needs none.
   const CardRecord reversal = ReversalTransaction(read[1], Decimal(), "2026-12-09");
-  EXPECT_TRUE(reversal.text.starts_with(
-      "2026-12-09 reversal of card A of 2026-12-03\n    ; reverses:4 (2026-12-03 card A)\n"))
+  EXPECT_TRUE(
+      reversal.text.starts_with("2026-12-09=2026-12-03 reversal of card A of 2026-12-03\n"
+                                "    ; reverses:4 (2026-12-03 card A)\n"))
       << reversal.text;
   EXPECT_TRUE(ReversalTransaction(read[0], Decimal(), "2026-12-09")
-                  .text.starts_with("2026-12-09 reversal of old of 2026-12-02\n"
+                  .text.starts_with("2026-12-09=2026-12-02 reversal of old of 2026-12-02\n"
                                     "    ; reverses:2026-12-02 old\n"));
+  EXPECT_TRUE(ReversalTransaction(read[0], Decimal(), "2026-12-09=2026-12-05")
+                  .text.starts_with("2026-12-09=2026-12-05 reversal of old of 2026-12-02\n"));
+  EXPECT_TRUE(ReversalTransaction(read[0], Decimal(), "2026-12-02")
+                  .text.starts_with("2026-12-02 reversal of old of 2026-12-02\n"));
+  // A late card's show is its secondary date.
+  const std::vector<Transaction> late = TransactionsOf(
+      "2026-12-09=2026-11-30 late\n    ; type:house\n    income:gate  $-1.00\n"
+      "    assets:cash  $1.00\n");
+  EXPECT_TRUE(ReversalTransaction(late[0], Decimal(), "2026-12-10")
+                  .text.starts_with("2026-12-10=2026-11-30 reversal of late of 2026-12-09\n"));
 }
 
 // The declarations a season lacks, as its text declares them: all of them

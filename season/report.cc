@@ -229,7 +229,8 @@ tr.reversed td { color: #666; text-decoration: line-through; }
 tr.cardnote td { font-style: italic; color: #444; overflow-wrap: anywhere; }
 tr:has(+ tr.cardnote) td { border-bottom: none; }
 tr.reversed .note { display: inline-block; text-decoration: none; }
-.note { font-style: italic; white-space: nowrap; }
+.note { font-style: italic; }
+.note .d { white-space: nowrap; }
 .said { font-size: 0.9em; color: #444; }
 .explain { font-size: 0.85em; color: #444; margin: 4px 0 10px; }
 @media screen and (max-width: 767.98px), print and (max-width: 679.98px) {
@@ -261,7 +262,6 @@ tr.reversed .note { display: inline-block; text-decoration: none; }
   table.months .money { grid-area: 1 / 3; }
   table.months .cards { grid-column: 1; }
   table.months .cardschange { grid-column: 2; }
-  .note { white-space: normal; }
 }
 @page { margin: 12mm; }
 @media print {
@@ -776,18 +776,23 @@ std::string Cell(const std::string& text, const char* cls = nullptr) {
 // that a phone's style folds the columns it has no room for under the row.
 std::string EntryRow(const Entry& entry) {
   const bool card = entry.kind == Entry::Kind::kCard;
+  // The marks, as HTML: a date kept whole on its line.
   std::string note;
   if (entry.reversed) note = "reversed";
   if (entry.kind == Entry::Kind::kReversal) note = "reversal";
-  if (entry.late) {
+  const std::string entered = "<span class=\"d\">" + EscapeHtml(entry.date) + "</span>";
+  if (entry.late && entry.kind == Entry::Kind::kReversal) {
+    // Dated by its card's show, entered later.
+    note += ", entered on " + entered;
+  } else if (entry.late) {
     if (!note.empty()) note += "; ";
-    note += "entered late, on " + entry.date;
+    note += "entered late, on " + entered;
   }
   std::string row = entry.reversed ? "<tr class=\"reversed\">" : "<tr>";
   row += Cell(EscapeHtml(entry.show_date), "d");
-  row += Cell(EscapeHtml(entry.name) +
-                  (note.empty() ? "" : " <span class=\"note\">(" + EscapeHtml(note) + ")</span>"),
-              "name");
+  row += Cell(
+      EscapeHtml(entry.name) + (note.empty() ? "" : " <span class=\"note\">(" + note + ")</span>"),
+      "name");
   row += Cell(card                                   ? TypeLabel(entry.type)
               : entry.kind == Entry::Kind::kReversal ? "reversal"
                                                      : "entry",

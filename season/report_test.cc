@@ -130,7 +130,8 @@ TEST(Report, TableMarksReversedReversalsAndLateEntries) {
                       "change\">-$1,432.70</td><td class=\"n total\">$3,567.30</td></tr>"),
             std::string::npos);
   EXPECT_NE(html.find("<td class=\"d\">2026-12-03</td><td class=\"name\">Rumble <span "
-                      "class=\"note\">(entered late, on 2026-12-05)</span></td>"),
+                      "class=\"note\">(entered late, on <span "
+                      "class=\"d\">2026-12-05</span>)</span></td>"),
             std::string::npos);
   EXPECT_NE(html.find("<tr class=\"reversed\"><td class=\"d\">2026-12-09</td><td "
                       "class=\"name\">Ghost <span class=\"note\">(reversed)</span></td>"),

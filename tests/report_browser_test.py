@@ -111,9 +111,9 @@ class Seasons:
         return j
 
     def partner(self):
-        """Eleven cards as a partner receives them: five losing, a reversal, and a
-        card entered late across a month's end (its show on 11-30, entered on
-        12-20)."""
+        """Twelve cards as a partner receives them: six losing, two reversals
+        (one in the month after its card's), and a card entered late across a
+        month's end (its show on 11-30, entered on 12-20)."""
         j = os.path.join(self.folder, "partner.journal")
         self.card(j, HOUSE_FIRST, "--date", "2026-11-20", "--name", "Opening Brawl")
         run([self.binary, "--journal", j, "--title", "Rindel Wrestling"])
@@ -122,6 +122,10 @@ class Seasons:
         self.card(j, HOUSE, "--date", "2026-11-25", "--name", "Armory Night", "--note",
                   PARTNER_NOTE)
         self.card(j, PPV, "--date", "2026-11-28", "--name", "Thanksgiving Thunder")
+        # Taken back in the next month: the reversal carries its card's show
+        # date, so hledger's --date2 counts the two in November, as the page.
+        self.card(j, HOUSE, "--date", "2026-11-29", "--name", "Black Friday")
+        run([self.binary, "--journal", j, "--undo", "--date", "2026-12-01"])
         self.card(j, HOUSE, "--date", "2026-12-02", "--name", "Gym Brawl")
         self.card(j, INTERNET, "--date", "2026-12-05", "--name", "Net Night")
         self.card(j, TV, "--date", "2026-12-08", "--name", "Holiday Mayhem")
@@ -919,7 +923,7 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
             for hostile in (SCRIPT, IMG, JAPANESE):
                 check(re.sub(r"\s", "", hostile) in bare,
                       "%s: %r is printed as text" % (name, hostile))
-            check("(reversed)" in bare and "(reversal)" in bare and
+            check("(reversed)" in bare and "(reversal,enteredon2026-11-08)" in bare and
                   "(enteredlate,on2026-11-20)" in bare,
                   name + ": reversed, reversal and late entries are marked")
 

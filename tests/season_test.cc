@@ -1075,10 +1075,9 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
       "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "80", 1); }});
   EXPECT_NE(history.output.find("2026-01-04 R house show              house  -$1,432.70  -$1,432.70"
                                 "     $2,567.30\n"
-                                "2026-01-05 U reversal of house show of 2026-01-04        $1,432.70"
+                                "2026-01-04 u reversal of house show of 2026-01-04        $1,432.70"
                                 "     $4,000.00\n"
-                                "R  reversed by a later reversal (U)\n"
-                                "U  the reversal of a card\n"),
+                                "R  reversed by a later reversal (U)\n"),
             std::string::npos)
       << history.output;
   EXPECT_NE(history.output.find("Season: 1 card and 4 other entries, change -$1,000.00\n"
@@ -1088,7 +1087,7 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
   run = Card("", {.args = {"--undo", "--date", "2026-01-05"}});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(
-      ReadFile(journal_).ends_with("2026-01-05 reversal of house show of 2026-01-02\n"
+      ReadFile(journal_).ends_with("2026-01-05=2026-01-02 reversal of house show of 2026-01-02\n"
                                    "    ; reverses:2026-01-02 house show\n"
                                    "    income:gate                   $2957.50\n"
                                    "    income:merchandise            $709.80\n"
