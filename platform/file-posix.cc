@@ -1,6 +1,8 @@
+// The season's files on a POSIX system, and in the folder a browser page keeps
+// for the program (emscripten's POSIX calls); the steps that save and lock
+// them are file_durable-posix.cc's or file_durable-web.cc's.
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,35 +11,17 @@
 #include <utility>
 
 #include "platform/file.h"
+#include "platform/posix_file.h"
 
 namespace zr {
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
-
-FileStatus Failed(int error = errno) { return {FileStatus::Code::kFailed, Reason(error)}; }
-
-int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
-
-FileId IdOf(const struct stat& status) {
-  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-}
-
-// The folder that holds `path`.
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The private name beside `path` of a new file not yet named, where the
-// system makes no unnamed files.
-std::string UnnamedPath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, name) + "." + path.substr(name) + ".zr-new";
-}
+using posix::Failed;
+using posix::Fd;
+using posix::FolderOf;
+using posix::IdOf;
+using posix::Reason;
+using posix::UnnamedPath;
 
 // What is at `path` when opening it failed with `error`.
 FileStatus OpenFailure(const std::string& path, int error) {
@@ -93,18 +77,6 @@ FileStatus Folder::Open(const std::string& file_path, Folder& folder) {
   return {};
 }
 
-FileStatus Folder::Sync() const {
-  if (fsync(Fd(handle_)) != 0) return Failed();
-  return {};
-}
-
-FileStatus Folder::LockForNewFile() {
-  // The folder's own lock, held by its descriptor: gone with the process.
-  if (flock(Fd(handle_), LOCK_EX | LOCK_NB) == 0) return {};
-  if (errno == EWOULDBLOCK) return {FileStatus::Code::kInUse, Reason(errno)};
-  return Failed();
-}
-
 File::~File() {
   if (handle_ < 0) return;
   // A private name left by a file never named: this run's own, made with
@@ -136,49 +108,9 @@ FileStatus File::CreateNew(const std::string& path, File& file) {
   return {};
 }
 
-FileStatus File::MakeUnnamed(const Folder& folder, File& file) {
-  File made;
-  made.unnamed_ = true;
-#ifdef O_TMPFILE
-  // An unnamed file is named through /proc (without it, or on a file system
-  // that makes none, a private name is used instead).
-  if (access("/proc/self/fd", X_OK) == 0) {
-    const int fd = openat(Fd(folder.handle_), ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      made.handle_ = fd;
-      file = std::move(made);
-      return {};
-    }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Failed();
-  }
-#endif
-  // A file system without unnamed files: a private name, removed again by
-  // this run unless it is named; one left by a run that was killed is
-  // removed first (no other program makes files of that name).
-  made.unnamed_path_ = UnnamedPath(folder.file_path_);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const int named =
-        open(made.unnamed_path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (named >= 0) {
-      made.handle_ = named;
-      file = std::move(made);
-      return {};
-    }
-    if (errno != EEXIST) return Failed();
-    unlink(made.unnamed_path_.c_str());
-  }
-  return Failed(EEXIST);
-}
-
 FileStatus File::Remove(const std::string& path) {
   if (unlink(path.c_str()) == 0) return {};
   if (errno == ENOENT) return {FileStatus::Code::kMissing, Reason(errno)};
-  return Failed();
-}
-
-FileStatus File::Lock() const {
-  if (flock(Fd(handle_), LOCK_EX | LOCK_NB) == 0) return {};
-  if (errno == EWOULDBLOCK) return {FileStatus::Code::kInUse, Reason(errno)};
   return Failed();
 }
 
@@ -191,24 +123,6 @@ FileStatus File::NamedBy(const std::string& path) const {
     return Failed();
   }
   if (IdOf(named) != IdOf(opened)) return {FileStatus::Code::kReplaced, "another file"};
-  return {};
-}
-
-FileStatus File::Name(const std::string& path) {
-  int made = 0;
-  if (unnamed_path_.empty()) {
-    // An unnamed file is linked through its descriptor.
-    const std::string self = "/proc/self/fd/" + std::to_string(Fd(handle_));
-    made = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-  } else {
-    made = link(unnamed_path_.c_str(), path.c_str());
-  }
-  if (made != 0) {
-    if (errno == EEXIST) return {FileStatus::Code::kTaken, Reason(errno)};
-    return Failed();
-  }
-  if (!unnamed_path_.empty()) unlink(unnamed_path_.c_str());
-  unnamed_ = false;
   return {};
 }
 
@@ -227,7 +141,9 @@ FileStatus File::RemoveName(const std::string& path) const {
     if (unlink(aside.c_str()) != 0) return Failed();
     return {};
   }
-  // Not this run's file: back where it was, replacing nothing.
+  // Not this run's file: back where it was, replacing nothing. (In a
+  // browser no other program makes files in the folder, and a link would
+  // fail.)
   if (link(aside.c_str(), path.c_str()) == 0) unlink(aside.c_str());
   return {FileStatus::Code::kReplaced, "another file"};
 }
@@ -262,11 +178,6 @@ FileStatus File::WriteAt(std::size_t offset, std::string_view bytes, std::size_t
     if (n == 0) return Failed(EIO);
     if (errno != EINTR) return Failed();
   }
-}
-
-FileStatus File::Sync() const {
-  if (fsync(Fd(handle_)) != 0) return Failed();
-  return {};
 }
 
 FileStatus File::CutTo(std::size_t size) const {

@@ -1,0 +1,46 @@
+// The process in a browser: no signals end a run (a tab closed ends it as a
+// power cut does, and the season's rollback record repairs it), the date
+// is the browser's, and the console's width and character set are the
+// page's.
+#include <emscripten.h>
+
+#include <ctime>
+
+#include "platform/process.h"
+
+namespace zr {
+namespace {
+
+// The JavaScript in these calls is not C++.
+// clang-format off
+EM_JS(int, zr_console_columns, (), { return Module['zrHost'].columns | 0; });
+EM_JS(int, zr_console_is_utf8, (), { return Module['zrHost'].utf8 ? 1 : 0; });
+// clang-format on
+
+}  // namespace
+
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void KeepWritesFromKillingTheRun() {}
+
+void HoldSignals() {}
+
+void HeldWorkDone() {}
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  return date;
+}
+
+std::size_t TerminalWidth() {
+  const int columns = zr_console_columns();
+  return columns > 0 ? static_cast<std::size_t>(columns) : 0;
+}
+
+bool TerminalIsUtf8() { return zr_console_is_utf8() != 0; }
+
+}  // namespace zr

@@ -1,0 +1,356 @@
+// The page: the calculator's console, the season's runs, and the season's
+// journal kept in the browser's IndexedDB, one tab at a time.
+'use strict';
+
+(function () {
+  const kJournal = 'season.journal';
+  const kLock = 'zalvo-rindel season';
+  const kInUse = 'The season is open in another tab of this browser: finish its run there ' +
+                 'or close that tab, then try again. Nothing was run here.';
+
+  const $ = (id) => document.getElementById(id);
+  const screen = $('console');
+  const answer = $('answer');
+  const encoder = new TextEncoder();
+
+  function say(text, failed) {
+    $('state').textContent = text;
+    $('state').className = failed ? 'failed' : '';
+  }
+
+  // ---- The season's folder in IndexedDB: one store of files by name,
+  // saved in one transaction, so that a tab closed in a save leaves the
+  // folder as it was before it or after it.
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open('zalvo-rindel', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('files');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  }
+
+  function sameBytes(a, b) {
+    if (!a || !b || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  // The folder as IndexedDB holds it; each save writes what changed since.
+  function SeasonStore() {
+    let saved = new Map();
+    return {
+      async load() {
+        const db = await openDatabase();
+        try {
+          saved = await new Promise((resolve, reject) => {
+            const files = new Map();
+            const transaction = db.transaction('files', 'readonly');
+            const request = transaction.objectStore('files').openCursor();
+            request.onsuccess = () => {
+              const cursor = request.result;
+              if (!cursor) return;
+              files.set(cursor.key, new Uint8Array(cursor.value));
+              cursor.continue();
+            };
+            transaction.oncomplete = () => resolve(files);
+            transaction.onerror = () => reject(transaction.error);
+            transaction.onabort = () => reject(transaction.error);
+          });
+        } finally {
+          db.close();
+        }
+        return new Map(saved);
+      },
+      async save(files) {
+        const db = await openDatabase();
+        try {
+          await new Promise((resolve, reject) => {
+            const transaction = db.transaction('files', 'readwrite');
+            const store = transaction.objectStore('files');
+            for (const [name, bytes] of files) {
+              if (!sameBytes(saved.get(name), bytes)) store.put(bytes, name);
+            }
+            for (const name of saved.keys()) if (!files.has(name)) store.delete(name);
+            transaction.oncomplete = resolve;
+            transaction.onerror = () => reject(transaction.error || new Error('error'));
+            transaction.onabort = () => reject(transaction.error || new Error('aborted'));
+          });
+        } finally {
+          db.close();
+        }
+        saved = new Map(files);
+      },
+    };
+  }
+
+  // A folder of the page's memory alone (an upload being checked).
+  function MemoryStore(files) {
+    return {load: async () => new Map(files), save: async () => {}};
+  }
+
+  // ---- The console: what the run writes, as it writes it, and the
+  // answers typed in the input line, a line at a time.
+  const decoders = {1: new TextDecoder(), 2: new TextDecoder()};
+  let waiting = null;  // the run's read, waiting for a line
+  let typed = [];      // lines typed before the run asked for them
+
+  function show(text, kind) {
+    if (!text) return;
+    const last = screen.lastChild;
+    if (last && last.nodeType === 1 && last.className === kind) {
+      last.textContent += text;
+    } else {
+      const span = document.createElement('span');
+      span.className = kind;
+      span.textContent = text;
+      screen.appendChild(span);
+    }
+    screen.scrollTop = screen.scrollHeight;
+  }
+
+  function columns() {
+    const probe = document.createElement('span');
+    probe.textContent = '0'.repeat(40);
+    screen.appendChild(probe);
+    const width = probe.getBoundingClientRect().width / 40;
+    probe.remove();
+    const style = getComputedStyle(screen);
+    const room = screen.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    return Math.max(20, Math.floor(room / width));
+  }
+
+  function giveLine(bytes) {
+    if (waiting) {
+      const resolve = waiting;
+      waiting = null;
+      resolve(bytes);
+    } else {
+      typed.push(bytes);
+    }
+  }
+
+  const io = {
+    interactive: true,
+    columns: 80,
+    utf8: true,
+    readLine: () => {
+      if (typed.length) return Promise.resolve(typed.shift());
+      answer.focus();
+      return new Promise((resolve) => { waiting = resolve; });
+    },
+    discardTypedAhead: () => {
+      const had = typed.length > 0;
+      typed = [];
+      return had;
+    },
+    write: (stream, bytes) => {
+      show(decoders[stream].decode(bytes, {stream: true}), stream === 2 ? 'error' : 'out');
+      return 0;
+    },
+  };
+
+  $('answer-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (answer.disabled) return;
+    // Echoed as a terminal echoes it.
+    show(answer.value + '\n', 'typed');
+    giveLine(encoder.encode(answer.value + '\n'));
+    answer.value = '';
+  });
+  $('end').addEventListener('click', () => {
+    // What is in the line goes without a line feed, and the input ends
+    // after it, as Ctrl-D does at a terminal.
+    if (answer.value) {
+      show(answer.value, 'typed');
+      giveLine(encoder.encode(answer.value));
+      answer.value = '';
+    }
+    giveLine(null);
+  });
+
+  // ---- The runs.
+  let module = null;
+  let busy = false;
+  const runButtons = ['card', 'plain', 'undo', 'check', 'history', 'report', 'download', 'upload'];
+
+  function setBusy(running) {
+    busy = running;
+    for (const id of runButtons) $(id).disabled = running || !module;
+    for (const id of ['answer', 'enter', 'end']) $(id).disabled = !running;
+  }
+
+  // Runs the program under the season's lock: the folder loaded from
+  // IndexedDB, the run, its save. Another tab's run meanwhile is told.
+  // -> the run's outcome, or null when another tab holds the season.
+  async function seasonRun(args, options = {}) {
+    if (busy || !module) return null;
+    setBusy(true);
+    try {
+      return await navigator.locks.request(kLock, {ifAvailable: true}, async (lock) => {
+        if (!lock) {
+          say(kInUse, true);
+          return null;
+        }
+        return await runOnce(args, options.store || SeasonStore(), options);
+      });
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  async function runOnce(args, store, options) {
+    screen.textContent = '';
+    show('$ zalvo-rindel ' + args.join(' ') + (options.title ? '   (' + options.title + ')' : '') +
+         '\n', 'typed');
+    typed = [];
+    decoders[1] = new TextDecoder();
+    decoders[2] = new TextDecoder();
+    io.columns = columns();
+    say('Running…');
+    const outcome = await zrHost.runProgram(module, args, store, io, true);
+    if (outcome.saveFailure) {
+      say('The season could not be saved: ' + outcome.saveFailure +
+          '. It is as the browser last saved it (status ' + outcome.status + ').', true);
+    } else {
+      say('Done (status ' + outcome.status + ').', outcome.status !== 0);
+    }
+    return outcome;
+  }
+
+  function cardArgs() {
+    const args = ['--journal', kJournal];
+    if ($('card-date').value) args.push('--date=' + $('card-date').value);
+    if ($('card-name').value) args.push('--name=' + $('card-name').value);
+    return args;
+  }
+
+  $('card-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    seasonRun(cardArgs());
+  });
+  $('plain').addEventListener('click', () => seasonRun([]));
+  $('undo').addEventListener('click', () => seasonRun(['--journal', kJournal, '--undo']));
+  $('check').addEventListener('click', () => seasonRun(['--journal', kJournal, '--check']));
+  $('history').addEventListener('click', () => seasonRun(['--journal', kJournal, '--history']));
+
+  // The report is its own page, served by the service worker from what the
+  // run wrote (so that it keeps its own content policy), or downloaded when
+  // no service worker is running yet.
+  $('report').addEventListener('click', async () => {
+    const outcome = await seasonRun(['--journal', kJournal, '--report', 'report.html']);
+    if (!outcome || outcome.status !== 0) return;
+    const bytes = (await SeasonStore().load()).get('report.html');
+    if (!bytes) return;
+    if (navigator.serviceWorker && navigator.serviceWorker.controller) {
+      const cache = await caches.open('zalvo-rindel-report');
+      await cache.put('report.html', new Response(bytes, {
+        headers: {'Content-Type': 'text/html; charset=utf-8'}}));
+      window.open('report.html', '_blank');
+    } else {
+      offerDownload(bytes, 'season-report.html', 'text/html');
+    }
+  });
+
+  function offerDownload(bytes, name, type) {
+    const url = URL.createObjectURL(new Blob([bytes], {type}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  // The journal, as IndexedDB holds it, is the season's backup.
+  $('download').addEventListener('click', async () => {
+    const files = await SeasonStore().load();
+    const journal = files.get(kJournal);
+    if (!journal) {
+      say('There is no season yet: record a card first.', true);
+      return;
+    }
+    offerDownload(journal, kJournal, 'text/plain');
+    say('The journal is downloaded (' + journal.length + ' bytes).');
+  });
+
+  // An upload is checked as --check checks a journal, then replaces the
+  // season (its journal and any repair left pending for the old one) only
+  // once it is confirmed.
+  $('upload').addEventListener('change', async () => {
+    const file = $('upload').files[0];
+    $('upload').value = '';
+    if (!file || busy) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const checked = await seasonRun(['--journal', kJournal, '--check'],
+                                    {store: MemoryStore(new Map([[kJournal, bytes]])),
+                                     title: file.name});
+    if (!checked) return;
+    if (checked.status !== 0) {
+      say(file.name + ' is not a season this calculator can keep: nothing was replaced.', true);
+      return;
+    }
+    const confirmed = await confirmReplace(file.name);
+    if (!confirmed) {
+      say('The season is kept as it was.');
+      return;
+    }
+    await replaceSeason(bytes, file.name);
+  });
+
+  function confirmReplace(name) {
+    return new Promise((resolve) => {
+      $('confirm-text').textContent = name + ' reads as a season (above). Replace the season ' +
+          'this browser keeps with it? The season kept now is lost unless it was downloaded.';
+      $('confirm').hidden = false;
+      const done = (yes) => {
+        $('confirm').hidden = true;
+        resolve(yes);
+      };
+      $('confirm-yes').onclick = () => done(true);
+      $('confirm-no').onclick = () => done(false);
+    });
+  }
+
+  async function replaceSeason(bytes, name) {
+    await navigator.locks.request(kLock, {ifAvailable: true}, async (lock) => {
+      if (!lock) {
+        say(kInUse, true);
+        return;
+      }
+      const store = SeasonStore();
+      await store.load();
+      try {
+        await store.save(new Map([[kJournal, bytes]]));
+        say('The season is now ' + name + '.');
+      } catch (error) {
+        say('The season could not be replaced: ' + (error && error.name) +
+            '. It is as it was.', true);
+      }
+    });
+  }
+
+  // ---- Start: the module compiled once, each run a fresh instance of it.
+  async function start() {
+    const response = fetch('zalvo-rindel.wasm');
+    let wasm;
+    try {
+      wasm = await WebAssembly.compileStreaming(response);
+    } catch (error) {
+      wasm = await WebAssembly.compile(await (await fetch('zalvo-rindel.wasm')).arrayBuffer());
+    }
+    module = {factory: ZalvoRindel, wasm};
+    setBusy(false);
+    say(window.isSecureContext ? 'Ready: choose a run.'
+        : 'This page is not a secure context (open it on localhost or over HTTPS): ' +
+          'the season cannot be kept.', !window.isSecureContext);
+    if (navigator.serviceWorker && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+    if (new URLSearchParams(location.search).has('plain')) seasonRun([]);
+  }
+
+  setBusy(false);
+  start().catch((error) => say('The calculator could not be loaded: ' + error, true));
+})();
