@@ -120,10 +120,16 @@
     return Math.max(20, Math.floor(room / width));
   }
 
+  // The input line is marked while the run waits for it.
+  function setWaiting(resolve) {
+    waiting = resolve;
+    $('answer-form').classList.toggle('waiting', resolve !== null);
+  }
+
   function giveLine(bytes) {
     if (waiting) {
       const resolve = waiting;
-      waiting = null;
+      setWaiting(null);
       resolve(bytes);
     } else {
       typed.push(bytes);
@@ -137,7 +143,7 @@
     readLine: () => {
       if (typed.length) return Promise.resolve(typed.shift());
       answer.focus();
-      return new Promise((resolve) => { waiting = resolve; });
+      return new Promise((resolve) => setWaiting(resolve));
     },
     discardTypedAhead: () => {
       const had = typed.length > 0;
