@@ -83,14 +83,21 @@ class Browser:
         except TimeoutError:
             pass
 
-    def open(self, url, width=1000, height=900):
-        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    def open(self, url, width=1000, height=900, context=None, before_load=None):
+        """A new tab (in `context`, a browser context of its own, when given);
+        `before_load` is a script run in each of its documents before theirs."""
+        params = {"url": "about:blank"}
+        if context:
+            params["browserContextId"] = context
+        target = self.send("Target.createTarget", params)["targetId"]
         session = self.send("Target.attachToTarget",
                             {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, target, session)
         for domain in ("Page", "Runtime", "Log", "Network"):
             self.send(domain + ".enable", session=session)
         page.size(width, height)
+        if before_load:
+            page.send("Page.addScriptToEvaluateOnNewDocument", {"source": before_load})
         if url:
             page.go(url)
         return page

@@ -2,6 +2,10 @@
 // journal kept in the browser's IndexedDB, one tab at a time.
 'use strict';
 
+// The program's module is compiled while the rest of the page loads.
+const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
+    .catch(async () => WebAssembly.compile(await (await fetch('zalvo-rindel.wasm')).arrayBuffer()));
+
 (function () {
   const kJournal = 'season.journal';
   const kLock = 'zalvo-rindel season';
@@ -95,6 +99,8 @@
   let waiting = null;  // the run's read, waiting for a line
   let typed = [];      // lines typed before the run asked for them
 
+  let scrolling = false;
+
   function show(text, kind) {
     if (!text) return;
     const last = screen.lastChild;
@@ -106,7 +112,15 @@
       span.textContent = text;
       screen.appendChild(span);
     }
-    screen.scrollTop = screen.scrollHeight;
+    // Scrolled once a frame: scrolling at every write would lay the page
+    // out again for each line.
+    if (!scrolling) {
+      scrolling = true;
+      requestAnimationFrame(() => {
+        scrolling = false;
+        screen.scrollTop = screen.scrollHeight;
+      });
+    }
   }
 
   function columns() {
@@ -138,7 +152,10 @@
 
   const io = {
     interactive: true,
-    columns: 80,
+    // Measured when the run asks (a history's columns), not before every run.
+    get columns() {
+      return columns();
+    },
     utf8: true,
     readLine: () => {
       if (typed.length) return Promise.resolve(typed.shift());
@@ -198,23 +215,22 @@
           say(kInUse, true);
           return null;
         }
-        return await runOnce(args, options.store || SeasonStore(), options);
+        return await runOnce(args, options.store || SeasonStore(), options, true);
       });
     } finally {
       setBusy(false);
     }
   }
 
-  async function runOnce(args, store, options) {
+  async function runOnce(args, store, options, holdsSeason) {
     screen.textContent = '';
     show('$ zalvo-rindel ' + args.join(' ') + (options.title ? '   (' + options.title + ')' : '') +
          '\n', 'typed');
     typed = [];
     decoders[1] = new TextDecoder();
     decoders[2] = new TextDecoder();
-    io.columns = columns();
     say('Running…');
-    const outcome = await zrHost.runProgram(module, args, store, io, true);
+    const outcome = await zrHost.runProgram(module, args, store, io, holdsSeason);
     if (outcome.saveFailure) {
       say('The season could not be saved: ' + outcome.saveFailure +
           '. It is as the browser last saved it (status ' + outcome.status + ').', true);
@@ -235,7 +251,18 @@
     event.preventDefault();
     seasonRun(cardArgs());
   });
-  $('plain').addEventListener('click', () => seasonRun([]));
+  // A plain card reads and writes no season: no lock, nothing loaded or saved.
+  $('plain').addEventListener('click', () => plainRun());
+
+  async function plainRun() {
+    if (busy || !module) return;
+    setBusy(true);
+    try {
+      await runOnce([], MemoryStore(new Map()), {}, false);
+    } finally {
+      setBusy(false);
+    }
+  }
   $('undo').addEventListener('click', () => seasonRun(['--journal', kJournal, '--undo']));
   $('check').addEventListener('click', () => seasonRun(['--journal', kJournal, '--check']));
   $('history').addEventListener('click', () => seasonRun(['--journal', kJournal, '--history']));
@@ -339,22 +366,27 @@
 
   // ---- Start: the module compiled once, each run a fresh instance of it.
   async function start() {
-    const response = fetch('zalvo-rindel.wasm');
-    let wasm;
-    try {
-      wasm = await WebAssembly.compileStreaming(response);
-    } catch (error) {
-      wasm = await WebAssembly.compile(await (await fetch('zalvo-rindel.wasm')).arrayBuffer());
+    const wasm = await zrCompiling;
+    // The module's script and the host's come after this one; the page is
+    // loaded once both have run.
+    if (typeof ZalvoRindel === 'undefined' || typeof zrHost === 'undefined') {
+      await new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve));
     }
     module = {factory: ZalvoRindel, wasm};
     setBusy(false);
+    // The runs are offered once they can run (laid out after the console,
+    // which comes first).
+    $('runs').hidden = false;
     say(window.isSecureContext ? 'Ready: choose a run.'
         : 'This page is not a secure context (open it on localhost or over HTTPS): ' +
           'the season cannot be kept.', !window.isSecureContext);
+    // Kept for good where the browser grants it, not cleared with the cache.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     if (navigator.serviceWorker && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch(() => {});
     }
-    if (new URLSearchParams(location.search).has('plain')) seasonRun([]);
+    // ?plain opens the page on a plain card (a shortcut of the installed page).
+    if (new URLSearchParams(location.search).has('plain')) plainRun();
   }
 
   setBusy(false);

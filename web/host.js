@@ -37,7 +37,9 @@
     let FS = null;
     const host = {
       interactive: io.interactive,
-      columns: io.columns,
+      get columns() {
+        return io.columns;
+      },
       utf8: io.utf8,
       pending: null,
       readLine: () => io.readLine(),
