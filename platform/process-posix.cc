@@ -5,7 +5,6 @@
 
 #include <clocale>
 #include <csignal>
-#include <ctime>
 #include <string_view>
 
 #include "platform/process.h"
@@ -35,15 +34,6 @@ void HoldSignals() {
 }
 
 void HeldWorkDone() {}
-
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char date[16];
-  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-  return date;
-}
 
 std::size_t TerminalWidth() {
   winsize size{};

@@ -1,10 +1,8 @@
 // The process in a browser: no signals end a run (a tab closed ends it as a
-// power cut does, and the season's rollback record repairs it), the date
-// is the browser's, and the console's width and character set are the
-// page's.
+// power cut does, and the season's rollback record repairs it), and the
+// console's width and character set are the page's. The date is
+// date-posix.cc's, by the browser's clock.
 #include <emscripten.h>
-
-#include <ctime>
 
 #include "platform/process.h"
 
@@ -26,15 +24,6 @@ void KeepWritesFromKillingTheRun() {}
 void HoldSignals() {}
 
 void HeldWorkDone() {}
-
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char date[16];
-  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-  return date;
-}
 
 std::size_t TerminalWidth() {
   const int columns = zr_console_columns();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The page in headless Chromium, driven through its DevTools protocol,
-served from the built folder on localhost: a card typed and recorded, the
-page reloaded and its history showing the card; the report opened; two tabs
+served from the built folder on localhost: a card typed and recorded, its
+console the Linux program's at a terminal byte for byte, the page reloaded
+and its history showing the card; the report opened; two tabs
 at once (the second told the season is in use) and taking turns (no card
 lost); a save made to fail (said on the page, the season as IndexedDB holds
 it); a tab closed in the middle of a card's save, and the next run's repair;
@@ -10,10 +11,16 @@ good one replacing the season only when confirmed; the console at 360 and
 390 px; no console error, no content-policy violation and no request to
 another origin; and the page opened offline once visited.
 
-  python3 tests/web_browser_test.py build/web/site
+  python3 tests/web_browser_test.py build/web/site build/debug/zalvo-rindel
 """
+import fcntl
 import os
+import pty
+import select
+import struct
+import termios
 import sys
+import subprocess
 import tempfile
 import time
 
@@ -117,15 +124,50 @@ def run(page, button):
     return finished(page)
 
 
+def at_terminal(program, args, answers, folder):
+    """What the Linux program shows at an 80-column terminal, each answer
+    typed once it waits (its output quiet), with the terminal's echo."""
+    leader, follower = pty.openpty()
+    fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+    run = subprocess.Popen([program] + args, cwd=folder, stdin=follower, stdout=follower,
+                           stderr=follower, close_fds=True,
+                           env=dict(os.environ, LC_ALL="C.UTF-8", TERM="xterm"))
+    os.close(follower)
+    shown = b""
+
+    def drain(quiet):
+        nonlocal shown
+        while True:
+            ready, _, _ = select.select([leader], [], [], quiet)
+            if not ready:
+                return True
+            try:
+                chunk = os.read(leader, 65536)
+            except OSError:  # the program has ended and closed the terminal
+                return False
+            if not chunk:
+                return False
+            shown += chunk
+
+    for line in answers:
+        drain(0.3)
+        os.write(leader, line.encode() + b"\n")
+    drain(0.5)
+    run.wait(timeout=30)
+    os.close(leader)
+    return shown.replace(b"\r\n", b"\n").decode()
+
+
 def stored(page):
     return {name: bytes(value) for name, value in page.eval(STORED).items()}
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         print(__doc__)
         return 2
     site = os.path.abspath(sys.argv[1])
+    program = os.path.abspath(sys.argv[2])
     test = Test()
     server = Server(site)
     browser = Browser()
@@ -138,9 +180,17 @@ def main():
         loaded(a)
 
         # A card typed and recorded, the page reloaded, the history.
-        state, text = card(a, "2026-11-02", "Opening night", HOUSE_FIRST)
+        # One answer the card does not offer, asked again, on the way.
+        typed = HOUSE_FIRST[:1] + ["7"] + HOUSE_FIRST[1:]
+        state, text = card(a, "2026-11-02", "Opening night", typed)
         test.check("This card is recorded in season.journal; the total is now $3,567.30" in text
                    and state == "Done (status 0).", "a card typed is recorded", text[-600:])
+        with tempfile.TemporaryDirectory() as folder:
+            linux = at_terminal(program, ["--journal", "season.journal", "--date=2026-11-02",
+                                          "--name=Opening night"], typed + ["Y"], folder)
+        console = text.split("\n", 1)[1]  # after the line that names the run
+        test.check(console == linux, "the page's console is the Linux program's at a terminal",
+                   "--- Linux\n%r\n--- page\n%r" % (linux, console))
         a.reload()
         loaded(a)
         state, text = run(a, "history")
