@@ -2,7 +2,7 @@
 """The page in headless Chromium, driven through its DevTools protocol,
 served from the built folder on localhost: a card typed and recorded, its
 console the Linux program's at a terminal byte for byte, the page reloaded
-and its history showing the card; the report opened; two tabs
+and its history showing the card; a plan from the season's total; the report opened; two tabs
 at once (the second told the season is in use) and taking turns (no card
 lost); a save made to fail (said on the page, the season as IndexedDB holds
 it); a tab closed in the middle of a card's save, and the next run's repair;
@@ -196,6 +196,13 @@ def main():
         state, text = run(a, "history")
         test.check("Opening night" in text and "3,567.30" in text and state == "Done (status 0).",
                    "after a reload the history shows the card", text)
+
+        # A plan from the season's total.
+        click(a, "plan")
+        answer(a, "3 5 1 1 1 1 1 0 0 1 1 N 0".split())
+        state, text = finished(a)
+        test.check(state == "Done (status 0)." and "--plan" in text.split("\n", 1)[0]
+                   and "$3,567.30" in text, "a plan starts from the season's total", text[-800:])
 
         # The report, as its own page served from the run's file.
         state, _ = run(a, "report")

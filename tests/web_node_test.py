@@ -5,7 +5,7 @@ error, end with the same status and leave the same files in the season's
 folder as the Linux program, byte for byte, on the dialogue (every card type,
 a total over a million, answers one per line, input ending early, answers
 that are no numbers) and on a season of every run (cards, a card refused,
---undo, --check, --history, --csv, --report).
+--undo, --check, --history, --csv, --report, --plan).
 
   python3 tests/web_node_test.py --program build/debug/zalvo-rindel \\
       --module build/web/zalvo-rindel.js
@@ -23,6 +23,7 @@ HOUSE = "3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n"
 TV = "2\n6\n2\n1\n1\n0\n0\n0\n1\n0\n0\nY\n1\n5\n4\n3\n"
 PPV = "1\n6\n3\n2\n0\n0\n0\n0\n0\n1\n3\nY\n0\n6\n5\n2\nY\nN\n"
 INTERNET = "4 5 1 1 1 0 0 1 0 2 1 N 0 3 2\n"
+PLAN_HOUSE = "3 5 1 1 1 1 1 0 0 1 1 N 0\n"  # the house card without its arena and advertising
 
 # Plain runs: (what, answers, status the Linux build gives).
 DIALOGUE = [
@@ -67,6 +68,12 @@ SEASON = [
      ["--journal", "new.journal", "--date", "2026-12-03"], HOUSE, 0),
     ("a wrong command line", ["--journal"], "", 2),
     ("the help", ["--help"], "", 0),
+    ("a plan", ["--plan"], PLAN_HOUSE, 0),
+    ("a pay-per-view plan", ["--plan"], "1 6 3 2 0 0 0 0 0 1 3 Y 0 2\n", 0),
+    ("a plan as CSV", ["--plan", "--csv"], PLAN_HOUSE, 0),
+    ("a plan as a page", ["--plan", "--report", "plan.html"], PLAN_HOUSE, 0),
+    ("a plan of the season", ["--journal", "s.journal", "--plan"], PLAN_HOUSE, 0),
+    ("a plan stopped early", ["--journal", "s.journal", "--plan"], "3 5", 1),
 ]
 
 HAND_ENTRY = ("\n2026-12-02 sponsor\n    assets:cash  $6432.70\n    income:sponsor\n")

@@ -195,7 +195,7 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
   // ---- The runs.
   let module = null;
   let busy = false;
-  const runButtons = ['card', 'plain', 'undo', 'check', 'history', 'report', 'download', 'upload'];
+  const runButtons = ['card', 'plain', 'plan', 'undo', 'check', 'history', 'report', 'download', 'upload'];
 
   function setBusy(running) {
     busy = running;
@@ -263,6 +263,11 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
       setBusy(false);
     }
   }
+  // A plan starts from the season's total when there is a season.
+  $('plan').addEventListener('click', async () => {
+    const season = (await SeasonStore().load()).has(kJournal);
+    seasonRun(season ? ['--journal', kJournal, '--plan'] : ['--plan']);
+  });
   $('undo').addEventListener('click', () => seasonRun(['--journal', kJournal, '--undo']));
   $('check').addEventListener('click', () => seasonRun(['--journal', kJournal, '--check']));
   $('history').addEventListener('click', () => seasonRun(['--journal', kJournal, '--history']));
