@@ -208,6 +208,11 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
   // -> the run's outcome, or null when another tab holds the season.
   async function seasonRun(args, options = {}) {
     if (busy || !module) return null;
+    if (!navigator.locks) {
+      say('This page is not a secure context (open it on localhost or over HTTPS): ' +
+          'the season cannot be kept.', true);
+      return null;
+    }
     setBusy(true);
     try {
       return await navigator.locks.request(kLock, {ifAvailable: true}, async (lock) => {
@@ -230,7 +235,15 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
     decoders[1] = new TextDecoder();
     decoders[2] = new TextDecoder();
     say('Running…');
-    const outcome = await zrHost.runProgram(module, args, store, io, holdsSeason);
+    let outcome;
+    try {
+      outcome = await zrHost.runProgram(module, args, store, io, holdsSeason);
+    } catch (error) {
+      // The program stopped on a fault of its own: nothing more was saved.
+      setWaiting(null);
+      say('The run stopped: ' + error + '. The season is as the browser last saved it.', true);
+      return {status: 70, saveFailure: ''};
+    }
     if (outcome.saveFailure) {
       say('The season could not be saved: ' + outcome.saveFailure +
           '. It is as the browser last saved it (status ' + outcome.status + ').', true);
