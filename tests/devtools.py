@@ -195,6 +195,13 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def handle(self):
+        # A tab closed or a context dropped in the middle of a response.
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def end_headers(self):
         # Cold loads are cold: nothing kept by the HTTP cache.
         self.send_header("Cache-Control", "no-store")

@@ -225,7 +225,11 @@ def main():
                    state)
         answer(a, TV[3:] + ["Y"])
         state_a, text_a = finished(a)
+        b.eval("document.getElementById('card-note').value = 'sold out'")
         state_b, text_b = card(b, "2026-11-06", "Tab B", HOUSE)
+        b.eval("document.getElementById('card-note').value = ''")
+        test.check("sold out" in bytes(stored(b)["season.journal"]).decode(),
+                   "a card's note is kept in its entry")
         state, text = run(a, "history")
         test.check(state_a == state_b == "Done (status 0)." and "Tab A" in text
                    and "Tab B" in text and "Opening night" in text,

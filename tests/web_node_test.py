@@ -5,7 +5,7 @@ error, end with the same status and leave the same files in the season's
 folder as the Linux program, byte for byte, on the dialogue (every card type,
 a total over a million, answers one per line, input ending early, answers
 that are no numbers) and on a season of every run (cards, a card refused,
---undo, --check, --history, --csv, --report, --plan).
+--undo, --check, --history, --csv, --report, --plan, --note, --title).
 
   python3 tests/web_node_test.py --program build/debug/zalvo-rindel \\
       --module build/web/zalvo-rindel.js
@@ -52,7 +52,9 @@ SEASON = [
     ("an answer the card does not offer", ["--journal", "s.journal"], "7\n", 1),
     ("a card stopped early", ["--journal", "s.journal"], "4 5 1", 1),
     ("the undo", ["--journal", "s.journal", "--undo"], "", 0),
-    ("an internet card", ["--journal", "s.journal", "--date", "2026-11-10"], INTERNET, 0),
+    ("an internet card with a note", ["--journal", "s.journal", "--date", "2026-11-10",
+                                      "--note", "rain all day"], INTERNET, 0),
+    ("the season's title", ["--journal", "s.journal", "--title", "Zalvo Wrestling"], "", 0),
     ("a card dated before the last", ["--journal", "s.journal", "--date", "2026-11-08",
                                       "--name", "Late"], HOUSE, 0),
     ("the check", ["--journal", "s.journal", "--check"], "", 0),

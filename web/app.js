@@ -257,6 +257,7 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
     const args = ['--journal', kJournal];
     if ($('card-date').value) args.push('--date=' + $('card-date').value);
     if ($('card-name').value) args.push('--name=' + $('card-name').value);
+    if ($('card-note').value) args.push('--note=' + $('card-note').value);
     return args;
   }
 
