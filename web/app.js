@@ -67,15 +67,16 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
         return new Map(saved);
       },
       async save(files) {
+        const changed = [...files].filter(([name, bytes]) => !sameBytes(saved.get(name), bytes));
+        const gone = [...saved.keys()].filter((name) => !files.has(name));
+        if (!changed.length && !gone.length) return;  // saved as it is
         const db = await openDatabase();
         try {
           await new Promise((resolve, reject) => {
             const transaction = db.transaction('files', 'readwrite');
             const store = transaction.objectStore('files');
-            for (const [name, bytes] of files) {
-              if (!sameBytes(saved.get(name), bytes)) store.put(bytes, name);
-            }
-            for (const name of saved.keys()) if (!files.has(name)) store.delete(name);
+            for (const [name, bytes] of changed) store.put(bytes, name);
+            for (const name of gone) store.delete(name);
             transaction.oncomplete = resolve;
             transaction.onerror = () => reject(transaction.error || new Error('error'));
             transaction.onabort = () => reject(transaction.error || new Error('aborted'));
