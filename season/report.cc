@@ -179,12 +179,11 @@ std::string Sha256Base64(std::string_view data) {
 
 // ---------------------------------------------------------------------------
 // The page's one style sheet: on screen a column of readable width, the
-// charts drawn narrow and the tables' further columns folded under their
-// rows on a phone; in print the headline and the charts on the first page,
-// the tables after it with their header on every page and no row cut across
-// two, each page's margins naming the promotion, the season and the page.
-// Gains and losses differ in fill (solid, hatched) as well as colour, and by
-// their side of the zero line.
+// charts drawn narrow on a phone and the tables' further columns folded
+// under their rows on a phone or a narrow tablet; in print the headline and the charts on the first
+// page, the tables after it with their header on every page and no row cut across two, each page's
+// margins naming the promotion, the season and the page. Gains and losses differ in fill (solid,
+// hatched) as well as colour, and by their side of the zero line.
 constexpr std::string_view kStyle = R"(
 :root { color: #1a1a1a; background: #fff; }
 body { font-family: "Noto Sans", "DejaVu Sans", "Liberation Sans", Arial, sans-serif;
@@ -239,6 +238,8 @@ tr.reversed .note { display: inline-block; text-decoration: none; }
 @media (max-width: 671.98px) {
   .wide { display: none; }
   .narrow { display: block; }
+}
+@media screen and (max-width: 767.98px) {
   table.fold { display: grid; font-size: 0.8em; }
   table.fold th, table.fold td { padding: 2px 3px; }
   table.entries { grid-template-columns: auto minmax(0, 1fr) auto auto; }

@@ -553,7 +553,10 @@ def layout_checks(name, report, folder):
     tools = DevTools(folder)
     try:
         url = "file://" + os.path.abspath(report)
-        for width, media in ((360, ""), (390, ""), (768, ""), (1280, ""), (725, "print")):
+        # 672: the narrowest that shows the wide drawings; 767 the widest
+        # that folds the tables.
+        for width, media in ((360, ""), (390, ""), (672, ""), (767, ""), (768, ""), (1280, ""),
+                             (725, "print")):
             tools.open(url, width, media)
             got = json.loads(tools.evaluate(MEASURE))
             where = "%s at %d px%s" % (name, width, " (print)" if media else "")
@@ -1042,6 +1045,7 @@ def pictures(binary, folder):
     work = tempfile.mkdtemp()
     try:
         journal = Seasons(binary, work).partner()
+        run([binary, "--journal", journal, "--title=Rindel Pro Wrestling"])  # the last counts
         report = os.path.join(work, "partner.html")
         run([binary, "--journal", journal, "--report=" + report])
         for picture, size in (("report-sample.png", "1000,1300"), ("report-phone.png", "390,1150")):
