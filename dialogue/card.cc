@@ -37,19 +37,34 @@ namespace {
 
 constexpr Offered kCount{0};  // a count of matches or titles
 
+// A money line: the label and the number as a plain run writes them, or,
+// for a card to be recorded, the label and the amount as it is recorded.
+//   ("Your TV Revenue was $", 15200, recorded) -> "Your TV Revenue was $15,200.00\n"
+void WriteMoney(Console& console, std::string_view label, float value,
+                const RecordedMoney* recorded) {
+  if (recorded == nullptr) {
+    console.WriteLabelled(label, value);
+    return;
+  }
+  std::string line(label);
+  if (line.ends_with('$')) line.pop_back();
+  if (!line.ends_with(' ')) line += ' ';
+  console.WriteLine(line + recorded->amount(value));
+}
+
 void AskStation(Console& console, float& station) {
   console.AskNumber(
       {"What kind of channel was it on ?", "1 for a local UHF station i.e. TV63",
        "2 for a minor cable station i.e. ESPN2", "3 for a major cable station i.e. USA or TNT",
        "4 for a major network i.e. NBC"},
-      station, Offered{1, 4});
+      station, OfferedCodes(kStations));
 }
 
 void AskPPVQuestions(Console& console, float& PPVtype, char& celebs, char& celebswrestle) {
   console.AskNumber({"What kind of PPV was it ? 1 for minor i.e. IYH or Souled Out)",
                      "2 for major i.e.Summerslam, Halloween Havoc",
                      "3 for the BIG ONE!!! i.e. Wrestlemania or Starrcade"},
-                    PPVtype, Offered{1, 3});
+                    PPVtype, OfferedCodes(kPPVTypes));
   console.AskCharacter("Did any celebrities appear ? Answer Y or N", celebs);
   console.AskCharacter("Did any celebrities wrestle ? Answer Y or N", celebswrestle);
 }
@@ -57,7 +72,8 @@ void AskPPVQuestions(Console& console, float& PPVtype, char& celebs, char& celeb
 // The television card from its channel: the rating and revenue lines.
 void TelevisionLines(Console& console, float station, float advertising, float worldmatch,
                      float title, float change, float five, float four, float three, float dud,
-                     float bad, float& TVRevenue, BroadcastFigures* figures) {
+                     float bad, float& TVRevenue, BroadcastFigures* figures,
+                     const RecordedMoney* recorded = nullptr) {
   const float TVcost = television::Cost(station);
   const BroadcastCard card =
       BroadcastAnswers(advertising, /*gimmick=*/0, worldmatch, title, change, five, four, three,
@@ -65,7 +81,7 @@ void TelevisionLines(Console& console, float station, float advertising, float w
   const float TVRating = television::Rating(station, card);
   console.WriteLabelled("Your TV rating was ", TVRating);
   TVRevenue = television::Revenue(TVRating, TVcost);
-  console.WriteLabelled("Your TV Revenue was $", TVRevenue);
+  WriteMoney(console, "Your TV Revenue was $", TVRevenue, recorded);
   if (figures != nullptr) {
     figures->station = station;
     figures->TVcost = TVcost;
@@ -78,14 +94,14 @@ void TelevisionLines(Console& console, float station, float advertising, float w
 void PayPerViewLines(Console& console, float PPVtype, char celebs, char celebswrestle,
                      float advertising, float gimmick, float world, float title, float change,
                      float five, float four, float three, float dud, float bad, float& PPVRevenue,
-                     BroadcastFigures* figures) {
+                     BroadcastFigures* figures, const RecordedMoney* recorded = nullptr) {
   const ppv::Celebrities celebrities = ppv::Celebrity(celebs, celebswrestle);
   const BroadcastCard card =
       BroadcastAnswers(advertising, gimmick, world, title, change, five, four, three, dud, bad);
   const float PPV1 = ppv::Buyrate(PPVtype, celebrities, card);
   PPVRevenue = ppv::Revenue(PPV1, celebrities.celebcost);
   console.WriteLabelled("Your PPV buyrate was ", PPV1);
-  console.WriteLabelled("Your PPV Revenue is $", PPVRevenue);
+  WriteMoney(console, "Your PPV Revenue is $", PPVRevenue, recorded);
   if (figures != nullptr) {
     figures->PPVtype = PPVtype;
     figures->celebs = celebs;
@@ -95,6 +111,20 @@ void PayPerViewLines(Console& console, float PPVtype, char celebs, char celebswr
     figures->celebcost = celebrities.celebcost;
     figures->PPV1 = PPV1;
   }
+}
+
+// The internet card: the rating and revenue lines.
+void InternetLines(Console& console, float gimmick, float advertising, float world, float title,
+                   float change, float five, float four, float three, float dud, float bad,
+                   float& NetRevenue, BroadcastFigures* figures,
+                   const RecordedMoney* recorded = nullptr) {
+  const BroadcastCard card =
+      BroadcastAnswers(advertising, gimmick, world, title, change, five, four, three, dud, bad);
+  const float NetRating = net::Rating(card);
+  NetRevenue = net::Revenue(NetRating);
+  console.WriteLabelled("Your Internet Rating was", NetRating);
+  WriteMoney(console, "Your Internet Revenue was", NetRevenue, recorded);
+  if (figures != nullptr) figures->NetRating = NetRating;
 }
 
 }  // namespace
@@ -122,13 +152,8 @@ void PPV(Console& console, float advertising, float gimmick, float world, float 
 void Net(Console& console, float gimmick, float advertising, float world, float title, float change,
          float five, float four, float three, float dud, float bad, float& NetRevenue,
          BroadcastFigures* figures) {
-  const BroadcastCard card =
-      BroadcastAnswers(advertising, gimmick, world, title, change, five, four, three, dud, bad);
-  const float NetRating = net::Rating(card);
-  NetRevenue = net::Revenue(NetRating);
-  console.WriteLabelled("Your Internet Rating was", NetRating);
-  console.WriteLabelled("Your Internet Revenue was", NetRevenue);
-  if (figures != nullptr) figures->NetRating = NetRating;
+  InternetLines(console, gimmick, advertising, world, title, change, five, four, three, dud, bad,
+                NetRevenue, figures);
 }
 
 CardFigures RunCard(Console& console, const CardStart& start) {
@@ -149,6 +174,10 @@ CardFigures RunCard(Console& console, const CardStart& start) {
   // Every answer keeps its starting value (0, and NUL for the yes/no
   // question) when its read takes nothing.
   CardFigures card;
+  if (!start.note.empty()) console.WriteLine(start.note);
+  // A card to be recorded stops at the first answer that cannot be read:
+  // nothing is reported of answers never given.
+  const auto stopped = [&] { return start.recorded != nullptr && console.failed(); };
   if (start.known_total) {
     console.WriteLine("What is your current total ?");
     console.WriteLine(start.known_total_line);
@@ -157,11 +186,14 @@ CardFigures RunCard(Console& console, const CardStart& start) {
     AskAnswer(console, card, CardAnswer::kTotal);
   }
   for (const CardAnswer answer : kQuestionnaire) {
+    if (stopped()) return card;
     if (answer == CardAnswer::kArena) console.WriteLine("Now time to describe your arena!!!");
     AskAnswer(console, card, answer);
   }
-  AskBroadcastQuestions(console, card);
-  WorkOutCard(console, card);
+  if (stopped()) return card;
+  AskBroadcastQuestions(console, card, start.recorded != nullptr);
+  if (stopped()) return card;
+  WorkOutCard(console, card, start.recorded);
   return card;
 }
 
@@ -174,7 +206,7 @@ void AskAnswer(Console& console, CardFigures& card, CardAnswer answer) {
     case CardAnswer::kType:
       console.AskNumber({"What type of card was this ? 1 for PPV",
                          "2 for TV,3 for house, or 4 for Netbroadcast ?"},
-                        card.type, Offered{1, 4});
+                        card.type, OfferedCodes(kCardTypes));
       return;
     case CardAnswer::kMatches:
       console.AskNumber({"How many matches did you have ?"}, card.matches, kCount);
@@ -219,19 +251,19 @@ void AskAnswer(Console& console, CardFigures& card, CardAnswer answer) {
            "4 for small local arena, 5 for small sports complex, 6 for normal sized sports "
            "complex",
            "7 for large sports complex, 8 for massive dome stadium, and 9 for WRESTLESTOCK"},
-          card.arenasize, Offered{1, 9});
+          card.arenasize, OfferedCodes(kArenaSizes));
       return;
     case CardAnswer::kAdvertising:
       console.AskNumber(
           {"How much advertising did you do for your event ? (0 for none, 1 for fliers",
            "2 for newspaper,3 for radio, 4 for TV, 5 for all"},
-          card.advertising, Offered{0, 5});
+          card.advertising, OfferedCodes(kAdvertisingCodes));
       return;
     case CardAnswer::kPPVType:
       console.AskNumber({"What kind of PPV was it ? 1 for minor i.e. IYH or Souled Out)",
                          "2 for major i.e.Summerslam, Halloween Havoc",
                          "3 for the BIG ONE!!! i.e. Wrestlemania or Starrcade"},
-                        card.broadcast.PPVtype, Offered{1, 3});
+                        card.broadcast.PPVtype, OfferedCodes(kPPVTypes));
       return;
     case CardAnswer::kCelebs:
       console.AskCharacter("Did any celebrities appear ? Answer Y or N", card.broadcast.celebs);
@@ -246,15 +278,18 @@ void AskAnswer(Console& console, CardFigures& card, CardAnswer answer) {
   }
 }
 
-void AskBroadcastQuestions(Console& console, CardFigures& card) {
+void AskBroadcastQuestions(Console& console, CardFigures& card, bool stop_at_failure) {
   if (card.type == 1) {
-    AskPPVQuestions(console, card.broadcast.PPVtype, card.broadcast.celebs,
-                    card.broadcast.celebswrestle);
+    for (const CardAnswer answer :
+         {CardAnswer::kPPVType, CardAnswer::kCelebs, CardAnswer::kCelebsWrestle}) {
+      if (stop_at_failure && console.failed()) return;
+      AskAnswer(console, card, answer);
+    }
   }
   if (card.type == 2) AskStation(console, card.broadcast.station);
 }
 
-void WorkOutCard(Console& console, CardFigures& card) {
+void WorkOutCard(Console& console, CardFigures& card, const RecordedMoney* recorded) {
   card.capacity = Capacity(card.arenasize);
   card.advertisingcost = AdvertisingCost(card.advertising);
   // The matches, two-star and one-star answers are asked and weigh nothing.
@@ -280,16 +315,17 @@ void WorkOutCard(Console& console, CardFigures& card) {
     PayPerViewLines(console, broadcast.PPVtype, broadcast.celebs, broadcast.celebswrestle,
                     card.advertising, card.gimmick, card.worldmatch, card.title, card.change,
                     card.five, card.four, card.three, card.dud, card.bad, card.PPVRevenue,
-                    &broadcast);
+                    &broadcast, recorded);
   }
   if (card.type == 2) {
     TelevisionLines(console, broadcast.station, card.advertising, card.worldmatch, card.title,
                     card.change, card.five, card.four, card.three, card.dud, card.bad,
-                    card.TVRevenue, &broadcast);
+                    card.TVRevenue, &broadcast, recorded);
   }
   if (card.type == 4) {
-    Net(console, card.gimmick, card.advertising, card.worldmatch, card.title, card.change,
-        card.five, card.four, card.three, card.dud, card.bad, card.NetRevenue, &broadcast);
+    InternetLines(console, card.gimmick, card.advertising, card.worldmatch, card.title, card.change,
+                  card.five, card.four, card.three, card.dud, card.bad, card.NetRevenue, &broadcast,
+                  recorded);
   }
 
   card.newtotal = Store(static_cast<double>(card.current) + card.housegate + card.TVRevenue +
@@ -300,10 +336,18 @@ void WorkOutCard(Console& console, CardFigures& card) {
     console.WriteLine("SELLOUT!!!!!");
     console.WriteBlankLine();
   }
-  console.WriteLabelled("Your merchandise earnings were $", card.merchandise);
-  console.WriteLabelled("Your gate for this event was $", card.housegate);
-  console.WriteLabelled("Your current total is $", card.newtotal);
-  console.WriteLine("Remember this number for the next time!!!!");
+  if (recorded == nullptr) {
+    console.WriteLabelled("Your merchandise earnings were $", card.merchandise);
+    console.WriteLabelled("Your gate for this event was $", card.housegate);
+    console.WriteLabelled("Your current total is $", card.newtotal);
+    console.WriteLine("Remember this number for the next time!!!!");
+    return;
+  }
+  const auto [gate, total] = recorded->gate_and_total(card);
+  console.WriteLine("Your merchandise earnings were " + recorded->amount(card.merchandise));
+  console.WriteLine("Your gate for this event was " + gate);
+  console.WriteLine("Your current total is " + total);
+  console.WriteLine(recorded->kept);
 }
 
 std::string BrokenCardMessage(const ReadFailure& failure) {
@@ -327,6 +371,24 @@ std::string BrokenCardMessage(const ReadFailure& failure) {
       "the answers after it were not read, so the total above is not a valid card; do not carry "
       "it to the next card");
   return message;
+}
+
+std::string StoppedCardMessage(const ReadFailure& failure) {
+  switch (failure.kind) {
+    case ReadFailure::Kind::kNone:
+      return {};
+    case ReadFailure::Kind::kUnreadable:
+      return Message("The answer to \"" + failure.question + "\" could not be read: \"" +
+                     failure.found + "\" is not a number; nothing was recorded.");
+    case ReadFailure::Kind::kNotOffered:
+      return Message("The answer to \"" + failure.question + "\" could not be taken: \"" +
+                     failure.found + "\" is not one of its answers (" + failure.offered +
+                     "); nothing was recorded.");
+    case ReadFailure::Kind::kEnded:
+      break;
+  }
+  return Message("The input ended at the question of \"" + failure.question +
+                 "\"; nothing was recorded.");
 }
 
 std::vector<std::string> Contradictions(const CardFigures& card) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue/console.h"
@@ -35,18 +36,38 @@ struct CardFigures {
   float newtotal = 0;
 };
 
+// How the report of a card recorded in a journal tells the money: each
+// money line in dollars and cents as the journal records it, and in place of
+// the reminder to remember the total, the line that says where it is kept.
+struct RecordedMoney {
+  // A figure as it is posted, rounded to the cent.
+  //   709.8f -> "$709.80"; -10220 -> "-$10,220.00"
+  std::function<std::string(float)> amount;
+  // The card's house gate and the total after it, as recorded: the sums of
+  // its figures rounded to the cent, the total from the journal's balance.
+  //   (the worked house show from $5,000.00) -> {"-$1,432.70", "$3,567.30"}
+  std::function<std::pair<std::string, std::string>(const CardFigures&)> gate_and_total;
+  std::string kept;  // the line after the total
+};
+
 // How the run begins. With a known total the first question is written and,
 // in place of its answer, `known_total_line`; nothing is read for it.
 struct CardStart {
   std::optional<float> known_total;
   std::string known_total_line;
+  // A card to be recorded: its money told as recorded, and the run stops
+  // at the first answer that cannot be read, with nothing more written.
+  const RecordedMoney* recorded = nullptr;
+  // Said after the greeting, before the first question, when not empty.
+  std::string note = {};
 };
 
 // The whole dialogue of one card on `console`, from the greeting to the
-// reminder to remember the new total, and the card's figures. It always
-// reaches the report: an unreadable answer or the end of the input leaves
-// the remaining answers at their starting values (0, and "not Y" for the
-// yes/no questions); `console.failed()` then tells the card is incomplete.
+// reminder to remember the new total, and the card's figures. Without
+// `start.recorded` it always reaches the report: an unreadable answer or
+// the end of the input leaves the remaining answers at their starting
+// values (0, and "not Y" for the yes/no questions); `console.failed()` then
+// tells the card is incomplete. With it, the dialogue stops there.
 //   "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1" -> ..."Your current total is $3567.3\n"...,
 //                                           newtotal 3567.3
 CardFigures RunCard(Console& console, const CardStart& start = {});
@@ -90,12 +111,15 @@ void AskAnswer(Console& console, CardFigures& card, CardAnswer answer);
 
 // Asks the broadcast questions of the card's type: a pay-per-view's class
 // and celebrities, a television card's channel; nothing for the others.
-void AskBroadcastQuestions(Console& console, CardFigures& card);
+// With `stop_at_failure`, none is asked after an answer that could not be
+// read.
+void AskBroadcastQuestions(Console& console, CardFigures& card, bool stop_at_failure = false);
 
 // Works the card out from its answers and writes what follows them: the
-// broadcast lines of its type, then the report, as RunCard does.
+// broadcast lines of its type, then the report, as RunCard does; with
+// `recorded`, its money lines as recorded and its last line.
 //   (the worked house show) -> "Your attendance was 1183\n"..., newtotal 3567.3
-void WorkOutCard(Console& console, CardFigures& card);
+void WorkOutCard(Console& console, CardFigures& card, const RecordedMoney* recorded = nullptr);
 
 // Each broadcast computation also notes what it asked and worked out in
 // `figures`, when given.
@@ -136,6 +160,12 @@ std::string BrokenCardMessage(const ReadFailure& failure);
 // empty when the card holds together.
 //   matches 2, five 1, four 2 -> {"more five- to one-star matches (3) than matches (2)"}
 std::vector<std::string> Contradictions(const CardFigures& card);
+
+// Why a card to be recorded stopped at `failure`, for the standard error.
+//   {kEnded, "How many matches did you have ?"} ->
+//     "zalvo-rindel: The input ended at the question of \"How many matches did you have ?\";
+//      nothing was recorded.\n"
+std::string StoppedCardMessage(const ReadFailure& failure);
 
 // What went wrong with the card for the standard error: the output that
 // could not be written (with `output_error`, its errno), else

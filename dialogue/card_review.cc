@@ -56,15 +56,11 @@ std::string_view Label(CardAnswer answer) {
   return "";
 }
 
-// What the code `value` stands for among `names` (the first for code
-// `first`), in brackets; empty when it is none of them.
-std::string Named(float value, float first, std::initializer_list<const char*> names) {
-  float code = first;
-  for (const char* name : names) {
-    if (value == code) return std::string(" (") + name + ")";
-    code += 1;
-  }
-  return {};
+// What the code `value` stands for among `codes`, in brackets; empty when
+// it is none of them.
+std::string Named(float value, const AnswerCodes& codes) {
+  const std::string_view name = CodeName(codes, value);
+  return name.empty() ? std::string() : " (" + std::string(name) + ")";
 }
 
 std::string YesNo(char answer) { return answer == 'Y' ? "Y" : "N"; }
@@ -74,8 +70,7 @@ std::string Value(CardAnswer answer, const CardFigures& card) {
     case CardAnswer::kTotal:
       return card.current_typed.empty() ? FormatNumber(card.current) : card.current_typed;
     case CardAnswer::kType:
-      return FormatNumber(card.type) +
-             Named(card.type, 1, {"pay-per-view", "television", "house show", "internet"});
+      return FormatNumber(card.type) + Named(card.type, kCardTypes);
     case CardAnswer::kMatches:
       return FormatNumber(card.matches);
     case CardAnswer::kFive:
@@ -101,26 +96,17 @@ std::string Value(CardAnswer answer, const CardFigures& card) {
     case CardAnswer::kChange:
       return FormatNumber(card.change);
     case CardAnswer::kArena:
-      return FormatNumber(card.arenasize) +
-             Named(card.arenasize, 1,
-                   {"bingo hall", "high school gym", "small auditorium", "small local arena",
-                    "small sports complex", "normal sports complex", "large sports complex",
-                    "massive dome stadium", "WRESTLESTOCK"});
+      return FormatNumber(card.arenasize) + Named(card.arenasize, kArenaSizes);
     case CardAnswer::kAdvertising:
-      return FormatNumber(card.advertising) +
-             Named(card.advertising, 0, {"none", "fliers", "newspaper", "radio", "TV", "all"});
+      return FormatNumber(card.advertising) + Named(card.advertising, kAdvertisingCodes);
     case CardAnswer::kPPVType:
-      return FormatNumber(card.broadcast.PPVtype) +
-             Named(card.broadcast.PPVtype, 1, {"minor", "major", "the big one"});
+      return FormatNumber(card.broadcast.PPVtype) + Named(card.broadcast.PPVtype, kPPVTypes);
     case CardAnswer::kCelebs:
       return YesNo(card.broadcast.celebs);
     case CardAnswer::kCelebsWrestle:
       return YesNo(card.broadcast.celebswrestle);
     case CardAnswer::kStation:
-      return FormatNumber(card.broadcast.station) +
-             Named(card.broadcast.station, 1,
-                   {"local UHF station", "minor cable station", "major cable station",
-                    "major network"});
+      return FormatNumber(card.broadcast.station) + Named(card.broadcast.station, kStations);
   }
   return {};
 }
@@ -152,7 +138,7 @@ void ChangeAnswer(Console& console, CardFigures& card, CardAnswer answer) {
   if (answer == CardAnswer::kType && card.type != type) {
     // The old type's broadcast answers no longer belong to the card.
     card.broadcast = BroadcastFigures();
-    AskBroadcastQuestions(console, card);
+    AskBroadcastQuestions(console, card, /*stop_at_failure=*/true);
   }
 }
 
@@ -160,23 +146,28 @@ Review ReviewCard(Console& console, CardFigures& card, const ReviewSetting& sett
   const auto tell = [&setting](const std::string& text) {
     if (setting.messages != nullptr) setting.messages->Write(Message(text));
   };
+  // Each question keeps its number on every card: the card type is 1, the
+  // advertising 15, the broadcast questions of the type from 16; a total
+  // typed for a new season's first card is 0.
+  const int first = setting.total_typed ? 0 : 1;
   for (;;) {
     const std::vector<CardAnswer> answers = AnswersOf(card, setting.total_typed);
+    const int last = first + static_cast<int>(answers.size()) - 1;
     console.WriteBlankLine();
     console.WriteLine("The card's answers (type a number at the question below to change it):");
     for (std::size_t i = 0; i < answers.size(); ++i) {
-      console.WriteLine(AnswerLine(static_cast<int>(i + 1), answers[i], card));
+      console.WriteLine(AnswerLine(first + static_cast<int>(i), answers[i], card));
     }
     const std::vector<std::string> contradictions = Contradictions(card);
     for (const std::string& contradiction : contradictions) {
       tell("this card has " + contradiction);
     }
-    int number = 0;
+    int number = -1;
     for (;;) {
       if (setting.before_confirmation) setting.before_confirmation();
       char yes_no = 0;
-      console.AskYesNoOrNumber(setting.question, static_cast<int>(answers.size()), yes_no, number);
-      if (number > 0) break;
+      console.AskYesNoOrNumber(setting.question, first, last, yes_no, number);
+      if (number >= 0) break;
       if (yes_no != 'Y') return Review::kDeclined;
       if (contradictions.empty()) return Review::kConfirmed;
       std::string standing;
@@ -186,9 +177,9 @@ Review ReviewCard(Console& console, CardFigures& card, const ReviewSetting& sett
       tell("this card cannot be recorded while it has " + standing +
            ": type the number of an answer to change it, or N");
     }
-    ChangeAnswer(console, card, answers[static_cast<std::size_t>(number - 1)]);
+    ChangeAnswer(console, card, answers[static_cast<std::size_t>(number - first)]);
     if (console.failed()) return Review::kBroken;
-    WorkOutCard(console, card);
+    WorkOutCard(console, card, setting.recorded);
   }
 }
 

@@ -23,7 +23,7 @@ std::vector<CardAnswer> AnswersOf(const CardFigures& card, bool total_typed);
 
 // One line of the list: the answer's number, its question in a few words
 // and the answer (with what a code stands for).
-//   (2, kType, a house show) -> " 2  Card type               3 (house)"
+//   (1, kType, a house show) -> " 1  Card type               3 (house show)"
 std::string AnswerLine(int number, CardAnswer answer, const CardFigures& card);
 
 // Asks `answer` again under the console's rules; a new card type drops the
@@ -40,11 +40,14 @@ enum class Review {
 struct ReviewSetting {
   std::string question;  // the confirmation, a yes/no question
   bool total_typed = false;
-  OutputSink* messages = nullptr;  // the contradictions and refusals (the standard error)
+  OutputSink* messages = nullptr;           // the contradictions and refusals (the standard error)
+  const RecordedMoney* recorded = nullptr;  // how the report tells the money (WorkOutCard)
   std::function<void()> before_confirmation = {};  // each time, right before it is asked
 };
 
-// Reviews the card whose report was just written: the list, then each
+// Reviews the card whose report was just written: the list (numbered from
+// 1, the card type, so that each question keeps its number on every card;
+// a total typed is 0), then each
 // contradiction ("this card has ..."), then the confirmation. A number
 // changes that answer, works the card out again (its broadcast lines and
 // report written anew) and reviews it again; Y is refused while a

@@ -18,44 +18,61 @@ struct Reviewed {
   std::string messages;  // the contradictions, refusals and hints
 };
 
-Reviewed ReviewWith(const std::string& answers) {
+// `total_typed` false: a later card of the season, whose total the journal
+// gives (and whose answers then start at the card type).
+Reviewed ReviewWith(const std::string& answers, bool total_typed = true) {
   StringSource in(answers);
   StringSink out, messages;
   Console console(in, out);
   console.RequireOfferedAnswers();
   console.AskAgainOnBadAnswers(messages);
-  CardFigures card = RunCard(console);
+  CardStart start;
+  if (!total_typed) start = {.known_total = 5000, .known_total_line = "$5,000.00"};
+  CardFigures card = RunCard(console, start);
   const std::size_t reported = out.text().size();
   const Review review = ReviewCard(console, card,
-                                   {.question = "Record this card? (Answer Y or N)",
-                                    .total_typed = true,
+                                   {.question = "Record this card? (Answer Y, N, or ...)",
+                                    .total_typed = total_typed,
                                     .messages = &messages});
   return {review, card, out.text().substr(reported), messages.text()};
 }
 
+// Each question keeps its number on every card: on a new season's first
+// card the total typed is 0, so that the card type is 1 and the advertising
+// 15 on the first card and every later one.
 TEST(CardReview, TheAnswersAreListedByNumber) {
-  const Reviewed reviewed = ReviewWith(std::string(kHouseShow) + "y\n");
-  EXPECT_EQ(reviewed.review, Review::kConfirmed);
-  EXPECT_EQ(reviewed.output,
-            "\n"
-            "The card's answers (type a number at the question below to change it):\n"
-            " 1  Current total           5000\n"
-            " 2  Card type               3 (house show)\n"
-            " 3  Matches                 5\n"
-            " 4  Five-star matches       1\n"
-            " 5  Four-star matches       1\n"
-            " 6  Three-star matches      1\n"
-            " 7  Two-star matches        1\n"
-            " 8  One-star matches        1\n"
-            " 9  Negative matches        0\n"
-            "10  DUD matches             0\n"
-            "11  Gimmick matches         1\n"
-            "12  Title matches           1\n"
-            "13  Heavyweight title match N\n"
-            "14  Titles changed hands    0\n"
-            "15  Arena size              4 (small local arena)\n"
-            "16  Advertising             1 (fliers)\n"
-            "Record this card? (Answer Y or N)\n");
+  constexpr char kAnswers[] =
+      " 1  Card type               3 (house show)\n"
+      " 2  Matches                 5\n"
+      " 3  Five-star matches       1\n"
+      " 4  Four-star matches       1\n"
+      " 5  Three-star matches      1\n"
+      " 6  Two-star matches        1\n"
+      " 7  One-star matches        1\n"
+      " 8  Negative matches        0\n"
+      " 9  DUD matches             0\n"
+      "10  Gimmick matches         1\n"
+      "11  Title matches           1\n"
+      "12  Heavyweight title match N\n"
+      "13  Titles changed hands    0\n"
+      "14  Arena size              4 (small local arena)\n"
+      "15  Advertising             1 (fliers)\n"
+      "Record this card? (Answer Y, N, or ...)\n";
+  const std::string heading =
+      "\nThe card's answers (type a number at the question below to change it):\n";
+  const Reviewed first = ReviewWith(std::string(kHouseShow) + "y\n");
+  EXPECT_EQ(first.review, Review::kConfirmed);
+  EXPECT_EQ(first.output, heading + " 0  Current total           5000\n" + kAnswers);
+  const Reviewed later = ReviewWith(std::string(kHouseShow).substr(5) + "y\n", false);
+  EXPECT_EQ(later.review, Review::kConfirmed);
+  EXPECT_EQ(later.output, heading + kAnswers);
+  // 0 changes the total typed; on a later card there is no 0.
+  const Reviewed total = ReviewWith(std::string(kHouseShow) + "0\n6000\ny\n");
+  EXPECT_EQ(total.card.current, 6000);
+  const Reviewed no_zero = ReviewWith(std::string(kHouseShow).substr(5) + "0\nN\n", false);
+  EXPECT_EQ(no_zero.messages,
+            "zalvo-rindel: \"0\" is not one of the answers; type Y or N, or the number of an "
+            "answer to change (1 to 15)\n");
 }
 
 // Changing the advertising to none (0) works the card out again: the
@@ -63,7 +80,7 @@ TEST(CardReview, TheAnswersAreListedByNumber) {
 // the fliers' pull... the figures are those of a plain run with the answer
 // changed (5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 0).
 TEST(CardReview, AChangedCountWorksTheCardOutAgain) {
-  const Reviewed changed = ReviewWith(std::string(kHouseShow) + "16\n0\nY\n");
+  const Reviewed changed = ReviewWith(std::string(kHouseShow) + "15\n0\nY\n");
   EXPECT_EQ(changed.review, Review::kConfirmed);
   EXPECT_EQ(changed.card.advertising, 0);
   StringSource in("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 0\n");
@@ -77,22 +94,22 @@ TEST(CardReview, AChangedCountWorksTheCardOutAgain) {
                                 report + "\nThe card's answers"),
             std::string::npos)
       << changed.output;
-  EXPECT_NE(changed.output.find("16  Advertising             0 (none)\n"), std::string::npos);
+  EXPECT_NE(changed.output.find("15  Advertising             0 (none)\n"), std::string::npos);
 }
 
 // A new card type brings its broadcast questions: a television card asks
 // its channel, which joins the list; back to a house show drops it.
 TEST(CardReview, ChangingTheTypeAsksItsBroadcastQuestions) {
-  const Reviewed reviewed = ReviewWith(std::string(kHouseShow) + "2\n2\n3\nn\n");
+  const Reviewed reviewed = ReviewWith(std::string(kHouseShow) + "1\n2\n3\nn\n");
   EXPECT_EQ(reviewed.review, Review::kDeclined);
   EXPECT_EQ(reviewed.card.type, 2);
   EXPECT_EQ(reviewed.card.broadcast.station, 3);
   EXPECT_NE(reviewed.output.find("What kind of channel was it on ?\n"), std::string::npos);
   EXPECT_NE(reviewed.output.find("Your TV Revenue was $"), std::string::npos);
-  EXPECT_NE(reviewed.output.find("17  Channel                 3 (major cable station)\n"),
+  EXPECT_NE(reviewed.output.find("16  Channel                 3 (major cable station)\n"),
             std::string::npos)
       << reviewed.output;
-  const Reviewed back = ReviewWith(std::string(kHouseShow) + "2\n2\n3\n2\n3\nN\n");
+  const Reviewed back = ReviewWith(std::string(kHouseShow) + "1\n2\n3\n1\n3\nN\n");
   EXPECT_EQ(back.card.type, 3);
   EXPECT_EQ(back.card.TVRevenue, 0);
   const std::size_t last_list = back.output.rfind("The card's answers");
@@ -114,7 +131,7 @@ TEST(CardReview, ACardThatContradictsItselfIsNotConfirmed) {
             "matches (3) than matches (2), and more titles changed hands (2) than title "
             "matches, the heavyweight one included (0): type the number of an answer to change "
             "it, or N\n");
-  const Reviewed mended = ReviewWith(card + "4\n2\n14\n0\nY\n");
+  const Reviewed mended = ReviewWith(card + "3\n2\n13\n0\nY\n");
   EXPECT_EQ(mended.review, Review::kConfirmed);
   EXPECT_EQ(mended.card.five, 2);
   EXPECT_EQ(mended.card.change, 0);
@@ -125,11 +142,11 @@ TEST(CardReview, TheEndOfTheInputRecordsNothing) {
   // Ended while an answer is asked again: the card is broken.
   EXPECT_EQ(ReviewWith(std::string(kHouseShow) + "3\n").review, Review::kBroken);
   // A number that is no answer's is asked again with a hint.
-  const Reviewed hinted = ReviewWith(std::string(kHouseShow) + "17\nN\n");
+  const Reviewed hinted = ReviewWith(std::string(kHouseShow) + "16\nN\n");
   EXPECT_EQ(hinted.review, Review::kDeclined);
   EXPECT_EQ(hinted.messages,
-            "zalvo-rindel: \"17\" is not one of the answers; type Y, N, yes or no, or the number "
-            "of an answer (1 to 16)\n");
+            "zalvo-rindel: \"16\" is not one of the answers; type Y or N, or the number of an "
+            "answer to change (0 to 15)\n");
 }
 
 }  // namespace

@@ -176,5 +176,107 @@ TEST(RunCard, BrokenInputStillReports) {
   EXPECT_EQ(run.status, 1);
 }
 
+// In journal mode at a terminal an answer that does not fit is asked again
+// with a hint that fits its question: a coded question names its codes, a
+// count asks a whole number, a yes/no question Y or N, the money a plain
+// number.
+TEST(Card, TheHintFitsTheQuestion) {
+  struct Case {
+    CardAnswer answer;
+    const char* input;  // a bad answer, then a good one
+    const char* hint;
+  };
+  const Case kCases[] = {
+      {CardAnswer::kTotal, "5,000\n5000\n",
+       "\"5,000\" is not a number; type it plainly, like 5000"},
+      {CardAnswer::kType, "two\n3\n",
+       "\"two\" is not a number; type 1 to 4: 1 PPV, 2 TV, 3 house show, 4 internet"},
+      {CardAnswer::kType, "7\n3\n",
+       "\"7\" is not one of the answers; type 1 to 4: 1 PPV, 2 TV, 3 house show, 4 internet"},
+      {CardAnswer::kArena, "big\n4\n",
+       "\"big\" is not a number; type 1 to 9: 1 bingo hall, 2 high school gym, 3 small "
+       "auditorium, 4 small local arena, 5 small sports complex, 6 normal sports complex, 7 "
+       "large sports complex, 8 massive dome stadium, 9 WRESTLESTOCK"},
+      {CardAnswer::kAdvertising, "fliers\n1\n",
+       "\"fliers\" is not a number; type 0 to 5: 0 none, 1 fliers, 2 newspaper, 3 radio, 4 TV, "
+       "5 all"},
+      {CardAnswer::kStation, "NBC\n4\n",
+       "\"NBC\" is not a number; type 1 to 4: 1 local UHF station, 2 minor cable station, 3 "
+       "major cable station, 4 major network"},
+      {CardAnswer::kPPVType, "0\n3\n",
+       "\"0\" is not one of the answers; type 1 to 3: 1 minor, 2 major, 3 the big one"},
+      {CardAnswer::kMatches, "five\n5\n", "\"five\" is not a number; type a whole number, like 3"},
+      {CardAnswer::kChange, "2.5\n2\n",
+       "\"2.5\" is not one of the answers; type a whole number, like 3"},
+      {CardAnswer::kWorld, "maybe\nN\n", "\"maybe\" is not one of the answers; type Y or N"},
+      {CardAnswer::kCelebs, "2\ny\n", "\"2\" is not one of the answers; type Y or N"},
+  };
+  for (const Case& c : kCases) {
+    StringSource in(c.input);
+    StringSink out, hints;
+    Console console(in, out);
+    console.RequireOfferedAnswers();
+    console.AskAgainOnBadAnswers(hints);
+    CardFigures card;
+    AskAnswer(console, card, c.answer);
+    EXPECT_FALSE(console.failed()) << c.input;
+    EXPECT_EQ(hints.text(), std::string("zalvo-rindel: ") + c.hint + "\n") << c.input;
+  }
+}
+
+// A card to be recorded stops at the first answer that cannot be read:
+// no question after it is written and no report of answers never given;
+// its money lines are the recorded amounts, and its last line says where
+// the total is kept.
+TEST(Card, ACardToBeRecordedStopsWhereItsAnswersEnd) {
+  const RecordedMoney recorded{
+      .amount = [](float) { return std::string("<amount>"); },
+      .gate_and_total = [](const CardFigures&) -> std::pair<std::string, std::string> {
+        return {"<gate>", "<total>"};
+      },
+      .kept = "<kept>"};
+  struct Case {
+    const char* input;
+    const char* ends_with;  // the output's last line
+    ReadFailure::Kind kind;
+    const char* question;
+  };
+  const Case kCases[] = {
+      {"5000 3 5", "How many five star matches did you have ?\n", ReadFailure::Kind::kEnded,
+       "How many five star matches did you have ?"},
+      {"5000 3 5 1 x", "How many four star matches did you have ?\n",
+       ReadFailure::Kind::kUnreadable, "How many four star matches did you have ?"},
+      {"5000 1 5 1 1 1 1 1 0 0 1 1 N 0 4 1 2", "Did any celebrities appear ? Answer Y or N\n",
+       ReadFailure::Kind::kEnded, "Did any celebrities appear ? Answer Y or N"},
+      {"5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1",
+       "Your merchandise earnings were <amount>\nYour gate for this event was <gate>\n"
+       "Your current total is <total>\n<kept>\n",
+       ReadFailure::Kind::kNone, ""},
+      {"5000 4 5 1 1 1 1 1 0 0 1 1 N 0 4 1",
+       "Your Internet Revenue was <amount>\nYour attendance was 1183\n", ReadFailure::Kind::kNone,
+       ""},
+  };
+  for (const Case& c : kCases) {
+    StringSource in(c.input);
+    StringSink out;
+    Console console(in, out);
+    console.RequireOfferedAnswers();
+    CardStart start;
+    start.recorded = &recorded;
+    RunCard(console, start);
+    EXPECT_NE(out.text().find(c.ends_with), std::string::npos) << c.input << out.text();
+    if (c.kind != ReadFailure::Kind::kNone) {
+      EXPECT_TRUE(out.text().ends_with(c.ends_with)) << c.input << out.text();
+    }
+    EXPECT_EQ(console.failure().kind, c.kind) << c.input;
+    EXPECT_EQ(console.failure().question, c.question) << c.input;
+  }
+  ReadFailure ended;
+  ended.kind = ReadFailure::Kind::kEnded;
+  ended.question = "Q ?";
+  EXPECT_EQ(StoppedCardMessage(ended),
+            "zalvo-rindel: The input ended at the question of \"Q ?\"; nothing was recorded.\n");
+}
+
 }  // namespace
 }  // namespace zr

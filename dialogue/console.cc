@@ -367,10 +367,14 @@ void Console::Ask(std::initializer_list<std::string_view> prompt, bool prompt_sh
     for (int c = Peek(); c >= 0 && !IsWhiteSpace(c); c = Peek()) Keep(c);
     const std::string found = Found(/*word=*/true);
     DropRestOfLine();
+    // The hint says what the question takes: its codes, a whole number, Y
+    // or N; a question that takes any number (the money) asks it plainly.
+    const std::string takes = offered();
     if (result == Scan::kNotOffered) {
-      hints_->Write(Message("\"" + found + "\" is not one of the answers; type " + offered()));
+      hints_->Write(Message("\"" + found + "\" is not one of the answers; type " + takes));
     } else {
-      hints_->Write(Message("\"" + found + "\" is not a number; type it plainly, like 5000"));
+      hints_->Write(Message("\"" + found + "\" is not a number; type " +
+                            (takes.empty() ? "it plainly, like 5000" : takes)));
     }
   }
 }
@@ -394,17 +398,18 @@ void Console::AskCharacter(std::string_view prompt, char& field) {
     return;
   }
   Ask(
-      {prompt}, false, [] { return std::string("Y, N, yes or no"); },
-      [&] { return ScanYesNo(field); });
+      {prompt}, false, [] { return std::string("Y or N"); }, [&] { return ScanYesNo(field); });
 }
 
-void Console::AskYesNoOrNumber(std::string_view prompt, int numbers, char& field, int& number) {
+void Console::AskYesNoOrNumber(std::string_view prompt, int first, int last, char& field,
+                               int& number) {
   field = 0;
-  number = 0;
+  number = -1;
   Ask(
       {prompt}, false,
-      [numbers] {
-        return "Y, N, yes or no, or the number of an answer (1 to " + std::to_string(numbers) + ")";
+      [first, last] {
+        return "Y or N, or the number of an answer to change (" + std::to_string(first) + " to " +
+               std::to_string(last) + ")";
       },
       [&] {
         const Scan yes_no = ScanYesNo(field);
@@ -416,7 +421,7 @@ void Console::AskYesNoOrNumber(std::string_view prompt, int numbers, char& field
         }
         int value = 0;  // six digits at most: no overflow
         std::from_chars(answer_.data(), answer_.data() + answer_.size(), value);
-        if (value < 1 || value > numbers) return Scan::kNotOffered;
+        if (value < first || value > last) return Scan::kNotOffered;
         number = value;
         return Scan::kTaken;
       });
@@ -427,9 +432,19 @@ std::string Describe(const Offered& offered) {
   const auto whole = [](float value) {
     return std::to_string(static_cast<long long>(static_cast<double>(value)));
   };
-  std::string text = "a whole number from " + whole(offered.low);
-  if (offered.high == std::numeric_limits<float>::infinity()) return text + " up";
-  return text + " to " + whole(offered.high);
+  if (offered.codes != nullptr) {
+    std::string text = whole(offered.low) + " to " + whole(offered.high) + ":";
+    float code = offered.codes->first;
+    for (const std::string_view name : offered.codes->names) {
+      text += (code == offered.codes->first ? " " : ", ") + whole(code) + " ";
+      text += name;
+      code += 1;
+    }
+    return text;
+  }
+  // A count: from 0 up (to the largest a card may hold).
+  if (offered.high >= kLargestCount) return "a whole number, like 3";
+  return "a whole number from " + whole(offered.low) + " to " + whole(offered.high);
 }
 
 }  // namespace zr

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/answer_codes.h"
 #include "io/stream.h"
 
 namespace zr {
@@ -45,19 +46,28 @@ class StringSink final : public OutputSink {
 
 // The answers a counted or coded question offers once answers must fit
 // (Console::RequireOfferedAnswers): whole numbers written as digits, from
-// `low` to `high`.
+// `low` to `high`, and for a coded question the names of its codes.
 struct Offered {
   float low = 0;
   float high = std::numeric_limits<float>::infinity();  // no upper bound
+  const AnswerCodes* codes = nullptr;
 };
+
+// The codes of a coded question, as the answers it offers.
+//   kCardTypes -> {1, 4, &kCardTypes}
+constexpr Offered OfferedCodes(const AnswerCodes& codes) {
+  return {codes.first, codes.first + static_cast<float>(codes.names.size()) - 1, &codes};
+}
 
 // The largest count a card recorded in a journal may hold (of matches, of
 // titles): far beyond any card, and every whole number up to it is a float
 // exactly.
 inline constexpr float kLargestCount = 1000000;
 
-// What `offered` takes, in words.
-//   {1, 9} -> "a whole number from 1 to 9"; {0} -> "a whole number from 0 up"
+// What `offered` takes, in words: a coded question's codes with their
+// names, a count's whole number.
+//   OfferedCodes(kCardTypes) -> "1 to 4: 1 PPV, 2 TV, 3 house show, 4 internet";
+//   {0} -> "a whole number, like 3"; {1, 9} -> "a whole number from 1 to 9"
 std::string Describe(const Offered& offered);
 
 // Why the dialogue stopped taking answers, for telling the user afterwards.
@@ -120,11 +130,11 @@ class Console {
   //   strict, input "yes\n" -> 'Y'
   void AskCharacter(std::string_view prompt, char& field);
   // Writes the prompt line, then reads a word that is either a yes/no word
-  // ('Y' or 'N' into `field`) or the number of one of `numbers` answers, 1
-  // to `numbers` (into `number`); asked again like AskCharacter. Both stay
-  // 0 when nothing is read.
-  //   input "12\n" -> number 12; input "no\n" -> field 'N'
-  void AskYesNoOrNumber(std::string_view prompt, int numbers, char& field, int& number);
+  // ('Y' or 'N' into `field`) or the number of an answer, `first` to `last`
+  // (into `number`); asked again like AskCharacter. `field` stays 0 and
+  // `number` -1 when neither is read.
+  //   (1, 15) input "12\n" -> number 12; input "no\n" -> field 'N'
+  void AskYesNoOrNumber(std::string_view prompt, int first, int last, char& field, int& number);
 
   // From now on the coded and counted answers must be those their questions
   // offer, written as digits and compared exactly (a count at most

@@ -17,7 +17,35 @@ namespace {
 constexpr int kNeverHeld[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGTRAP,
                               SIGABRT, SIGSYS, SIGKILL, SIGSTOP};
 
+// What an interrupt says, kept where the handler can write it without
+// allocating.
+char g_interrupted[1024];
+std::size_t g_interrupted_size = 0;
+
+void OnInterrupt(int signal_number) {
+  // Only what is safe in a signal handler: one write, then the exit.
+  ssize_t written = write(STDERR_FILENO, g_interrupted, g_interrupted_size);
+  static_cast<void>(written);
+  _exit(128 + signal_number);
+}
+
 }  // namespace
+
+void SayWhenInterrupted(std::string_view message) {
+  g_interrupted_size = message.copy(g_interrupted, sizeof g_interrupted);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // The other two wait while one is said.
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaddset(&action.sa_mask, SIGHUP);
+    action.sa_flags = 0;
+    sigaction(signal_number, &action, nullptr);
+  }
+}
 
 std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 

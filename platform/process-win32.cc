@@ -28,7 +28,26 @@ BOOL WINAPI WhileHeld(DWORD event) {
   return TRUE;
 }
 
+// What an interrupt says, set before the handler is added.
+char g_interrupted[1024];
+DWORD g_interrupted_size = 0;
+
+BOOL WINAPI OnInterrupt(DWORD event) {
+  // Ctrl-C and Ctrl-Break end the run as SIGINT does, the console window
+  // closed (a logoff, a shutdown) as SIGHUP.
+  const UINT status = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? 130 : 129;
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), g_interrupted, g_interrupted_size, &written, nullptr);
+  ExitProcess(status);
+}
+
 }  // namespace
+
+void SayWhenInterrupted(std::string_view message) {
+  g_interrupted_size = static_cast<DWORD>(message.copy(g_interrupted, sizeof g_interrupted));
+  // A console whose Ctrl-C the parent turned off keeps it off.
+  SetConsoleCtrlHandler(OnInterrupt, TRUE);
+}
 
 std::vector<std::string> Arguments(int argc, char** argv) {
   int count = 0;

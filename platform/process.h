@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zr {
@@ -18,6 +19,14 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // A reader that closes the pipe early, or a file-size limit, must make a
 // write fail (and so be told, or undone), not kill the run.
 void KeepWritesFromKillingTheRun();
+
+// From now on until HoldSignals, an interrupt (Ctrl-C, SIGINT), SIGTERM or a
+// hang-up (SIGHUP; on Windows Ctrl-C, Ctrl-Break and the console window
+// closed) writes `message` to the standard error and ends the run with 128
+// plus the signal's number: 130, 143, 129. A signal the parent left ignored
+// stays ignored.
+//   ("zalvo-rindel: interrupted; nothing was recorded in s.journal\n"), then Ctrl-C -> status 130
+void SayWhenInterrupted(std::string_view message);
 
 // From now on every signal that can be held waits (on Windows, every
 // console event: Ctrl-C, Ctrl-Break, the console window closed, a logoff or

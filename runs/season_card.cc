@@ -49,7 +49,7 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
   JournalFile& journal = run.journal();
   const std::optional<Decimal> shown =
       journal.size() > kCheckedFirst ? TailBalance(journal) : std::nullopt;
-  if (!shown && !run.Check(/*asked=*/false)) return 1;
+  if (!shown && (!run.Check(/*asked=*/false) || !run.DateInSeason(/*asked=*/false))) return 1;
 
   bool refused = false;
   Console& console = run.console();
@@ -64,48 +64,73 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
     // hold, and come to it, before the first answer is taken.
     start = known(*shown);
     console.CheckBeforeReading([&] {
-      if (!run.Check(/*asked=*/true)) {
+      if (!run.Check(/*asked=*/true) || !run.DateInSeason(/*asked=*/true)) {
         refused = true;
       } else if (!journal.has_balance() || !(journal.balance() == *shown)) {
         Tell(run.path() + ": the balance shown, " + Money(*shown) +
              ", is its last assertion's, but the whole journal comes to " +
              Money(journal.balance()) + ". Nothing was recorded");
         refused = true;
+      } else if (run.late()) {
+        // Known only now that the whole season is read: said before the
+        // answer to the question on the screen is taken.
+        console.WriteLine(run.LateSentence());
       }
       return !refused;
     });
-  } else if (journal.has_balance()) {
-    start = known(journal.balance());
+  } else {
+    if (journal.has_balance()) start = known(journal.balance());
+    start.note = run.LateSentence();
   }
+  const auto before = [&](const CardFigures& card) {
+    return journal.has_balance() ? journal.balance()
+                                 : OpeningBalance(card.current_typed, card.current);
+  };
+  // The report tells the money as it will be recorded.
+  const RecordedMoney recorded{
+      .amount = [](float figure) { return Money(Decimal::FromFloat(figure)); },
+      .gate_and_total = [&](const CardFigures& card) -> std::pair<std::string, std::string> {
+        const std::optional<CardRecord> record =
+            season::CardTransaction(card, before(card), run.date());
+        if (!record) return {"(not a finite amount)", "(not a finite amount)"};
+        return {Money(record->house_gate), Money(record->after)};
+      },
+      .kept = "The journal " + run.path() +
+              " keeps the total for the next card once this card is "
+              "recorded."};
+  start.recorded = &recorded;
   run.AskAgainAtATerminal();
   CardFigures card = RunCard(console, start);
   if (refused) return 1;
 
-  if (console.failed() || console.output_failed()) {
-    Say(WhatBroke(console, out.error()));
+  // What stops a card: an answer that could not be read, where the run
+  // stopped asking, or a report that could not be written.
+  const auto broken = [&] {
+    if (console.output_failed()) {
+      Say(WhatBroke(console, out.error()));
+      Tell(run.Nothing());
+    } else {
+      Say(StoppedCardMessage(console.failure()));
+    }
     if (console.failed()) in.DiscardTypedAhead();
-    Tell(run.Nothing());
     return 1;
-  }
-  const auto before = [&] {
-    return journal.has_balance() ? journal.balance()
-                                 : OpeningBalance(card.current_typed, card.current);
   };
+  if (console.failed() || console.output_failed()) return broken();
   if (run.at_terminal()) {
     // The booker reviews the card: its answers, what contradicts, and the
     // confirmation, which also changes an answer.
-    const Review review = ReviewCard(
-        console, card,
-        {.question = "Record this card in " + run.path() + run.LateNote() + "? (Answer Y or N)",
-         .total_typed = !journal.has_balance(),
-         .messages = &run.messages(),
-         .before_confirmation = [&run] { run.DropTypedAhead(); }});
-    if (review == Review::kBroken) {
-      Say(WhatBroke(console, out.error()));
-      in.DiscardTypedAhead();
-      Tell(run.Nothing());
-      return 1;
-    }
+    const Review review =
+        ReviewCard(console, card,
+                   {.question = "Record this card in " + run.path() +
+                                "? (Answer Y, N, or the number of an answer to change)",
+                    .total_typed = !journal.has_balance(),
+                    .messages = &run.messages(),
+                    .recorded = &recorded,
+                    .before_confirmation = [&run, &console] {
+                      run.DropTypedAhead();
+                      if (run.late()) console.WriteLine(run.LateSentence());
+                    }});
+    if (review == Review::kBroken) return broken();
     if (review != Review::kConfirmed) {
       Tell(run.Nothing() + ": the card was not confirmed");
       return 1;
@@ -120,7 +145,7 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
     return 1;
   }
   const std::optional<CardRecord> record = season::CardTransaction(
-      card, before(), run.EntryDate(), options.name, journal.next_card_number(), options.note);
+      card, before(card), run.EntryDate(), options.name, journal.next_card_number(), options.note);
   if (!record) {
     Tell(run.Nothing() + ": the card's figures are not finite numbers (absurd answers)");
     return 1;
@@ -128,7 +153,7 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
   // The declarations go first: at the top of a new season, and once before
   // the next card of an older one (hledger reads them anywhere).
   const std::string opening =
-      journal.has_balance() ? "" : OpeningTransaction(before(), run.date()) + "\n";
+      journal.has_balance() ? "" : OpeningTransaction(before(card), run.date()) + "\n";
   // The promotion's name, when given, just before the card, in the same
   // append.
   const std::string title = options.title.empty() ? "" : season::TitleLine(options.title) + "\n";

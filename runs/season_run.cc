@@ -1,5 +1,6 @@
 #include "runs/season_run.h"
 
+#include "io/message.h"
 #include "platform/process.h"
 #include "runs/say.h"
 #include "season/journal.h"
@@ -91,6 +92,10 @@ bool SeasonRun::Open() {
     return false;
   }
   if (!said.empty()) Tell(said);
+  // Until the entry is written, an interrupt ends the run with nothing
+  // recorded, and says so; from the rollback record's first byte the
+  // signals wait (Record).
+  SayWhenInterrupted(Message("interrupted; " + Nothing()));
   return true;
 }
 
@@ -121,6 +126,23 @@ std::string SeasonRun::LateNote() const {
   if (!late()) return {};
   return ", late: dated " + journal_->last_date() + " with its show's date " + date_ +
          " as the secondary date";
+}
+
+std::string SeasonRun::LateSentence() const {
+  if (!late()) return {};
+  const std::string& latest = journal_->last_date();
+  return "The show was on " + date_ + "; the season's latest entry is " + latest +
+         ", so it is recorded at the end, dated " + latest + ", with " + date_ +
+         " as its show date.";
+}
+
+bool SeasonRun::DateInSeason(bool asked) {
+  const std::string& start = journal_->first_date();
+  if (start.empty() || date_ >= start) return true;
+  Tell("the card's date " + date_ + " is before the season's opening balance in " + options_.path +
+       ", dated " + start + ": a card is dated within its season" +
+       (asked ? ". Nothing was recorded" : ". Nothing was asked or recorded"));
+  return false;
 }
 
 void SeasonRun::DateByTheJournal() {

@@ -46,6 +46,14 @@ class SeasonRun {
   // one that is not).
   //   -> ", late: dated 2026-12-23 with its show's date 2026-12-12 as the secondary date"
   std::string LateNote() const;
+  // What a late card run says before its first question and again at its
+  // confirmation ("" for one that is not).
+  //   -> "The show was on 2026-12-12; the season's latest entry is 2026-12-23, so it is
+  //       recorded at the end, dated 2026-12-23, with 2026-12-12 as its show date."
+  std::string LateSentence() const;
+  // After Check: false (told) when the card's date is before the season's
+  // start, its opening balance. `asked` as for Check.
+  bool DateInSeason(bool asked);
   // An undo without --date: dated with the journal's last date (after
   // Check), so that undoing never moves the season's dates on.
   void DateByTheJournal();

@@ -490,7 +490,9 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
                         "  ; rounding:the balance of an earlier version, to whole cents");
     text += PostingText(kCash, ExactDollars(change), " = " + Dollars(after));
   }
-  return CardRecord{.text = std::move(text), .after = after};
+  return CardRecord{.text = std::move(text),
+                    .after = after,
+                    .house_gate = gate + merchandise - arena - advertising};
 }
 
 CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,

@@ -162,6 +162,9 @@ CardMoney CardMoneyOf(const CardFigures& card);
 struct CardRecord {
   std::string text;  // the transaction, ending with its line feed
   Decimal after;     // the balance of assets:cash after it
+  // Of a card: its house gate as posted, the gate and the merchandise less
+  // the arena and the advertising, each rounded to the cent.
+  Decimal house_gate = {};
 };
 
 // The transaction of one card, recorded after `before`, the balance of

@@ -276,8 +276,10 @@ JournalBytes JournalFile::Bytes() const {
 
 bool JournalFile::Check(std::string& error) {
   cards_ = CardReversals();
+  first_date_.clear();
   JournalReader reader([this](const Transaction& transaction, const Decimal&) {
     cards_.See(transaction);
+    if (first_date_.empty() || transaction.date < first_date_) first_date_ = transaction.date;
     return true;
   });
   Digest digest;

@@ -53,6 +53,9 @@ class JournalFile {
   bool has_balance() const { return has_balance_; }
   const Decimal& balance() const { return balance_; }
   const std::string& last_date() const { return last_date_; }
+  // After Check: the date of its earliest transaction, the season's start
+  // (its opening balance); empty if none.
+  const std::string& first_date() const { return first_date_; }
   // After Check: the declarations the season lacks (card_record.h), to be
   // written with its next card.
   const std::string& missing_declarations() const { return missing_declarations_; }
@@ -97,6 +100,7 @@ class JournalFile {
   bool has_balance_ = false;
   Decimal balance_;
   std::string last_date_;
+  std::string first_date_;
   std::string missing_declarations_;
   CardReversals cards_;
 };

@@ -41,7 +41,9 @@ TEST_F(Season, ClosedStandardStreams) {
   };
   const Case kCases[] = {
       {"output", STDOUT_FILENO, 1, "could not write the report: Bad file descriptor"},
-      {"input", STDIN_FILENO, 1, "the input ended before the answer to \"What type of card"},
+      {"input", STDIN_FILENO, 1,
+       "The input ended at the question of \"What type of card was this ? 1 for PPV\"; nothing "
+       "was recorded.\n"},
       {"error", STDERR_FILENO, 0, nullptr},
   };
   for (const Case& c : kCases) {
@@ -58,7 +60,9 @@ TEST_F(Season, ClosedStandardStreams) {
     } else {
       EXPECT_EQ(after, kSmallSeason) << c.name;
       EXPECT_NE(run.errors.find(c.errors_part), std::string::npos) << c.name << run.errors;
-      EXPECT_TRUE(run.errors.ends_with("nothing was recorded in " + journal_ + "\n")) << c.name;
+      EXPECT_TRUE(run.errors.ends_with("nothing was recorded in " + journal_ + "\n") ||
+                  run.errors.ends_with("nothing was recorded.\n"))
+          << c.name;
     }
   }
   // A new season with its output closed: no journal is left behind.
@@ -136,7 +140,7 @@ TEST_F(Season, TheJournalChangedDuringTheCard) {
         },
         {.args = {"--journal", journal_}});
     EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_TRUE(EndsWithReport(run.output)) << c.name << run.output;
+    EXPECT_TRUE(run.output.ends_with(Kept())) << c.name << run.output;
     EXPECT_NE(run.errors.find(journal_ + c.errors_part), std::string::npos)
         << c.name << ": " << run.errors;
     EXPECT_TRUE(
@@ -270,11 +274,10 @@ TEST_F(Season, TextRunIntoTheLastAnswer) {
     WriteFile(journal_, kSmallSeason);
     const ProcessResult run = Card(std::string("3 5 1 1 1 1 1 0 0 1 1 N 0 4 ") + last + "\n");
     EXPECT_EQ(run.status, 1) << last;
-    EXPECT_TRUE(run.errors.starts_with(
-        "zalvo-rindel: the answer to \"How much advertising did you do for your event ? (0 for "
-        "none, 1 for fliers\" could not be read: \"" +
-        std::string(last) + "\" is not a number\n"))
-        << run.errors;
+    EXPECT_EQ(run.errors,
+              "zalvo-rindel: The answer to \"How much advertising did you do for your event ? (0 "
+              "for none, 1 for fliers\" could not be read: \"" +
+                  std::string(last) + "\" is not a number; nothing was recorded.\n");
     EXPECT_EQ(ReadFile(journal_), kSmallSeason) << last;
   }
 }

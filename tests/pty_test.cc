@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,8 @@ class TerminalSession {
   }
 
   bool started() const { return pid_ > 0; }
+  // Sends `signal_number` to the program, as another program would.
+  void Signal(int signal_number) { kill(pid_, signal_number); }
 
   // Reads the screen until `text` appears after `from` (screen offsets), or
   // the deadline passes. The terminal's CR LF line ends are kept.
@@ -139,10 +142,24 @@ class TerminalSession {
 constexpr char kFirstPrompt[] = "What is your current total ?\r\n";
 constexpr char kLastPrompt[] = "2 for newspaper,3 for radio, 4 for TV, 5 for all\r\n";
 constexpr char kHouseShowTotal[] = "Your current total is $3567.3\r\n";
+// The same in journal mode, as recorded.
+constexpr char kRecordedHouseShowTotal[] = "Your current total is $3,567.30\r\n";
+// The end of a journal run's confirmation.
+constexpr char kConfirm[] = "? (Answer Y, N, or the number of an answer to change)\r\n";
 
 // The house show after its current total, each answer on its own line.
 constexpr std::string_view kHouseShowAnswers[] = {"3", "5", "1", "1", "1", "1", "1", "0",
                                                   "0", "1", "1", "N", "0", "4", "1"};
+
+// Today's local date, YYYY-MM-DD: a card's date by default.
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  return date;
+}
 
 // A season journal's path in a folder of its own, removed with the journal.
 class TempJournal {
@@ -328,7 +345,8 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
     from = session.screen().size();
     session.Type("$3\n");
     ASSERT_TRUE(
-        session.WaitFor("\"$3\" is not a number; type it plainly, like 5000\r\n"
+        session.WaitFor("\"$3\" is not a number; type 1 to 4: 1 PPV, 2 TV, 3 house show, 4 "
+                        "internet\r\n"
                         "What type of card was this ? 1 for PPV\r\n"
                         "2 for TV,3 for house, or 4 for Netbroadcast ?\r\n",
                         from))
@@ -336,19 +354,21 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
     // An arena size that is no size is asked again, naming what it takes.
     session.Type("3 5 1 1 1 1 1 0 0 1 1 N 0 22\n");
     ASSERT_TRUE(
-        session.WaitFor("zalvo-rindel: \"22\" is not one of the answers; type a whole "
-                        "number from 1 to 9\r\nWhat was the size ?",
+        session.WaitFor("zalvo-rindel: \"22\" is not one of the answers; type 1 to 9: 1 bingo "
+                        "hall, 2 high school gym, 3 small auditorium, 4 small local arena, 5 "
+                        "small sports complex, 6 normal sports complex, 7 large sports complex, 8 "
+                        "massive dome stadium, 9 WRESTLESTOCK\r\nWhat was the size ?",
                         from))
         << session.screen();
     session.Type("4 1\n");
-    const std::string confirm = "Record this card in " + journal + "? (Answer Y or N)\r\n";
-    ASSERT_TRUE(session.WaitFor(kHouseShowTotal)) << session.screen();
+    const std::string confirm = "Record this card in " + journal + kConfirm;
+    ASSERT_TRUE(session.WaitFor(kRecordedHouseShowTotal)) << session.screen();
     ASSERT_TRUE(session.WaitFor(confirm)) << session.screen();
     from = session.screen().size();
     session.Type("maybe\n");
     ASSERT_TRUE(
-        session.WaitFor("zalvo-rindel: \"maybe\" is not one of the answers; type Y, N, yes or "
-                        "no, or the number of an answer (1 to 16)\r\n" +
+        session.WaitFor("zalvo-rindel: \"maybe\" is not one of the answers; type Y or N, or the "
+                        "number of an answer to change (0 to 15)\r\n" +
                             confirm,
                         from))
         << session.screen();
@@ -370,7 +390,7 @@ void RecordHouseShow(const std::string& journal) {
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
   session.Type("5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
-  ASSERT_TRUE(session.WaitFor("(Answer Y or N)\r\n")) << session.screen();
+  ASSERT_TRUE(session.WaitFor(kConfirm)) << session.screen();
   session.Type("y\n");
   ASSERT_EQ(session.Finish(), 0);
 }
@@ -385,9 +405,13 @@ TEST(Terminal, InterruptedJournalRunLeavesTheJournalAsItWas) {
     TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.WaitFor("Netbroadcast ?\r\n")) << session.screen();
-    EXPECT_TRUE(temp.exists());       // made, and locked, for the run
-    session.Type("\x03");             // Ctrl-C: SIGINT
-    EXPECT_EQ(session.Finish(), -1);  // ended by the signal
+    EXPECT_TRUE(temp.exists());        // made, and locked, for the run
+    session.Type("\x03");              // Ctrl-C: SIGINT
+    EXPECT_EQ(session.Finish(), 130);  // 128 + SIGINT, and said
+    EXPECT_NE(session.screen().find("zalvo-rindel: interrupted; nothing was recorded in " +
+                                    temp.path() + "\r\n"),
+              std::string::npos)
+        << session.screen();
   };
   {
     TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
@@ -397,7 +421,7 @@ TEST(Terminal, InterruptedJournalRunLeavesTheJournalAsItWas) {
     ASSERT_TRUE(session.WaitFor("Netbroadcast ?\r\n")) << session.screen();
     EXPECT_FALSE(temp.exists());
     session.Type("\x03");
-    EXPECT_EQ(session.Finish(), -1);
+    EXPECT_EQ(session.Finish(), 130);
   }
   EXPECT_FALSE(temp.exists()) << "an empty journal was left behind";
 
@@ -424,7 +448,7 @@ TEST(Terminal, JournalModeRecordsOnlyAConfirmedCard) {
     ASSERT_TRUE(
         session.WaitFor("zalvo-rindel: this card has more five- to one-star matches (4) "
                         "than matches (3)\r\nRecord this card in " +
-                        temp.path() + "? (Answer Y or N)\r\n"))
+                        temp.path() + kConfirm))
         << session.screen();
     session.Type(answer);
     EXPECT_EQ(session.Finish(), 1) << answer;
@@ -453,27 +477,27 @@ TEST(Terminal, TheBookerReviewsAndCorrectsTheCard) {
     int status;
     std::vector<std::string> recorded;  // in the journal
   };
-  const std::string confirm = "? (Answer Y or N)\r\n";
+  const std::string confirm = kConfirm;
   const Case kCases[] = {
       {"a count changed",
        "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n",
        // No advertising: the report again, as a plain run of the same
        // answers with 0 for the fliers reports it ($2117.3).
-       {{"16  Advertising             1 (fliers)\r\n", ""},
-        {confirm, "16\n"},
+       {{"15  Advertising             1 (fliers)\r\n", ""},
+        {confirm, "15\n"},
         {"5 for all\r\n", "0\n"},
-        {"16  Advertising             0 (none)\r\n", ""},
+        {"15  Advertising             0 (none)\r\n", ""},
         {confirm, "y\n"}},
        0,
        {"advertising:0,", "= $2117.30\n"}},
       {"the card type changed: the channel is asked",
        "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n",
-       {{" 2  Card type               3 (house show)\r\n", ""},
-        {confirm, "2\n"},
+       {{" 1  Card type               3 (house show)\r\n", ""},
+        {confirm, "1\n"},
         {"Netbroadcast ?\r\n", "2\n"},
         {"4 for a major network i.e. NBC\r\n", "3\n"},
         {"Your TV Revenue was $", ""},
-        {"17  Channel                 3 (major cable station)\r\n", ""},
+        {"16  Channel                 3 (major cable station)\r\n", ""},
         {confirm, "Y\n"}},
        0,
        {"; type:tv,", "station:3,", "income:television"}},
@@ -487,18 +511,18 @@ TEST(Terminal, TheBookerReviewsAndCorrectsTheCard) {
          "matches, the heavyweight one included (0): type the number of an answer to change "
          "it, or N\r\n",
          ""},
-        {confirm, "4\n"},
+        {confirm, "3\n"},
         {"five star matches did you have ?\r\n", "2\n"},
-        {" 4  Five-star matches       2\r\n", ""},
-        {confirm, "14\n"},
+        {" 3  Five-star matches       2\r\n", ""},
+        {confirm, "13\n"},
         {"titles changed hands ?\r\n", "0\n"},
-        {"14  Titles changed hands    0\r\n", ""},
+        {"13  Titles changed hands    0\r\n", ""},
         {confirm, "Y\n"}},
        0,
        {"matches:2, five:2,", "change:0,"}},
       {"the end of the input while an answer is asked again",
        "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n",
-       {{confirm, "3\n"}, {"How many matches did you have ?\r\n", "\x04"}},
+       {{confirm, "2\n"}, {"How many matches did you have ?\r\n", "\x04"}},
        1,
        {}},
   };
@@ -536,8 +560,11 @@ TEST(Terminal, UndoIsConfirmed) {
   for (const char* answer : {"n\n", "Y\n"}) {
     TerminalSession session(0, {BinaryPath(), "--journal", temp.path(), "--undo"});
     ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.WaitFor(" house show\r\nRecord its reversal in " + temp.path() +
-                                "? (Answer Y or N)\r\n"))
+    ASSERT_TRUE(session.WaitFor("The last card not yet reversed: " + Today() +
+                                " house show (house show), change -$1,432.70\r\n"
+                                "Taking it back brings the total from $3,567.30 to $5,000.00\r\n"
+                                "Record its reversal in " +
+                                temp.path() + "? (Answer Y or N)\r\n"))
         << session.screen();
     session.Type(answer);
     if (answer[0] == 'n') {
@@ -568,7 +595,7 @@ TEST(Terminal, AConfirmationTypedAheadIsDiscarded) {
   ASSERT_TRUE(
       session.WaitFor("zalvo-rindel: what was typed ahead of the next question was "
                       "discarded: answer it now\r\nRecord this card in " +
-                      temp.path() + "? (Answer Y or N)\r\n"))
+                      temp.path() + kConfirm))
       << session.screen();
   session.Type("n\n");
   EXPECT_EQ(session.Finish(), 1);
@@ -586,7 +613,7 @@ TEST(Terminal, AnEditWhileTheConfirmationWaitsIsSeen) {
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.WaitFor("What type of card")) << session.screen();
   session.Type("3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
-  ASSERT_TRUE(session.WaitFor("(Answer Y or N)\r\n")) << session.screen();
+  ASSERT_TRUE(session.WaitFor(kConfirm)) << session.screen();
   season.replace(season.find("opening balance"), 1, "O");
   if (FILE* file = fopen(temp.path().c_str(), "w")) {
     fwrite(season.data(), 1, season.size(), file);
@@ -617,6 +644,150 @@ TEST(Terminal, APlanAsksAWrongAnswerAgain) {
   EXPECT_NE(screen.find("Change           $346,500.00\r\n"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("What was the size ?"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("How much advertising"), std::string::npos) << screen;
+}
+
+// A card stopped before it is recorded says so and records nothing: the end
+// of the input (Ctrl-D) mid-card stops at its question, with no report of
+// answers never given; an interrupt, a kill or a hang-up, mid-card or at the
+// confirmation, ends the run with 128 plus its number.
+TEST(Terminal, ACardStoppedBeforeItIsRecordedSaysSo) {
+  struct Case {
+    const char* name;
+    const char* typed;     // after the first question is on the screen
+    const char* wait_for;  // then, once this is on the screen,
+    int signal_number;     // this signal is sent (0: Ctrl-D is typed)
+    int status;
+    std::string said;
+  };
+  const TempJournal temp;
+  ASSERT_TRUE(temp.made());
+  RecordHouseShow(temp.path());
+  const std::string season = temp.Read();
+  const std::string interrupted =
+      "zalvo-rindel: interrupted; nothing was recorded in " + temp.path() + "\r\n";
+  const Case kCases[] = {
+      {"Ctrl-D mid-card", "3\n5\n", "How many five star matches did you have ?\r\n", 0, 1,
+       "zalvo-rindel: The input ended at the question of \"How many five star matches did you "
+       "have ?\"; nothing was recorded.\r\n"},
+      {"Ctrl-C mid-card", "3\n5\n", "How many five star matches did you have ?\r\n", SIGINT, 130,
+       interrupted},
+      {"Ctrl-C at the confirmation", "3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n", kConfirm, SIGINT, 130,
+       interrupted},
+      {"SIGTERM at the confirmation", "3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n", kConfirm, SIGTERM, 143,
+       interrupted},
+      {"a hang-up mid-card", "3\n", "How many matches did you have ?\r\n", SIGHUP, 129,
+       interrupted},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor("What type of card")) << session.screen();
+    session.Type(c.typed);
+    ASSERT_TRUE(session.WaitFor(c.wait_for)) << session.screen();
+    if (c.signal_number == SIGINT) {
+      session.Type("\x03");  // through the terminal, as a person does
+    } else if (c.signal_number != 0) {
+      session.Signal(c.signal_number);
+    } else {
+      session.Type(std::string(1, kEndOfInput));
+    }
+    EXPECT_EQ(session.Finish(), c.status) << session.screen();
+    const std::string& screen = session.screen();
+    EXPECT_TRUE(screen.ends_with(c.said)) << screen;
+    if (c.signal_number == 0) {
+      EXPECT_EQ(screen.find("How many four star"), std::string::npos) << screen;
+      EXPECT_EQ(screen.find("Your attendance"), std::string::npos) << screen;
+    }
+    EXPECT_EQ(temp.Read(), season);
+  }
+}
+
+// At a terminal a word where a number belongs is asked again with a hint that
+// fits the question: the card type's codes, a count's whole number, the arena
+// size's codes, the advertising's, and Y or N.
+TEST(Terminal, TheHintsFitTheirQuestions) {
+  const TempJournal temp;
+  ASSERT_TRUE(temp.made());
+  RecordHouseShow(temp.path());
+  TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
+  ASSERT_TRUE(session.started());
+  struct Step {
+    const char* wait_for;
+    const char* type;
+  };
+  const Step kSteps[] = {
+      {"Netbroadcast ?\r\n", "two\n"},
+      {"zalvo-rindel: \"two\" is not a number; type 1 to 4: 1 PPV, 2 TV, 3 house show, 4 "
+       "internet\r\nWhat type of card was this ? 1 for PPV\r\n2 for TV,3 for house, or 4 for "
+       "Netbroadcast ?\r\n",
+       "3\nfive\n"},
+      {"zalvo-rindel: \"five\" is not a number; type a whole number, like 3\r\n"
+       "How many matches did you have ?\r\n",
+       "5 1 1 1 1 1 0 0 1 1 perhaps\n"},
+      {"zalvo-rindel: \"perhaps\" is not one of the answers; type Y or N\r\n"
+       "Was there a heavyweight title match (Answer Y or N) ?\r\n",
+       "N 0 big\n"},
+      {"zalvo-rindel: \"big\" is not a number; type 1 to 9: 1 bingo hall, 2 high school gym, 3 "
+       "small auditorium, 4 small local arena, 5 small sports complex, 6 normal sports complex, "
+       "7 large sports complex, 8 massive dome stadium, 9 WRESTLESTOCK\r\n",
+       "4 fliers\n"},
+      {"zalvo-rindel: \"fliers\" is not a number; type 0 to 5: 0 none, 1 fliers, 2 newspaper, 3 "
+       "radio, 4 TV, 5 all\r\n",
+       "1\n"},
+      {kConfirm, "N\n"},
+  };
+  std::size_t from = 0;
+  for (const Step& step : kSteps) {
+    ASSERT_TRUE(session.WaitFor(step.wait_for, from)) << session.screen();
+    from = session.screen().find(step.wait_for, from) + std::string_view(step.wait_for).size();
+    session.Type(step.type);
+  }
+  EXPECT_EQ(session.Finish(), 1);
+}
+
+// On a later card of the season the answers keep the numbers they have on
+// the first (the card type 1, the advertising 15), and a late card is said
+// before the first question and again at the confirmation, in the same words.
+TEST(Terminal, ALaterCardKeepsTheNumbersAndALateOneIsSaid) {
+  const TempJournal temp;
+  ASSERT_TRUE(temp.made());
+  {
+    // A season whose latest entry is 2026-12-26.
+    FILE* file = fopen(temp.path().c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs(
+        "2026-12-01 opening balance\n    equity:opening balances  $-5000.00\n"
+        "    assets:cash  $5000.00 = $5000.00\n\n2026-12-26 sponsor\n    assets:cash  $100.00\n"
+        "    income:sponsor\n",
+        file);
+    fclose(file);
+  }
+  const std::string late =
+      "The show was on 2026-12-15; the season's latest entry is 2026-12-26, so it is recorded "
+      "at the end, dated 2026-12-26, with 2026-12-15 as its show date.\r\n";
+  TerminalSession session(0, {BinaryPath(), "--journal", temp.path(), "--date", "2026-12-15"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor(late + "What is your current total ?\r\n")) << session.screen();
+  session.Type("3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+  ASSERT_TRUE(session.WaitFor(kConfirm)) << session.screen();
+  const std::string& screen = session.screen();
+  const std::size_t list = screen.find("The card's answers");
+  ASSERT_NE(list, std::string::npos) << screen;
+  EXPECT_NE(screen.find("\r\n 1  Card type               3 (house show)\r\n", list),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("\r\n15  Advertising             1 (fliers)\r\n" + late +
+                            "Record this card in " + temp.path() + kConfirm,
+                        list),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find(" 0  ", list), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Current total", list), std::string::npos) << screen;
+  session.Type("Y\n");
+  EXPECT_EQ(session.Finish(), 0);
+  EXPECT_NE(temp.Read().find("\n2026-12-26=2026-12-15 house show\n"), std::string::npos)
+      << temp.Read();
 }
 
 }  // namespace

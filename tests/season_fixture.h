@@ -92,6 +92,21 @@ class Season : public ::testing::Test {
     return text;
   }
 
+  // The report of a card to be recorded: its money lines as the journal
+  // records them, then where the total is kept.
+  std::string JournalReport(const std::string& attendance, const std::string& merchandise,
+                            const std::string& gate, const std::string& total) const {
+    return "Your attendance was " + attendance + "\nYour merchandise earnings were " + merchandise +
+           "\nYour gate for this event was " + gate + "\nYour current total is " + total + "\n" +
+           Kept();
+  }
+  // The report's last line, in place of the reminder to remember the total.
+  std::string Kept() const {
+    return "The journal " + journal_ +
+           " keeps the total for the next card once this card is "
+           "recorded.\n";
+  }
+
   // The line after a recorded card, with the journal's new balance.
   std::string Recorded(const std::string& total) const {
     return "This card is recorded in " + journal_ + "; the total is now " + total + "\n";
@@ -144,7 +159,9 @@ inline constexpr char kSmallSeason[] =
 // The house show from kSmallSeason's 4000.00: 4000 - 1432.70.
 inline constexpr char kAfterSmallSeason[] =
     "    assets:cash                   $-1432.70 = $2567.30\n";
-inline constexpr char kReportDone[] = "Remember this number for the next time!!!!\n";
+// The end of a journal run's report (Season::Kept without the journal's name).
+inline constexpr char kReportDone[] =
+    " keeps the total for the next card once this card is recorded.\n";
 
 // In a child run under strace: the leak check of a sanitizer build cannot
 // work under ptrace (every other check still does).

@@ -42,7 +42,9 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   ProcessResult run = Card(kHouseShow);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.output, kQuestionnaire + kHouseShowReport + Recorded("$3,567.30"));
+  EXPECT_EQ(run.output, kQuestionnaire +
+                            JournalReport("1183", "$709.80", "-$1,432.70", "$3,567.30") +
+                            Recorded("$3,567.30"));
   ExpectToolsAccept();
   // 2957.50 + 709.80 (the float 709.79998779296875 to the cent) - 5000 - 100.
   EXPECT_EQ(HledgerCash(), "$3,567.30");
@@ -55,8 +57,9 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   run = Card("2\n6\n2\n1\n1\n0\n0\n0\n1\n0\n0\nY\n1\n5\n4\n3\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, QuestionnaireFromJournal("$10,000.00") + kTelevisionQuestions +
-                            "Your TV rating was 4.4\nYour TV Revenue was $15200\n" +
-                            Report("8000", "5280", "5280", "30480") + Recorded("$30,480.00"));
+                            "Your TV rating was 4.4\nYour TV Revenue was $15,200.00\n" +
+                            JournalReport("8000", "$5,280.00", "$5,280.00", "$30,480.00") +
+                            Recorded("$30,480.00"));
   ExpectToolsAccept();
   EXPECT_EQ(HledgerCash(), "$30,480.00");  // 20000 + 5280 - 15000 - 5000 + 15200
 
@@ -67,8 +70,8 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   run = Card("1\n6\n3\n2\n0\n0\n0\n0\n0\n1\n3\nY\n0\n6\n5\n2\nY\nN\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, QuestionnaireFromJournal("$20,000.00") + kPayPerViewQuestions +
-                            "Your PPV buyrate was 0.478\nYour PPV Revenue is $-10220\n" +
-                            Report("27766", "17492.6", "45907.6", "55687.6") +
+                            "Your PPV buyrate was 0.478\nYour PPV Revenue is -$10,220.00\n" +
+                            JournalReport("27766", "$17,492.58", "$45,907.58", "$55,687.58") +
                             Recorded("$55,687.58"));
   ExpectToolsAccept();
   // 69415 + 17492.58 (the float 17492.580078125 to the cent) - 35000 - 6000
@@ -80,11 +83,9 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   // total typed; each asserts the total its report shows.
   run = Card("4 5 1 1 1 0 0 1 0 2 1 N 0 3 2\n");
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.output.find("Your Internet Revenue was-1867.5\n"), std::string::npos);
+  EXPECT_NE(run.output.find("Your Internet Revenue was -$1,867.50\n"), std::string::npos);
   EXPECT_TRUE(
-      run.output.ends_with("Your current total is $53562.6\n"
-                           "Remember this number for the next time!!!!\n" +
-                           Recorded("$53,562.58")))
+      run.output.ends_with("Your current total is $53,562.58\n" + Kept() + Recorded("$53,562.58")))
       << run.output;
   run = Card("3 0 0 0 0 0 0 0 0 0 0 N 0 1 0\n");
   EXPECT_EQ(run.status, 0) << run.errors;
@@ -97,9 +98,7 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
   EXPECT_EQ(HledgerCash(), "$53,518.78");
   EXPECT_EQ(ReadFile(journal_).find("    income:rounding"), std::string::npos);
   EXPECT_TRUE(
-      run.output.ends_with("Your current total is $53518.8\n"
-                           "Remember this number for the next time!!!!\n" +
-                           Recorded("$53,518.78")))
+      run.output.ends_with("Your current total is $53,518.78\n" + Kept() + Recorded("$53,518.78")))
       << run.output;
   const Tool tv = RunTool("hledger -f '" + journal_ + "' print tag:type=tv");
   EXPECT_NE(tv.output.find("television"), std::string::npos) << tv.output;
@@ -265,7 +264,8 @@ TEST_F(Season, ALongSeasonIsCheckedBeforeTheFirstAnswer) {
 TEST_F(Season, TheOpeningBalanceIsTheTotalAsTyped) {
   const ProcessResult run = Card("10000000.37 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.output.find("Your current total is $9.99857e+06\n"), std::string::npos);
+  // The report shows the total as recorded, not the float's $9.99857e+06.
+  EXPECT_NE(run.output.find("Your current total is $9,998,567.67\n"), std::string::npos);
   const std::string journal = ReadFile(journal_);
   EXPECT_NE(journal.find("    assets:cash                   $10000000.37 = $10000000.37\n"),
             std::string::npos)
@@ -300,7 +300,8 @@ TEST_F(Season, AnEarlierVersionsJournalReads) {
   ProcessResult run = Card(kHouseShowAfterTotal);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, QuestionnaireFromJournal("$3,567.30") +
-                            Report("1183", "709.8", "-1432.7", "2134.6") + Recorded("$2,134.60"));
+                            JournalReport("1183", "$709.80", "-$1,432.70", "$2,134.60") +
+                            Recorded("$2,134.60"));
   std::string journal = ReadFile(journal_);
   EXPECT_TRUE(journal.starts_with(earlier));
   EXPECT_TRUE(journal.ends_with(
@@ -431,23 +432,31 @@ TEST_F(Season, ACardAfterHandWrittenSpellings) {
 // A card that is not complete is never recorded, and a new journal is not
 // even left behind.
 TEST_F(Season, BrokenCardsAreNotRecorded) {
+  // The card stops where its answers do: no question after the one that
+  // failed, and no report of answers never given.
   ProcessResult run = Card("5000 3 5,000\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(EndsWithReport(run.output));
-  EXPECT_TRUE(run.errors.ends_with("zalvo-rindel: nothing was recorded in " + journal_ + "\n"))
-      << run.errors;
+  EXPECT_TRUE(
+      run.output.ends_with("What is your current total ?\n"
+                           "What type of card was this ? 1 for PPV\n"
+                           "2 for TV,3 for house, or 4 for Netbroadcast ?\n"
+                           "How many matches did you have ?\n"))
+      << run.output;
   // A number run into other characters is no answer in journal mode: the
   // matches question fails on "5,000", not the five-star one on ",000".
-  EXPECT_NE(run.errors.find("the answer to \"How many matches did you have ?\" could not be "
-                            "read: \"5,000\" is not a number"),
-            std::string::npos)
-      << run.errors;
+  EXPECT_EQ(run.errors,
+            "zalvo-rindel: The answer to \"How many matches did you have ?\" could not be "
+            "read: \"5,000\" is not a number; nothing was recorded.\n");
   EXPECT_FALSE(fs::exists(journal_));
 
   ASSERT_EQ(Card(kHouseShow).status, 0);
   const std::string before = ReadFile(journal_);
   run = Card("3 5 1 1 1 1\n");  // the input ends early
   EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.output.ends_with("How many one star matches did you have ?\n")) << run.output;
+  EXPECT_EQ(run.errors,
+            "zalvo-rindel: The input ended at the question of \"How many one star matches did "
+            "you have ?\"; nothing was recorded.\n");
   EXPECT_EQ(ReadFile(journal_), before);
   // Absurd answers: 10^39 matches is no count a card could hold (it was
   // read as the largest float), so the card stops there.
@@ -455,8 +464,8 @@ TEST_F(Season, BrokenCardsAreNotRecorded) {
   run = Card("3 " + huge + " " + huge + " 0 0 0 0 0 0 0 0 Y 0 9 5\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.errors.starts_with(
-      "zalvo-rindel: the answer to \"How many matches did you have ?\" could not be taken: \"" +
-      huge + "\" is not one of its answers (a whole number from 0 to 1000000)\n"))
+      "zalvo-rindel: The answer to \"How many matches did you have ?\" could not be taken: \"" +
+      huge + "\" is not one of its answers (a whole number, like 3); nothing was recorded.\n"))
       << run.errors;
   EXPECT_EQ(ReadFile(journal_), before);
   // The largest counts are recorded as typed, and the rule that star
@@ -486,44 +495,49 @@ TEST_F(Season, AnswersThatCouldNotHaveHappenedAreNotRecorded) {
   const char* const kType = "What type of card was this ? 1 for PPV";
   const char* const kArena =
       "What was the size ? 1 for bingo hall, 2 for High School Gym,3 for Small Auditorium";
-  const char* const kYesNo = "Y, N, yes or no";
+  const char* const kYesNo = "Y or N";
+  const char* const kTypes = "1 to 4: 1 PPV, 2 TV, 3 house show, 4 internet";
+  const char* const kCount = "a whole number, like 3";
   const Case kCases[] = {
-      {"7 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "7", "a whole number from 1 to 4"},
-      {"0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "0", "a whole number from 1 to 4"},
-      {"3.0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "3.0", "a whole number from 1 to 4"},
-      {"+3 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "+3", "a whole number from 1 to 4"},
-      {"3e0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "3e0", "a whole number from 1 to 4"},
-      {"3 -5 1 1 1 1 1 0 0 1 1 N 0 4 1", "How many matches did you have ?", "-5",
-       "a whole number from 0 to 1000000"},
+      {"7 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "7", kTypes},
+      {"0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "0", kTypes},
+      {"3.0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "3.0", kTypes},
+      {"+3 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "+3", kTypes},
+      {"3e0 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "3e0", kTypes},
+      {"3 -5 1 1 1 1 1 0 0 1 1 N 0 4 1", "How many matches did you have ?", "-5", kCount},
       // Counts are read exactly, to the bound a card could reach: no float
       // rounds 16777217 to 16777216, nor 44 digits to the largest float.
       {"3 16777217 1 1 1 1 1 0 0 1 1 N 0 4 1", "How many matches did you have ?", "16777217",
-       "a whole number from 0 to 1000000"},
-      {"3 1000001 1 1 1 1 1 0 0 1 1 N 0 4 1", "How many matches did you have ?", "1000001",
-       "a whole number from 0 to 1000000"},
+       kCount},
+      {"3 1000001 1 1 1 1 1 0 0 1 1 N 0 4 1", "How many matches did you have ?", "1000001", kCount},
       {"3 5 1 1 1 1 1 0 0 1 1 N 16777216 4 1", "How many titles changed hands ?", "16777216",
-       "a whole number from 0 to 1000000"},
-      {"3 5 1 1 1 1 1 0 0 1 1 N 0 22 1", kArena, "22", "a whole number from 1 to 9"},
+       kCount},
+      {"3 5 1 1 1 1 1 0 0 1 1 N 0 22 1", kArena, "22",
+       "1 to 9: 1 bingo hall, 2 high school gym, 3 small auditorium, 4 small local arena, 5 small "
+       "sports complex, 6 normal sports complex, 7 large sports complex, 8 massive dome stadium, 9 "
+       "WRESTLESTOCK"},
       {"3 5 1 1 1 1 1 0 0 1 1 N 0 4 6",
        "How much advertising did you do for your event ? (0 for none, 1 for fliers", "6",
-       "a whole number from 0 to 5"},
+       "0 to 5: 0 none, 1 fliers, 2 newspaper, 3 radio, 4 TV, 5 all"},
       {"3 5 1 1 1 1 1 0 0 1 1 maybe 0 4 1", "Was there a heavyweight title match (Answer Y or N) ?",
        "maybe", kYesNo},
       {"2 5 1 1 1 1 1 0 0 1 1 N 0 4 1 5", "What kind of channel was it on ?", "5",
-       "a whole number from 1 to 4"},
+       "1 to 4: 1 local UHF station, 2 minor cable station, 3 major cable station, 4 major "
+       "network"},
       {"1 5 1 1 1 1 1 0 0 1 1 N 0 4 1 4 Y N",
        "What kind of PPV was it ? 1 for minor i.e. IYH or "
        "Souled Out)",
-       "4", "a whole number from 1 to 3"},
+       "4", "1 to 3: 1 minor, 2 major, 3 the big one"},
   };
   for (const Case& c : kCases) {
     const ProcessResult run = Card(std::string(c.answers) + "\n");
     EXPECT_EQ(run.status, 1) << c.answers;
-    EXPECT_TRUE(EndsWithReport(run.output)) << c.answers;
-    EXPECT_TRUE(run.errors.starts_with("zalvo-rindel: the answer to \"" + std::string(c.question) +
-                                       "\" could not be taken: \"" + c.found +
-                                       "\" is not one of its answers (" + c.offered + ")\n"))
-        << c.answers << ": " << run.errors;
+    EXPECT_EQ(run.output.find("Your attendance was"), std::string::npos) << c.answers;
+    EXPECT_EQ(run.errors, "zalvo-rindel: The answer to \"" + std::string(c.question) +
+                              "\" could not be taken: \"" + c.found +
+                              "\" is not one of its answers (" + c.offered +
+                              "); nothing was recorded.\n")
+        << c.answers;
     EXPECT_EQ(ReadFile(journal_), kSmallSeason) << c.answers;
   }
   // "yes" is yes, as one word: nothing of it spills into the next question,
@@ -532,8 +546,11 @@ TEST_F(Season, AnswersThatCouldNotHaveHappenedAreNotRecorded) {
   const ProcessResult yes = Card("3 5 1 1 1 1 1 0 0 1 1 yes 0 4 1\n");
   EXPECT_EQ(yes.status, 0) << yes.errors;
   const ProcessResult plain = RunPiped("4000 3 5 1 1 1 1 1 0 0 1 1 Y 0 4 1\n");
-  const std::string report = plain.output.substr(plain.output.find("Your attendance"));
-  EXPECT_NE(yes.output.find(report), std::string::npos) << yes.output;
+  const std::size_t attendance = plain.output.find("Your attendance");
+  const std::string line =
+      plain.output.substr(attendance, plain.output.find('\n', attendance) + 1 - attendance);
+  EXPECT_NE(yes.output.find(line), std::string::npos) << yes.output;
+  EXPECT_NE(ReadFile(journal_).find("worldmatch:1,"), std::string::npos);
 }
 
 // Answers that fit their questions but contradict each other are checked
@@ -640,7 +657,7 @@ TEST_F(Season, ASecondRunAtOnceStopsAndSaysSo) {
                 "again when that one has finished\n");
   EXPECT_EQ(first.status, 0) << first.errors;
   // The first card, from 3567.3: the same house show again, 3567.3 - 1432.7.
-  EXPECT_NE(first.output.find("Your current total is $2134.6\n"), std::string::npos);
+  EXPECT_NE(first.output.find("Your current total is $2,134.60\n"), std::string::npos);
   const std::string after = ReadFile(journal_);
   EXPECT_TRUE(after.starts_with(before));
   EXPECT_NE(after.find("= $2134.60\n"), std::string::npos) << after;
@@ -988,10 +1005,16 @@ TEST_F(Season, AForgottenCardIsRecordedLate) {
                           "    income:sponsor\n");
   const ProcessResult run = Card(kHouseShowAfterTotal, {.args = {"--date", "2026-11-14"}});
   EXPECT_EQ(run.status, 0) << run.errors;
+  // Said before the first question.
+  const std::string late =
+      "The show was on 2026-11-14; the season's latest entry is 2026-12-20, so it is recorded at "
+      "the end, dated 2026-12-20, with 2026-11-14 as its show date.\n";
+  EXPECT_NE(run.output.find("Just the number straight out\n\n\n" + late +
+                            "What is your current total ?\n"),
+            std::string::npos)
+      << run.output;
   EXPECT_TRUE(run.output.ends_with(
-      kHouseShowReport.substr(0, kHouseShowReport.find("Your current total")) +
-      "Your current total is $1134.6\nRemember this number for the next time!!!!\n"
-      "This card is recorded in " +
+      JournalReport("1183", "$709.80", "-$1,432.70", "$1,134.60") + "This card is recorded in " +
       journal_ +
       ", late: dated 2026-12-20 with its show's date 2026-11-14 as the secondary date; the "
       "total is now $1,134.60\n"))
@@ -1025,6 +1048,25 @@ TEST_F(Season, AForgottenCardIsRecordedLate) {
   EXPECT_NE(aux.output.find("26-Nov-14 house show"), std::string::npos) << aux.output;
 }
 
+// A card dated before the season's opening balance would stand outside the
+// season: it is refused before the first question, naming both dates. The
+// day of the opening balance itself is in the season.
+TEST_F(Season, ACardBeforeTheSeasonIsRefused) {
+  WriteFile(journal_, kSmallSeason);
+  ProcessResult run = Card(kHouseShowAfterTotal, {.args = {"--date", "2025-12-31"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors,
+            "zalvo-rindel: the card's date 2025-12-31 is before the season's opening "
+            "balance in " +
+                journal_ +
+                ", dated 2026-01-01: a card is dated within its season. Nothing was "
+                "asked or recorded\n");
+  EXPECT_EQ(ReadFile(journal_), kSmallSeason);
+  run = Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-01"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+}
+
 // An undo is dated by default with the journal's last date, so that the
 // season's next card (here the Jan 4 show, entered after undoing the card of
 // that day) still goes after it; --date dates it, late when before the last.
@@ -1041,7 +1083,9 @@ TEST_F(Season, AnUndoKeepsTheSeasonsDates) {
   run = Card("", {.args = {"--undo", "--date", "2026-01-02"}});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
-            "The last card not yet reversed: 2026-01-04 Jan 4 again\n"
+            "The last card not yet reversed: 2026-01-04 Jan 4 again (house show), change "
+            "-$1,432.70\n"
+            "Taking it back brings the total from $2,567.30 to $4,000.00\n"
             "The reversal of 2026-01-04 Jan 4 again is recorded in " +
                 journal_ +
                 ", late: dated 2026-01-04 with its show's date 2026-01-02 as the secondary date; "
@@ -1065,7 +1109,9 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
   ProcessResult run = Card("", {.args = {"--undo", "--date", "2026-01-05"}});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
-            "The last card not yet reversed: 2026-01-04 house show\n"
+            "The last card not yet reversed: 2026-01-04 house show (house show), change "
+            "-$1,432.70\n"
+            "Taking it back brings the total from $2,567.30 to $4,000.00\n"
             "The reversal of 2026-01-04 house show is recorded in " +
                 journal_ + "; the total is now $4,000.00\n");
   // The history shows the reversal as its own row; the reversed card and its
@@ -1086,6 +1132,11 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
       << history.output;
   run = Card("", {.args = {"--undo", "--date", "2026-01-05"}});
   EXPECT_EQ(run.status, 0) << run.errors;
+  // A card of an earlier version, tagged only by its type.
+  EXPECT_TRUE(run.output.starts_with(
+      "The last card not yet reversed: 2026-01-02 house show (house show), change -$1,432.70\n"
+      "Taking it back brings the total from $4,000.00 to $5,432.70\n"))
+      << run.output;
   EXPECT_TRUE(
       ReadFile(journal_).ends_with("2026-01-05=2026-01-02 reversal of house show of 2026-01-02\n"
                                    "    ; reverses:2026-01-02 house show\n"
