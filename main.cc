@@ -51,9 +51,15 @@ constexpr char kHelp[] =
     "      --name=TEXT     with --journal: the card's description in the journal\n"
     "                        (default its type)\n"
     "      --undo          with --journal: record the reversal of the season's last\n"
-    "                        card not yet reversed, and ask nothing else; dated\n"
+    "                        card not yet reversed (or an amendment made after\n"
+    "                        it), and ask nothing else; dated\n"
     "                        with the journal's last date, or as --undo --date=DATE\n"
     "                        says\n"
+    "      --amend=N       with --journal: correct card N (as --history numbers\n"
+    "                        them) without undoing the cards after it: change its\n"
+    "                        answers by number (piped: lines of an answer's number\n"
+    "                        and its new answer), and record the differences as\n"
+    "                        one adjusting entry\n"
     "      --report=FILE   with --journal: write the season as one HTML page with\n"
     "                        charts, to print or send (FILE is replaced whole; '-'\n"
     "                        for the standard output), and ask nothing\n"
@@ -129,6 +135,9 @@ int main(int argc, char** argv) {
                                          .title = options.title.value_or(""),
                                          .note = options.note.value_or("")};
     if (options.undo) return zr::runs::RunUndo(season, in, out);
+    if (options.amend) {
+      return zr::runs::RunAmend(season, std::stoul(*options.amend), in, out);
+    }
     if (options.title && !options.date && !options.name && !options.note) {
       return zr::runs::RunTitle(season, in, out);
     }

@@ -347,7 +347,7 @@ void WorkOutCard(Console& console, CardFigures& card, const RecordedMoney* recor
   console.WriteLine("Your merchandise earnings were " + recorded->amount(card.merchandise));
   console.WriteLine("Your gate for this event was " + gate);
   console.WriteLine("Your current total is " + total);
-  console.WriteLine(recorded->kept);
+  console.WriteLine(recorded->kept(card));
 }
 
 std::string BrokenCardMessage(const ReadFailure& failure) {

@@ -47,7 +47,9 @@ struct RecordedMoney {
   // its figures rounded to the cent, the total from the journal's balance.
   //   (the worked house show from $5,000.00) -> {"-$1,432.70", "$3,567.30"}
   std::function<std::pair<std::string, std::string>(const CardFigures&)> gate_and_total;
-  std::string kept;  // the line after the total
+  // The line after the total.
+  //   -> "The journal season.journal keeps the total for the next card once this card is recorded."
+  std::function<std::string(const CardFigures&)> kept;
 };
 
 // How the run begins. With a known total the first question is written and,

@@ -234,7 +234,7 @@ TEST(Card, ACardToBeRecordedStopsWhereItsAnswersEnd) {
       .gate_and_total = [](const CardFigures&) -> std::pair<std::string, std::string> {
         return {"<gate>", "<total>"};
       },
-      .kept = "<kept>"};
+      .kept = [](const CardFigures&) { return std::string("<kept>"); }};
   struct Case {
     const char* input;
     const char* ends_with;  // the output's last line

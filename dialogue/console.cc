@@ -298,6 +298,11 @@ bool Console::AnswerWaiting() {
   return false;
 }
 
+bool Console::AtEnd() {
+  if (failed_ || output_failed_) return true;
+  return !SkipWhiteSpace();
+}
+
 void Console::ReadNumber(float& field) {
   if (!AnswerWaiting()) return;
   const Scan scan = ScanNumber(field, whole_);

@@ -136,6 +136,12 @@ class Console {
   //   (1, 15) input "12\n" -> number 12; input "no\n" -> field 'N'
   void AskYesNoOrNumber(std::string_view prompt, int first, int last, char& field, int& number);
 
+  // Whether the input holds no more answers: skips white space, waiting for
+  // more input as needed; true after a failure too. The end of the input
+  // found so is no failure.
+  //   "  \n" then the end -> true; " 3" -> false, leaving "3"
+  bool AtEnd();
+
   // From now on the coded and counted answers must be those their questions
   // offer, written as digits and compared exactly (a count at most
   // kLargestCount), a yes/no answer a yes/no word, and every number must end

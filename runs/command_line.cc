@@ -31,6 +31,7 @@ constexpr Known kKnown[] = {
     {"plan", 0, "", &Options::plan, nullptr},
     {"title", 0, "a TEXT", nullptr, &Options::title},
     {"note", 0, "a TEXT", nullptr, &Options::note},
+    {"amend", 0, "a card's NUMBER", nullptr, &Options::amend},
     {"help", 'h', "", &Options::help, nullptr},
     {"version", 0, "", &Options::version, nullptr},
 };
@@ -159,12 +160,28 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
         std::pair{options.name.has_value(), "--name"},
         std::pair{options.report.has_value(), "--report"},
         std::pair{options.title.has_value(), "--title"},
-        std::pair{options.note.has_value(), "--note"}}) {
+        std::pair{options.note.has_value(), "--note"},
+        std::pair{options.amend.has_value(), "--amend"}}) {
     if (given && !options.journal) {
       return std::string("option '") + name + "' needs '--journal FILE'";
     }
   }
   if (options.csv && !options.history) return "option '--csv' needs '--history' or '--plan'";
+  if (options.amend) {
+    if (options.history || options.check || options.report || options.undo || options.date ||
+        options.name || options.plan || options.title || options.note) {
+      return "option '--amend' takes no '--history', '--check', '--report', '--undo', '--date', "
+             "'--name', '--plan', '--title' or '--note': it corrects a recorded card, which keeps "
+             "its date, name and note";
+    }
+    const std::string& number = *options.amend;
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos ||
+        number.find_first_not_of('0') == std::string::npos) {
+      return "option '--amend': '" + number +
+             "' is no card's number (--history shows each card's, from 1)";
+    }
+  }
   if (options.history && (options.undo || options.date || options.name)) {
     return "option '--history' records nothing: it takes no '--undo', '--date' or '--name'";
   }

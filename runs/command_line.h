@@ -24,6 +24,7 @@ struct Options {
   bool plan = false;                  // plan a card: every arena and advertising level
   std::optional<std::string> title;   // the promotion's name, for the season's reports
   std::optional<std::string> note;    // the booker's note on the card
+  std::optional<std::string> amend;   // the number of the card to correct, as typed
 };
 
 // The arguments after the program's name, read as GNU tools read theirs:

@@ -5,6 +5,7 @@
 #ifndef ZR_RUNS_RUNS_H_
 #define ZR_RUNS_RUNS_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,14 @@ int RunTitle(const SeasonOptions& options, StandardInput& in, StandardOutput& ou
 // it). The exit status: 0 exactly when the card is in the journal, 1
 // otherwise.
 int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutput& out);
+
+// Corrects card `number` of the season: its answers as they stand are
+// listed, changed by number as at a card's review (piped: lines of an
+// answer's number and its new answer), and one adjusting entry records the
+// differences, dated with the journal's latest date and the card's show date
+// as its secondary date. 0 exactly when the amendment is in the journal.
+int RunAmend(const SeasonOptions& options, std::size_t number, StandardInput& in,
+             StandardOutput& out);
 
 // Reverses the season's last card not yet reversed: records a transaction
 // of its postings negated, asking nothing but the confirmation at a

@@ -95,9 +95,11 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
         if (!record) return {"(not a finite amount)", "(not a finite amount)"};
         return {Money(record->house_gate), Money(record->after)};
       },
-      .kept = "The journal " + run.path() +
-              " keeps the total for the next card once this card is "
-              "recorded."};
+      .kept =
+          [&run](const CardFigures&) {
+            return "The journal " + run.path() +
+                   " keeps the total for the next card once this card is recorded.";
+          }};
   start.recorded = &recorded;
   run.AskAgainAtATerminal();
   CardFigures card = RunCard(console, start);

@@ -1,8 +1,10 @@
 #include "runs/season_run.h"
 
+#include "dialogue/answer_codes.h"
 #include "io/message.h"
 #include "platform/process.h"
 #include "runs/say.h"
+#include "season/card_record.h"
 #include "season/journal.h"
 #include "season/money.h"
 
@@ -13,6 +15,12 @@ using season::Decimal;
 using season::JournalFile;
 
 }  // namespace
+
+std::string CardTypeName(const season::Transaction& card) {
+  const std::string_view tag = season::CardTagsOf(card).type.value_or("");
+  const season::CardKind* kind = season::CardKindOfTag(tag);
+  return std::string(kind != nullptr ? CodeName(kCardTypes, kind->code) : tag);
+}
 
 std::string CheckCardDate(const std::string& date) {
   const std::optional<std::string> day =

@@ -15,6 +15,11 @@
 
 namespace zr::runs {
 
+// The name of a card's type (`card` a card or an amendment), as the
+// dialogue names it.
+//   a card tagged "type:house" -> "house show"
+std::string CardTypeName(const season::Transaction& card);
+
 // A season run once its journal is open, checked and the date is settled:
 // what a card and a reversal share.
 class SeasonRun {
@@ -54,6 +59,8 @@ class SeasonRun {
   // After Check: false (told) when the card's date is before the season's
   // start, its opening balance. `asked` as for Check.
   bool DateInSeason(bool asked);
+  // The entry stands for `date` (an amendment: its card's show date).
+  void DateAs(const std::string& date) { date_ = date; }
   // An undo without --date: dated with the journal's last date (after
   // Check), so that undoing never moves the season's dates on.
   void DateByTheJournal();

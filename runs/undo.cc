@@ -1,10 +1,10 @@
 #include <optional>
 #include <string>
 
-#include "dialogue/answer_codes.h"
 #include "runs/runs.h"
 #include "runs/say.h"
 #include "runs/season_run.h"
+#include "season/amendment.h"
 #include "season/card_record.h"
 #include "season/money.h"
 
@@ -22,7 +22,8 @@ int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out
   if (!run.Check(/*asked=*/false)) return 1;
   run.DateByTheJournal();
   std::string error;
-  const std::optional<Transaction> card = run.journal().LastUnreversedCard(error);
+  bool amendment = false;
+  const std::optional<Transaction> card = run.journal().LastToTakeBack(amendment, error);
   if (!card) {
     Tell(error.empty() ? run.path() + " holds no card to reverse" : error);
     return 1;
@@ -30,16 +31,20 @@ int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out
   const CardRecord reversal = ReversalTransaction(*card, run.journal().balance(), run.EntryDate());
   run.AskAgainAtATerminal();
   // What the reversal takes back, before it is confirmed: the card's date,
-  // name, type and change, and the money once it is taken back.
-  Decimal change;
-  for (const season::Posting& posting : card->postings) {
-    if (posting.account == season::kCash) change += *posting.amount;
+  // name, type and change (or the amendment's), and the money once it is
+  // taken back.
+  const Decimal change = season::CashChange({*card});
+  const std::string what =
+      amendment ? "the " + card->description : card->date + " " + card->description;
+  if (amendment) {
+    // An amendment is taken back alone: its card stands as it did before it.
+    run.console().WriteLine("The last entry not yet reversed: " + what + ", entered " + card->date +
+                            ", change " + Money(change) +
+                            "; taken back alone, the card stands as it did before it");
+  } else {
+    run.console().WriteLine("The last card not yet reversed: " + what + " (" + CardTypeName(*card) +
+                            "), change " + Money(change));
   }
-  const std::string_view tag = season::CardTagsOf(*card).type.value_or("");
-  const season::CardKind* kind = season::CardKindOfTag(tag);
-  const std::string type(kind != nullptr ? CodeName(kCardTypes, kind->code) : tag);
-  run.console().WriteLine("The last card not yet reversed: " + card->date + " " +
-                          card->description + " (" + type + "), change " + Money(change));
   run.console().WriteLine("Taking it back brings the total from " + Money(run.journal().balance()) +
                           " to " + Money(reversal.after));
   if (!run.Confirmed("Record its reversal in " + run.path() + run.LateNote() +
@@ -47,8 +52,7 @@ int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out
     Tell(run.Nothing() + ": the reversal was not confirmed");
     return 1;
   }
-  return run.Record(reversal.text + "\n", reversal.after,
-                    "the reversal of " + card->date + " " + card->description, "reversal",
+  return run.Record(reversal.text + "\n", reversal.after, "the reversal of " + what, "reversal",
                     run.LateNote());
 }
 

@@ -16,6 +16,9 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The tag an amendment's tag line begins with.
+constexpr std::string_view kAmendsTag = "amends:";
+
 }  // namespace
 
 std::string TagNumber(float value) {
@@ -54,12 +57,7 @@ std::string TagNumber(float value) {
   return plain;
 }
 
-namespace {
-
-// One posting line, with the amounts in a column; `rest` (an assertion, a
-// comment) follows the amount.
-std::string PostingText(std::string_view account, std::string_view amount,
-                        std::string_view rest = {}) {
+std::string PostingText(std::string_view account, std::string_view amount, std::string_view rest) {
   constexpr std::size_t kColumn = 28;
   std::string line = "    ";
   line += account;
@@ -69,6 +67,8 @@ std::string PostingText(std::string_view account, std::string_view amount,
   line += rest;
   return line + "\n";
 }
+
+namespace {
 
 // The kind of `card`'s type; nullptr for a type that calls no broadcast
 // computation.
@@ -212,6 +212,17 @@ std::string_view NoteOf(std::string_view comment) {
 CardTags CardTagsOf(const Transaction& transaction) {
   const CardTagValues values = CardTagValuesOf(transaction.comment);
   CardTags tags;
+  if (transaction.comment.starts_with(kAmendsTag)) {
+    // An amendment: the program writes its amends: tag first.
+    std::string_view number = std::string_view(transaction.comment).substr(kAmendsTag.size());
+    number = number.substr(0, number.find_first_of(", \n"));
+    tags.amends = NumberOf(number);
+    if (tags.amends) {
+      tags.type = values.type;
+      tags.attendance = values.attendance;
+      return tags;
+    }
+  }
   tags.reverses = values.reverses;
   if (!tags.reverses && values.type) {
     for (const Posting& posting : transaction.postings) {
@@ -267,8 +278,16 @@ void CardReversals::See(const Transaction& transaction) {
 
 void CardReversals::See(const Transaction& transaction, const CardTags& tags) {
   taken_back_.reset();
+  if (tags.amends) {
+    amendments_.push_back({.name = NameOf(transaction.date, transaction.description),
+                           .line = static_cast<std::uint32_t>(transaction.line),
+                           .number = static_cast<std::uint32_t>(*tags.amends) & 0x7fff'ffffu,
+                           .reversed = 0});
+    return;
+  }
   if (tags.card) {
-    const std::size_t number = tags.number.value_or(0);
+    // A card without a number takes the one after the highest before it.
+    const std::size_t number = tags.number.value_or(highest_ + 1);
     if (number > highest_) highest_ = number;
     cards_.push_back({.name = NameOf(transaction.date, transaction.description),
                       .line = static_cast<std::uint32_t>(transaction.line),
@@ -313,8 +332,49 @@ void CardReversals::See(const Transaction& transaction, const CardTags& tags) {
     while (!description.empty() && description.front() == ' ') description.remove_prefix(1);
     if (!date) continue;
     const std::uint64_t name = NameOf(*date, description);
-    if (take_back([name](const Card& card) { return card.name == name; })) return;
+    const auto named_so = [name](const Card& card) { return card.name == name; };
+    if (take_back(named_so) || TakeBack(amendments_, named_so)) return;
   }
+}
+
+std::optional<CardReversals::Numbered> CardReversals::CardNumbered(std::size_t number) const {
+  std::optional<Numbered> found;
+  for (const Card& card : cards_) {
+    if (card.number != number) continue;
+    if (found) {
+      found->shared = true;
+      continue;
+    }
+    found = Numbered{.line = card.line, .reversed = card.reversed != 0, .shared = false};
+  }
+  return found;
+}
+
+std::optional<std::size_t> CardReversals::NumberAt(std::size_t line) const {
+  const auto card =
+      std::lower_bound(cards_.begin(), cards_.end(), line,
+                       [](const Card& each, std::size_t wanted) { return each.line < wanted; });
+  if (card == cards_.end() || card->line != line) return std::nullopt;
+  return card->number;
+}
+
+std::vector<std::size_t> CardReversals::AmendmentsOf(std::size_t number) const {
+  std::vector<std::size_t> lines;
+  for (const Card& amendment : amendments_) {
+    if (amendment.number == number && !amendment.reversed) lines.push_back(amendment.line);
+  }
+  return lines;
+}
+
+std::optional<CardReversals::Last> CardReversals::LastToTakeBack() const {
+  const std::optional<std::size_t> card = LastStanding();
+  for (auto amendment = amendments_.rbegin(); amendment != amendments_.rend(); ++amendment) {
+    if (amendment->reversed) continue;
+    if (!card || amendment->line > *card) return Last{.line = amendment->line, .amendment = true};
+    break;
+  }
+  if (!card) return std::nullopt;
+  return Last{.line = *card, .amendment = false};
 }
 
 std::optional<std::size_t> CardReversals::LastStanding() const {

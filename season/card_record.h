@@ -65,6 +65,10 @@ struct CardTags {
   // attendance: tags.
   std::optional<std::size_t> number;
   std::optional<std::string_view> type, attendance;
+  // Of an amendment (its tag line begins "amends:N", as the program writes
+  // it): the number of the card it amends; its type: and attendance: tags
+  // are the corrected card's. An amendment is no card.
+  std::optional<std::size_t> amends = {};
 };
 CardTags CardTagsOf(const Transaction& transaction);
 
@@ -83,6 +87,11 @@ std::optional<std::size_t> CardNumber(const Transaction& transaction);
 // no reversal has taken back yet. One that names no such card takes back
 // none.
 //   card 1 "A", card 2 "B", "reverses:2026-12-02 A" -> A taken back, B stands
+//
+// Every card has a number: its card: tag's, and for a card without one (of
+// version 1.0.0, or written by hand) one more than the highest number of the
+// cards before it. The amendments of a card are kept beside it; a reversal
+// that names an amendment by its date and description takes it back.
 class CardReversals {
  public:
   void See(const Transaction& transaction);
@@ -103,6 +112,28 @@ class CardReversals {
   // How many cards no reversal took back.
   std::size_t standing() const;
 
+  // The card numbered `number`: the line of its date, whether a reversal
+  // took it back, and whether another card has the number too (a season
+  // numbered anew by an earlier version after cards without a number).
+  struct Numbered {
+    std::size_t line;
+    bool reversed;
+    bool shared;
+  };
+  std::optional<Numbered> CardNumbered(std::size_t number) const;
+  // The number of the card whose date stands on `line`; nullopt if none.
+  std::optional<std::size_t> NumberAt(std::size_t line) const;
+  // The lines of the amendments of card `number` no reversal took back,
+  // oldest first.
+  std::vector<std::size_t> AmendmentsOf(std::size_t number) const;
+  // What --undo takes back: the line of the last card no reversal took back,
+  // or of an amendment not taken back when that is later (then `amendment`).
+  struct Last {
+    std::size_t line;
+    bool amendment;
+  };
+  std::optional<Last> LastToTakeBack() const;
+
  private:
   // Sixteen bytes a card: a long season keeps one for each.
   struct Card {
@@ -112,7 +143,20 @@ class CardReversals {
     std::uint32_t reversed : 1;  // taken back by a reversal
   };
   static_assert(sizeof(Card) == 16);
+  // Marks the last of `entries` not yet taken back that `matches` as taken
+  // back; false when there is none.
+  template <typename Matches>
+  static bool TakeBack(std::vector<Card>& entries, const Matches& matches) {
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+      if (!entry->reversed && matches(*entry)) {
+        entry->reversed = 1;
+        return true;
+      }
+    }
+    return false;
+  }
   std::vector<Card> cards_;
+  std::vector<Card> amendments_;  // `number` the card amended
   std::size_t highest_ = 0;
   std::size_t reversals_ = 0;
   std::optional<std::size_t> taken_back_;
@@ -157,6 +201,12 @@ struct CardMoney {
   Decimal house() const { return gate + merchandise - arena - advertising; }
 };
 CardMoney CardMoneyOf(const CardFigures& card);
+
+// One posting line as the program writes it, the amounts in a column;
+// `rest` (an assertion, a comment) follows the amount.
+//   ("income:gate", "$-2957.50") -> "    income:gate                   $-2957.50\n"
+std::string PostingText(std::string_view account, std::string_view amount,
+                        std::string_view rest = {});
 
 // One card as the journal records it.
 struct CardRecord {

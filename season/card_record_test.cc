@@ -212,5 +212,41 @@ TEST(CardRecord, MissingDeclarations) {
   EXPECT_EQ(missing(all.substr(all.find("account"))), "commodity $\n    format $1,000.00\n\n");
 }
 
+// Every card has a number: a card without a card: tag takes one more than
+// the highest before it, and a card after it one more than that, so that no
+// two share one. An amendment is no card; it stands beside its card, and a
+// reversal that names it by its date and description takes it back alone;
+// --undo takes back whichever of the last card and the last amendment
+// standing is later.
+TEST(CardReversals, EveryCardHasANumberAndItsAmendments) {
+  const std::string amendment =
+      "2026-12-09=2026-12-02 amendment of card 1 (2026-12-02 old)\n    ; amends:1, type:house\n"
+      "    income:gate  $-1.00\n    assets:cash  $1.00\n\n";
+  const std::vector<Transaction> read = TransactionsOf(
+      Card("2026-12-02", "old", "type:house") + Card("2026-12-03", "A", "type:house, card:4") +
+      Card("2026-12-04", "hand-written", "type:house") + amendment);
+  CardReversals cards;
+  for (const Transaction& transaction : read) cards.See(transaction);
+  EXPECT_EQ(cards.NumberAt(read[0].line), 1u);
+  EXPECT_EQ(cards.NumberAt(read[1].line), 4u);
+  EXPECT_EQ(cards.NumberAt(read[2].line), 5u);
+  EXPECT_EQ(cards.NumberAt(read[3].line), std::nullopt);
+  EXPECT_EQ(cards.next_number(), 6u);
+  EXPECT_EQ(cards.standing(), 3u);
+  ASSERT_TRUE(cards.CardNumbered(1));
+  EXPECT_EQ(cards.CardNumbered(1)->line, read[0].line);
+  EXPECT_FALSE(cards.CardNumbered(2));
+  EXPECT_EQ(cards.AmendmentsOf(1), std::vector<std::size_t>{read[3].line});
+  ASSERT_TRUE(cards.LastToTakeBack());
+  EXPECT_EQ(cards.LastToTakeBack()->line, read[3].line);
+  EXPECT_TRUE(cards.LastToTakeBack()->amendment);
+
+  cards.See(TransactionsOf(Reversal("2026-12-09 amendment of card 1 (2026-12-02 old)"))[0]);
+  EXPECT_TRUE(cards.AmendmentsOf(1).empty());
+  EXPECT_FALSE(cards.Reversed(read[0].line));  // the card itself stands
+  EXPECT_EQ(cards.LastToTakeBack()->line, read[2].line);
+  EXPECT_FALSE(cards.LastToTakeBack()->amendment);
+}
+
 }  // namespace
 }  // namespace zr::season

@@ -313,15 +313,53 @@ bool JournalFile::Check(std::string& error) {
 std::optional<Transaction> JournalFile::LastUnreversedCard(std::string& error) const {
   const std::optional<std::size_t> standing = cards_.LastStanding();
   if (!standing) return std::nullopt;
-  const std::size_t line = *standing;
-  std::optional<Transaction> card;
+  std::vector<Transaction> read = ReadAgain({*standing}, error);
+  if (read.empty()) return std::nullopt;
+  return std::move(read.front());
+}
+
+std::vector<Transaction> JournalFile::ReadAgain(const std::vector<std::size_t>& lines,
+                                                std::string& error) const {
+  std::vector<Transaction> read;
   JournalReader reader([&](const Transaction& transaction, const Decimal&) {
-    if (transaction.line == line) card = transaction;
-    return !card;
+    if (read.size() < lines.size() && transaction.line == lines[read.size()]) {
+      read.push_back(transaction);
+    }
+    return read.size() < lines.size();
   });
   const Fed fed = FeedJournal(Bytes(), reader, error);
-  if (fed == Fed::kWhole && !card) error = "cannot find the card of line " + std::to_string(line);
+  if (read.size() == lines.size()) return read;
+  if (fed == Fed::kWhole) {
+    error = "cannot find the entry of line " + std::to_string(lines[read.size()]);
+  }
+  return {};
+}
+
+std::optional<JournalFile::StandingCard> JournalFile::CardNumbered(std::size_t number,
+                                                                   std::string& error) const {
+  const std::optional<CardReversals::Numbered> numbered = cards_.CardNumbered(number);
+  if (!numbered) return std::nullopt;
+  std::vector<std::size_t> lines = {numbered->line};
+  const std::vector<std::size_t> amendments = cards_.AmendmentsOf(number);
+  lines.insert(lines.end(), amendments.begin(), amendments.end());
+  std::vector<Transaction> read = ReadAgain(lines, error);
+  if (read.empty()) return std::nullopt;
+  StandingCard card{.card = std::move(read.front()),
+                    .amendments = {},
+                    .reversed = numbered->reversed,
+                    .shared = numbered->shared};
+  card.amendments.assign(std::make_move_iterator(read.begin() + 1),
+                         std::make_move_iterator(read.end()));
   return card;
+}
+
+std::optional<Transaction> JournalFile::LastToTakeBack(bool& amendment, std::string& error) const {
+  const std::optional<CardReversals::Last> last = cards_.LastToTakeBack();
+  if (!last) return std::nullopt;
+  amendment = last->amendment;
+  std::vector<Transaction> read = ReadAgain({last->line}, error);
+  if (read.empty()) return std::nullopt;
+  return std::move(read.front());
 }
 
 std::string JournalFile::Changed() const {

@@ -68,6 +68,25 @@ class JournalFile {
   // cannot be read again (`error` then says why).
   std::optional<Transaction> LastUnreversedCard(std::string& error) const;
 
+  // After Check: card `number` as it stands, read again from the file with
+  // its amounts filled in: its transaction, its amendments not taken back,
+  // whether a reversal took it back and whether another card has its number
+  // too; nullopt when there is none or it cannot be read again (`error` then
+  // says why).
+  struct StandingCard {
+    Transaction card;
+    std::vector<Transaction> amendments;
+    bool reversed = false;
+    bool shared = false;
+  };
+  std::optional<StandingCard> CardNumbered(std::size_t number, std::string& error) const;
+  // After Check: what --undo takes back, read again likewise: the last card
+  // not yet reversed or, when it is later, the last amendment not taken back
+  // (`amendment` then true); nullopt when there is neither.
+  std::optional<Transaction> LastToTakeBack(bool& amendment, std::string& error) const;
+  // After Check: the number of the card whose date stands on `line`.
+  std::optional<std::size_t> CardNumberAt(std::size_t line) const { return cards_.NumberAt(line); }
+
   // Appends `text` whole under the lock, with the rollback record written
   // first, and syncs it to disk, ending the file's last line first if it
   // lacks its line feed; for a new journal, makes the file whole, unnamed,
@@ -87,6 +106,11 @@ class JournalFile {
   // Why the file at the path is not the one read, unchanged; empty if it is.
   std::string Changed() const;
   bool AppendNew(std::string_view text, std::string& error);
+  // The transactions whose dates stand on `lines` (ascending), posted, in
+  // the journal's order; empty with `error` when the file cannot be read
+  // again or one of them is not found.
+  std::vector<Transaction> ReadAgain(const std::vector<std::size_t>& lines,
+                                     std::string& error) const;
 
   std::string path_;
   Folder folder_;

@@ -790,5 +790,100 @@ TEST(Terminal, ALaterCardKeepsTheNumbersAndALateOneIsSaid) {
       << temp.Read();
 }
 
+// At a terminal --amend lists the card's answers as they stand and takes
+// changes by number as a card's review does: a changed count, a new card
+// type with its channel, a contradiction refused then mended, N, the end of
+// the input. The corrected report says the change as it was and is now; a
+// confirmed amendment is recorded, and --undo right after takes it back
+// alone. By hand: without its fliers the house show draws 683, a change of
+// -2882.70 (1707.50 + 409.80 - 5000).
+TEST(Terminal, AnAmendmentIsReviewedAndConfirmed) {
+  struct Step {
+    std::string wait_for;
+    std::string type;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int status;
+    std::string said;  // at the end
+  };
+  const std::string confirm =
+      std::string("? (Answer Y, N, or the number of an answer to change)\r\n");
+  const Case kCases[] = {
+      {"a count changed",
+       {{"15  Advertising             1 (fliers)\r\n", ""},
+        {confirm, "15\n"},
+        {"5 for all\r\n", "0\n"},
+        {"Your gate for this event was -$2,882.70\r\nYour current total is $2,117.30\r\n"
+         "The change of card 1 was -$1,432.70, now -$2,882.70.\r\n",
+         ""},
+        {confirm, "Y\n"}},
+       0,
+       "; the total is now $2,117.30\r\n"},
+      {"the card type changed, then N",
+       {{confirm, "1\n"},
+        {"Netbroadcast ?\r\n", "2\n"},
+        {"4 for a major network i.e. NBC\r\n", "3\n"},
+        {"16  Channel                 3 (major cable station)\r\n", ""},
+        {confirm, "N\n"}},
+       1,
+       ": the amendment was not confirmed\r\n"},
+      {"a contradiction refused, then mended back to the card as it was",
+       {{confirm, "2\n"},
+        {"How many matches did you have ?\r\n", "0\n"},
+        {"zalvo-rindel: this card has more five- to one-star matches (5) than matches (0)\r\n", ""},
+        {confirm, "Y\n"},
+        {"this card cannot be recorded while it has more five- to one-star matches (5) than "
+         "matches (0)",
+         ""},
+        {confirm, "2\n"},
+        {"How many matches did you have ?\r\n", "5\n"},
+        {confirm, "Y\n"}},
+       1,
+       "so there is nothing to amend\r\n"},
+      {"the end of the input", {{confirm, "\x04"}}, 1, ": the amendment was not confirmed\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const TempJournal temp;
+    ASSERT_TRUE(temp.made());
+    RecordHouseShow(temp.path());
+    const std::string season = temp.Read();
+    TerminalSession session(0, {BinaryPath(), "--journal", temp.path(), "--amend=1"});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor("Card 1 of " + temp.path() + ": " + Today() +
+                                " house show (house show), its change -$1,432.70\r\n"))
+        << session.screen();
+    std::size_t from = 0;
+    for (const Step& step : c.steps) {
+      ASSERT_TRUE(session.WaitFor(step.wait_for, from)) << session.screen();
+      from = session.screen().find(step.wait_for, from) + step.wait_for.size();
+      session.Type(step.type);
+    }
+    EXPECT_EQ(session.Finish(), c.status) << session.screen();
+    EXPECT_TRUE(session.screen().ends_with(c.said)) << session.screen();
+    if (c.status != 0) {
+      EXPECT_EQ(temp.Read(), season);
+      continue;
+    }
+    EXPECT_NE(temp.Read().find("advertising:0, attendance:683\n"), std::string::npos)
+        << temp.Read();
+    // --undo right after takes back the amendment alone.
+    TerminalSession undo(0, {BinaryPath(), "--journal", temp.path(), "--undo"});
+    ASSERT_TRUE(undo.started());
+    ASSERT_TRUE(undo.WaitFor("The last entry not yet reversed: the amendment of card 1 (" +
+                             Today() + " house show), entered " + Today() +
+                             ", change -$1,450.00; taken back alone, the card stands as it did "
+                             "before it\r\nTaking it back brings the total from $2,117.30 to "
+                             "$3,567.30\r\n"))
+        << undo.screen();
+    undo.Type("y\n");
+    EXPECT_EQ(undo.Finish(), 0);
+    EXPECT_TRUE(temp.Read().ends_with("    assets:cash                   $1450.00 = $3567.30\n\n"))
+        << temp.Read();
+  }
+}
+
 }  // namespace
 }  // namespace zr::testing

@@ -1067,6 +1067,155 @@ TEST_F(Season, ACardBeforeTheSeasonIsRefused) {
   EXPECT_EQ(run.status, 0) << run.errors;
 }
 
+// An older card corrected without undoing the ones after it: one adjusting
+// entry, dated with the journal's latest date and the card's show date as
+// its secondary date, posts the differences; every assertion holds in file
+// and date order; the card can be amended again; --undo right after an
+// amendment takes back that amendment alone. By hand: kSmallSeason ends at
+// 4000.00; cards 2 and 3, the README's house show, bring it to 2567.30 and
+// 1134.60; card 2 without its fliers draws 683 (5000/10 fewer), so its gate
+// is 1707.50 and its merchandise 409.80, and no $100.00 is spent: -1450.00,
+// to -315.40.
+TEST_F(Season, AnOlderCardIsAmended) {
+  if (!HaveTool("hledger") || !HaveTool("ledger")) GTEST_SKIP() << "needs hledger and ledger";
+  WriteFile(journal_, kSmallSeason);
+  ASSERT_EQ(Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-04"}}).status, 0);
+  ASSERT_EQ(
+      Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-05", "--name", "Jan 5"}}).status, 0);
+  // kSmallSeason's card has no number tag: it is card 1, and the next two
+  // are numbered after it.
+  EXPECT_NE(ReadFile(journal_).find(", attendance:1183, card:2\n"), std::string::npos);
+  EXPECT_NE(ReadFile(journal_).find(", attendance:1183, card:3\n"), std::string::npos);
+  const auto tools_agree = [this](const std::string& cash) {
+    for (const std::string& check : {"hledger -f '" + journal_ + "' check ordereddates",
+                                     "hledger -f '" + journal_ + "' check assertions"}) {
+      const Tool tool = RunTool(check);
+      EXPECT_EQ(tool.status, 0) << check << "\n" << tool.output;
+    }
+    ExpectToolsAccept();
+    EXPECT_EQ(HledgerCash(), cash);
+    const Tool ledger = RunTool("ledger -f '" + journal_ + "' balance assets:cash");
+    EXPECT_NE(ledger.output.find(cash), std::string::npos) << ledger.output;
+  };
+
+  const std::string before = ReadFile(journal_);
+  ProcessResult run = Card("15 0\n", {.args = {"--amend=2"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.output.starts_with("Card 2 of " + journal_ +
+                                     ": 2026-01-04 house show (house show), its change "
+                                     "-$1,432.70\n 1  Card type               3 (house show)\n"))
+      << run.output;
+  EXPECT_NE(run.output.find("15  Advertising             1 (fliers)\nWhich answer is changed ?\n"
+                            "How much advertising did you do for your event ? (0 for none, 1 for "
+                            "fliers\n2 for newspaper,3 for radio, 4 for TV, 5 for all\n"
+                            "Your attendance was 683\nYour merchandise earnings were $409.80\n"
+                            "Your gate for this event was -$2,882.70\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(run.output.ends_with(
+      "Your current total is -$315.40\n"
+      "The change of card 2 was -$1,432.70, now -$2,882.70.\n"
+      "The amendment of card 2 is recorded in " +
+      journal_ +
+      ", late: dated 2026-01-05 with its show's date 2026-01-04 as the secondary date; the "
+      "total is now -$315.40\n"))
+      << run.output;
+  EXPECT_EQ(ReadFile(journal_),
+            before +
+                "2026-01-05=2026-01-04 amendment of card 2 (2026-01-04 house show)\n"
+                "    ; amends:2, type:house, matches:5, five:1, four:1, three:1, two:1, one:1, "
+                "bad:0, dud:0, gimmick:1, title:1, worldmatch:0, change:0, arenasize:4, "
+                "advertising:0, attendance:683\n"
+                "    income:gate                   $1250.00\n"
+                "    income:merchandise            $300.00\n"
+                "    expenses:advertising          $-100.00\n"
+                "    assets:cash                   $-1450.00 = $-315.40\n\n");
+  tools_agree("$-315.40");
+
+  // Amended again from the amendment's answers: a television card on a
+  // major cable channel. Only its broadcast revenue is new.
+  const std::string once = ReadFile(journal_);
+  run = Card("1 2 3\n", {.args = {"--amend=2"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("15  Advertising             0 (none)\n"), std::string::npos)
+      << run.output;
+  const std::string twice = ReadFile(journal_);
+  const std::string second = twice.substr(once.size());
+  EXPECT_TRUE(
+      second.starts_with("2026-01-05=2026-01-04 amendment of card 2 (2026-01-04 house "
+                         "show)\n    ; amends:2, type:tv,"))
+      << second;
+  EXPECT_NE(second.find("advertising:0, attendance:683, station:3,"), std::string::npos);
+  EXPECT_NE(second.find("\n    income:television  "), std::string::npos) << second;
+  EXPECT_EQ(second.find("income:gate"), std::string::npos) << second;
+  const std::size_t said = run.output.rfind("the total is now ");
+  ASSERT_NE(said, std::string::npos);
+  const std::string total = run.output.substr(said + 17, run.output.size() - said - 18);
+  // hledger writes the minus sign after the dollar sign.
+  tools_agree(total.starts_with("-$") ? "$-" + total.substr(2) : total);
+
+  // --undo right after takes back the second amendment alone.
+  run = Card("", {.args = {"--undo"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.output.starts_with(
+      "The last entry not yet reversed: the amendment of card 2 (2026-01-04 house show), "
+      "entered 2026-01-05, change "))
+      << run.output;
+  EXPECT_NE(run.output.find("; taken back alone, the card stands as it did before it\n"
+                            "Taking it back brings the total from " +
+                            total + " to -$315.40\n"),
+            std::string::npos)
+      << run.output;
+  tools_agree("$-315.40");
+  // The card stands as the first amendment left it.
+  run = Card("", {.args = {"--amend=2"}});
+  EXPECT_NE(run.output.find(" 1  Card type               3 (house show)\n"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("15  Advertising             0 (none)\n"), std::string::npos);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: nothing was recorded in " + journal_ +
+                            ": the answers as they are give card 2 the figures it has, so there "
+                            "is nothing to amend\n");
+
+  // Refused: a card without its answers, a number no card has, a reversed
+  // card (the first amendment, then card 3, are taken back), answers that
+  // contradict each other, and --amend beside what it cannot go with.
+  const std::string nothing = ". Nothing was asked or recorded\n";
+  run = Card("", {.args = {"--amend=1"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "zalvo-rindel: card 1 (2026-01-02 house show) does not hold its answers in its tags "
+            "(it was written by hand, or by an earlier version), so it cannot be worked out "
+            "again: take it back with --undo if it is the last, or correct it by hand" +
+                nothing);
+  run = Card("", {.args = {"--amend=9"}});
+  EXPECT_EQ(run.errors, "zalvo-rindel: " + journal_ +
+                            " holds no card 9 (--history shows each card's number)" + nothing);
+  run = Card("2 0\n", {.args = {"--amend=2"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("this card has more five- to one-star matches (5) than matches (0)"),
+            std::string::npos)
+      << run.errors;
+  ASSERT_EQ(Card("", {.args = {"--undo"}}).status, 0);  // -315.40 + 1450.00
+  ASSERT_EQ(Card("", {.args = {"--undo"}}).status, 0);  // 1134.60 + 1432.70
+  tools_agree("$2,567.30");
+  const std::string undone = ReadFile(journal_);
+  run = Card("15 0\n", {.args = {"--amend=3"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "zalvo-rindel: card 3 (2026-01-05 Jan 5) was taken back by a reversal, and a reversed "
+            "card is not amended: record the card anew (a card run without --amend)" +
+                nothing);
+  EXPECT_EQ(ReadFile(journal_), undone);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--amend=0"},
+                                               {"--amend=x"},
+                                               {"--amend=2", "--date", "2026-01-05"},
+                                               {"--amend=2", "--undo"}}) {
+    run = Card("", {.args = args});
+    EXPECT_EQ(run.status, 2) << args[0];
+  }
+}
+
 // An undo is dated by default with the journal's last date, so that the
 // season's next card (here the Jan 4 show, entered after undoing the card of
 // that day) still goes after it; --date dates it, late when before the last.

@@ -26,7 +26,7 @@ wait_for "What is your current total ?"
 tmux send-keys -t "$session" "5,000" Enter
 wait_for 'zalvo-rindel: "5,000" is not a number; type it plainly, like 5000'
 tmux send-keys -t "$session" "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 22" Enter
-wait_for 'zalvo-rindel: "22" is not one of the answers; type a whole number from 0 to 5'
+wait_for 'zalvo-rindel: "22" is not one of the answers; type 0 to 5: 0 none, 1 fliers,'
 tmux send-keys -t "$session" "1" Enter
 wait_for "Record this card in"
 tmux send-keys -t "$session" "yes" Enter

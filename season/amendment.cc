@@ -1,0 +1,155 @@
+#include "season/amendment.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "season/journal.h"
+#include "season/money.h"
+
+namespace zr::season {
+namespace {
+
+// The value of the tag `name` in `comment` as a number; nullopt when it is
+// missing or no number.
+std::optional<float> TagFloat(std::string_view comment, std::string_view name) {
+  const std::optional<std::string_view> value = TagValue(comment, name);
+  if (!value || value->empty()) return std::nullopt;
+  const std::string text(*value);
+  char* end = nullptr;
+  const float number = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
+// The first transaction of `text`, read and posted as the journal's are.
+std::optional<Transaction> ReadBack(std::string_view text) {
+  std::optional<Transaction> read;
+  JournalReader reader([&read](const Transaction& transaction, const Decimal&) {
+    read = transaction;
+    return false;
+  });
+  if (reader.Feed(text)) reader.Finish();
+  return read;
+}
+
+}  // namespace
+
+std::optional<CardFigures> RecordedAnswers(std::string_view comment) {
+  CardFigures card;
+  const std::optional<std::string_view> type = TagValue(comment, "type");
+  if (!type) return std::nullopt;
+  if (const CardKind* kind = CardKindOfTag(*type); kind != nullptr) {
+    card.type = kind->code;
+  } else if (const std::optional<float> code = TagFloat(comment, "cardtype")) {
+    card.type = *code;
+  } else {
+    return std::nullopt;
+  }
+  const std::pair<std::string_view, float CardFigures::*> kAnswers[] = {
+      {"matches", &CardFigures::matches},
+      {"five", &CardFigures::five},
+      {"four", &CardFigures::four},
+      {"three", &CardFigures::three},
+      {"two", &CardFigures::two},
+      {"one", &CardFigures::one},
+      {"bad", &CardFigures::bad},
+      {"dud", &CardFigures::dud},
+      {"gimmick", &CardFigures::gimmick},
+      {"title", &CardFigures::title},
+      {"worldmatch", &CardFigures::worldmatch},
+      {"change", &CardFigures::change},
+      {"arenasize", &CardFigures::arenasize},
+      {"advertising", &CardFigures::advertising}};
+  for (const auto& [name, field] : kAnswers) {
+    const std::optional<float> value = TagFloat(comment, name);
+    if (!value) return std::nullopt;
+    card.*field = *value;
+  }
+  card.world = card.worldmatch == 1 ? 'Y' : 'N';
+  if (card.type == 1) {
+    const std::optional<float> kind = TagFloat(comment, "PPVtype");
+    const std::optional<float> there = TagFloat(comment, "celebthere");
+    const std::optional<float> wrestle = TagFloat(comment, "celebwrestle");
+    if (!kind || !there || !wrestle) return std::nullopt;
+    card.broadcast.PPVtype = *kind;
+    card.broadcast.celebs = *there == 1 ? 'Y' : 'N';
+    card.broadcast.celebswrestle = *wrestle == 1 ? 'Y' : 'N';
+  }
+  if (card.type == 2) {
+    const std::optional<float> station = TagFloat(comment, "station");
+    if (!station) return std::nullopt;
+    card.broadcast.station = *station;
+  }
+  return card;
+}
+
+Decimal CashChange(const std::vector<Transaction>& transactions) {
+  Decimal change;
+  for (const Transaction& transaction : transactions) {
+    for (const Posting& posting : transaction.postings) {
+      if (posting.account == kCash && posting.amount) change += *posting.amount;
+    }
+  }
+  return change;
+}
+
+std::optional<Amendment> AmendmentTransaction(const CardFigures& corrected,
+                                              const std::vector<Transaction>& standing,
+                                              const Decimal& before, std::string_view date,
+                                              std::size_t number, std::string_view show_date,
+                                              std::string_view name) {
+  // The corrected card as a card run would record it (from whole cents, so
+  // that it posts no rounding), read back: its postings and its tags.
+  const std::optional<CardRecord> card = CardTransaction(corrected, Decimal(), show_date, name);
+  if (!card) return std::nullopt;
+  const std::optional<Transaction> now = ReadBack(card->text);
+  if (!now) return std::nullopt;
+  // Each account's difference, in the order the corrected card posts them,
+  // then the accounts only the card as it stood posts to (the broadcast
+  // revenue of its old type). The rounding of an earlier version's balance
+  // is no figure of the card and stays.
+  std::vector<std::pair<std::string, Decimal>> differences;
+  const auto add = [&differences](const std::string& account, const Decimal& amount) {
+    for (auto& [known, sum] : differences) {
+      if (known == account) {
+        sum += amount;
+        return;
+      }
+    }
+    differences.emplace_back(account, amount);
+  };
+  for (const Posting& posting : now->postings) {
+    if (posting.account != kCash && posting.dollars()) add(posting.account, *posting.amount);
+  }
+  for (const Transaction& transaction : standing) {
+    for (const Posting& posting : transaction.postings) {
+      if (posting.account == kCash || !posting.dollars() ||
+          posting.account == std::string_view("income:rounding")) {
+        continue;
+      }
+      add(posting.account, -*posting.amount);
+    }
+  }
+  std::string text = std::string(date) + " amendment of card " + std::to_string(number) + " (" +
+                     std::string(show_date) + " " + std::string(name) +
+                     ")\n    ; amends:" + std::to_string(number) + ", " + now->comment + "\n";
+  Decimal change;
+  bool changes = false;
+  for (const auto& [account, difference] : differences) {
+    if (difference.IsZero()) continue;
+    text += PostingText(account, CentsOrExact(difference));
+    change += -difference;
+    changes = true;
+  }
+  const Decimal after = before + change;
+  text += PostingText(kCash, CentsOrExact(change), " = " + CentsOrExact(after));
+  return Amendment{.text = std::move(text),
+                   .after = after,
+                   .change = change,
+                   .house_gate = card->house_gate,
+                   .changes = changes};
+}
+
+}  // namespace zr::season

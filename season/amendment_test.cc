@@ -1,0 +1,138 @@
+#include "season/amendment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogue/console.h"
+#include "season/journal.h"
+
+namespace zr::season {
+namespace {
+
+// The card of `answers` (after the total) worked out from 5000, as a card
+// run works it out.
+CardFigures WorkedOut(const std::string& answers) {
+  const std::string input = "5000 " + answers;
+  StringSource in(input);
+  StringSink out;
+  Console console(in, out);
+  return RunCard(console);
+}
+
+// The transactions of `text`, in order, posted.
+std::vector<Transaction> TransactionsOf(const std::string& text) {
+  std::vector<Transaction> read;
+  JournalReader reader([&read](const Transaction& transaction, const Decimal&) {
+    read.push_back(transaction);
+    return true;
+  });
+  EXPECT_TRUE(reader.Feed(text) && reader.Finish()) << reader.error().message << text;
+  return read;
+}
+
+// A recorded card's answers read back from its tags are the answers it was
+// worked out from, for every type; a card without all its tags has none.
+TEST(Amendment, TheAnswersReadBackFromTheTags) {
+  for (const char* answers :
+       {"3 5 1 1 1 1 1 0 0 1 1 N 0 4 1", "2 6 2 1 1 0 0 0 1 0 0 Y 1 5 4 3",
+        "1 6 3 2 0 0 0 0 0 1 3 Y 0 6 5 2 Y N", "1 6 3 2 0 0 0 0 0 1 3 N 0 6 5 3 N Y",
+        "4 5 1 1 1 0 0 1 0 2 1 N 0 3 2"}) {
+    const CardFigures card = WorkedOut(answers);
+    const std::optional<CardRecord> record = CardTransaction(card, Decimal(), "2026-12-01");
+    ASSERT_TRUE(record);
+    const std::vector<Transaction> read = TransactionsOf(record->text);
+    ASSERT_EQ(read.size(), 1u);
+    const std::optional<CardFigures> back = RecordedAnswers(read[0].comment);
+    ASSERT_TRUE(back) << answers;
+    for (const float CardFigures::*field :
+         {&CardFigures::type, &CardFigures::matches, &CardFigures::five, &CardFigures::four,
+          &CardFigures::three, &CardFigures::two, &CardFigures::one, &CardFigures::bad,
+          &CardFigures::dud, &CardFigures::gimmick, &CardFigures::title, &CardFigures::worldmatch,
+          &CardFigures::change, &CardFigures::arenasize, &CardFigures::advertising}) {
+      EXPECT_EQ((*back).*field, card.*field) << answers;
+    }
+    EXPECT_EQ(back->world, card.world) << answers;
+    EXPECT_EQ(back->broadcast.PPVtype, card.broadcast.PPVtype) << answers;
+    EXPECT_EQ(back->broadcast.celebs == 'Y', card.broadcast.celebs == 'Y') << answers;
+    EXPECT_EQ(back->broadcast.celebswrestle == 'Y', card.broadcast.celebswrestle == 'Y') << answers;
+    EXPECT_EQ(back->broadcast.station, card.broadcast.station) << answers;
+  }
+  EXPECT_FALSE(RecordedAnswers("type:house"));
+  EXPECT_FALSE(RecordedAnswers("type:house, matches:5, five:x"));
+}
+
+// The README's house show (small local arena, fliers) corrected to no
+// advertising: 5000/10 fewer come, 683, so the gate is 1707.50 ($1250.00
+// less), the merchandise 409.80 ($300.00 less) and the fliers' $100.00 is
+// not spent: assets:cash takes -1450.00, from 10000.00 to 8550.00.
+TEST(Amendment, PostsTheDifferencesAndTheCorrectedAnswers) {
+  const std::vector<Transaction> card = TransactionsOf(
+      "2026-12-15 Winter Brawl\n"
+      "    ; type:house, matches:5, five:1, four:1, three:1, two:1, one:1, bad:0, dud:0, "
+      "gimmick:1, title:1, worldmatch:0, change:0, arenasize:4, advertising:1, attendance:1183, "
+      "card:3\n"
+      "    income:gate  $-2957.50\n    income:merchandise  $-709.80\n"
+      "    expenses:arena  $5000.00\n    expenses:advertising  $100.00\n"
+      "    assets:cash  $-1432.70\n");
+  ASSERT_EQ(card.size(), 1u);
+  CardFigures corrected = *RecordedAnswers(card[0].comment);
+  corrected.advertising = 0;
+  StringSource none("");
+  StringSink quiet;
+  Console console(none, quiet);
+  WorkOutCard(console, corrected);
+  const std::optional<Amendment> amended =
+      AmendmentTransaction(corrected, card, *Decimal::Parse("10000"), "2026-12-30=2026-12-15", 3,
+                           "2026-12-15", "Winter Brawl");
+  ASSERT_TRUE(amended);
+  EXPECT_EQ(amended->text,
+            "2026-12-30=2026-12-15 amendment of card 3 (2026-12-15 Winter Brawl)\n"
+            "    ; amends:3, type:house, matches:5, five:1, four:1, three:1, two:1, one:1, "
+            "bad:0, dud:0, gimmick:1, title:1, worldmatch:0, change:0, arenasize:4, "
+            "advertising:0, attendance:683\n"
+            "    income:gate                   $1250.00\n"
+            "    income:merchandise            $300.00\n"
+            "    expenses:advertising          $-100.00\n"
+            "    assets:cash                   $-1450.00 = $8550.00\n");
+  EXPECT_TRUE(amended->changes);
+  EXPECT_EQ(amended->change, *Decimal::Parse("-1450"));
+  EXPECT_EQ(amended->house_gate, *Decimal::Parse("-2882.70"));
+  // An amendment is no card, and names the card it amends.
+  const std::vector<Transaction> read = TransactionsOf(
+      "2026-12-29 x\n    assets:cash  $10000\n"
+      "    equity:x\n\n" +
+      amended->text);
+  ASSERT_EQ(read.size(), 2u);
+  const CardTags tags = CardTagsOf(read[1]);
+  EXPECT_FALSE(tags.card);
+  EXPECT_EQ(tags.amends, 3u);
+  EXPECT_EQ(tags.type, "house");
+
+  // Amended again, back to the fliers, from the card and its amendment: the
+  // differences undo the first amendment's, and nothing else changes.
+  std::vector<Transaction> standing = card;
+  standing.push_back(read[1]);
+  corrected.advertising = 1;
+  WorkOutCard(console, corrected);
+  const std::optional<Amendment> back = AmendmentTransaction(
+      corrected, standing, *Decimal::Parse("8550"), "2026-12-31", 3, "2026-12-15", "Winter Brawl");
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(
+      back->text.ends_with("    income:gate                   $-1250.00\n"
+                           "    income:merchandise            $-300.00\n"
+                           "    expenses:advertising          $100.00\n"
+                           "    assets:cash                   $1450.00 = $10000.00\n"))
+      << back->text;
+  // The answers as they stand change nothing.
+  standing.push_back(
+      TransactionsOf("2026-12-29 x\n    assets:cash  $8550\n    equity:x\n\n" + back->text)[1]);
+  const std::optional<Amendment> same = AmendmentTransaction(
+      corrected, standing, *Decimal::Parse("10000"), "2026-12-31", 3, "2026-12-15", "Winter Brawl");
+  ASSERT_TRUE(same);
+  EXPECT_FALSE(same->changes);
+}
+
+}  // namespace
+}  // namespace zr::season
