@@ -91,12 +91,14 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
     Assign(entry.type, tags.type.value_or("other"));
     Assign(entry.attendance, tags.attendance.value_or(""));
     entry.reversed = reversed;
+    entry.number = tags.number.value_or(0);
   } else {
     // Only a card's figures are its house gate and broadcast revenue.
     entry.house = Decimal();
     entry.broadcast = Decimal();
     entry.type.clear();
     entry.attendance.clear();
+    entry.number = 0;
     if (tags.reverses) {
       entry.kind = Entry::Kind::kReversal;
     } else if (opening && transaction.description == "opening balance") {

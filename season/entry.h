@@ -40,6 +40,9 @@ struct Entry {
   // the two cancel; else empty.
   std::string reversed_month = {};
   std::string note = {};  // a card's note (NoteOf), in the report; else empty
+  // A card's number (card_record.h): its card: tag's, filled in for a card
+  // without one by CardNumbering; 0 for every other entry.
+  std::size_t number = 0;
 
   // The month it counts in, YYYY-MM: that of the day it stands for.
   //   show_date "2026-12-12" -> "2026-12"
@@ -57,6 +60,22 @@ Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reverse
 // The same entry written over `entry`, whose strings keep their room: for a
 // long season read entry after entry.
 void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed, Entry& entry);
+
+// The numbers of a season's cards seen in the journal's order, by the rule
+// of CardReversals (card_record.h): a card without a number tag takes one
+// more than the highest before it.
+//   cards tagged -, 4, - -> numbered 1, 4, 5
+class CardNumbering {
+ public:
+  void Number(Entry& entry) {
+    if (entry.kind != Entry::Kind::kCard) return;
+    if (entry.number == 0) entry.number = highest_ + 1;
+    if (entry.number > highest_) highest_ = entry.number;
+  }
+
+ private:
+  std::size_t highest_ = 0;
+};
 
 // Which cards a later reversal takes back, found by a first pass over the
 // journal's transactions, by the rule of CardReversals (card_record.h).

@@ -1,5 +1,7 @@
 #include "season/entry_csv.h"
 
+#include <charconv>
+
 #include "season/money.h"
 
 namespace zr::season {
@@ -32,7 +34,8 @@ std::string_view Kind(const Entry& entry) {
 }  // namespace
 
 std::string CsvHeader() {
-  return "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered\r\n";
+  return "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered,"
+         "card\r\n";
 }
 
 std::string CsvField(std::string_view text) {
@@ -90,6 +93,13 @@ void AppendCsvRow(const Entry& entry, std::string& row) {
   row += entry.late ? ",yes" : ",no";
   row += ',';
   row += entry.date;
+  row += ',';
+  if (card && entry.number != 0) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, entry.number);
+    static_cast<void>(error);
+    row.append(digits, end);
+  }
   row += "\r\n";
 }
 

@@ -13,16 +13,16 @@
 namespace zr::season {
 
 // The header row.
-//   -> "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered\r\n"
+//   -> "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered,card\r\n"
 std::string CsvHeader();
 
 // The row of one entry: its date (the show's, for a late one), name, kind
 // (a card's type tag, or reversal, opening or entry), attendance, house gate
 // and broadcast revenue (a card's; empty otherwise), change and total,
 // whether it is a card taken back (reversed) and whether it was entered late
-// (yes or no), and the date it was entered in the journal.
-//   (the house show of 2026-12-22 to $3,567.30) ->
-//     "2026-12-22,house show,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-22\r\n"
+// (yes or no), the date it was entered in the journal, and a card's number.
+//   (the house show of 2026-12-22, card 1, to $3,567.30) ->
+//     "2026-12-22,house show,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-22,1\r\n"
 std::string CsvRow(const Entry& entry);
 // The same row appended to `row`.
 void AppendCsvRow(const Entry& entry, std::string& row);

@@ -22,8 +22,10 @@ std::vector<Entry> EntriesOf(std::string_view text) {
   EXPECT_TRUE(first.Feed(text) && first.Finish()) << first.error().message;
   reversed.Finish();
   std::vector<Entry> entries;
+  CardNumbering numbering;
   JournalReader second([&](const Transaction& transaction, const Decimal& cash) {
     entries.push_back(EntryOf(transaction, cash, reversed.Reversed(transaction.line)));
+    numbering.Number(entries.back());
     return true;
   });
   EXPECT_TRUE(second.Feed(text) && second.Finish()) << second.error().message;
@@ -208,7 +210,7 @@ TEST(Csv, AnAmountFinerThanCentsKeepsItsDecimals) {
   entry.change = *Decimal::Parse("0.0005859375");
   entry.total = *Decimal::Parse("5000");
   EXPECT_EQ(CsvRow(entry),
-            "2026-12-01,rounding,entry,,,,0.0005859375,5000.00,no,no,2026-12-01\r\n");
+            "2026-12-01,rounding,entry,,,,0.0005859375,5000.00,no,no,2026-12-01,\r\n");
 }
 
 TEST(Csv, OneRowPerEntry) {
@@ -217,15 +219,15 @@ TEST(Csv, OneRowPerEntry) {
   for (const Entry& entry : entries) csv += CsvRow(entry);
   EXPECT_EQ(
       csv,
-      "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered\r\n"
-      "2026-12-01,opening balance,opening,,,,5000.00,5000.00,no,no,2026-12-01\r\n"
-      "2026-12-06,Winter Brawl,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-06\r\n"
-      "2026-12-07,sponsor,entry,,,,432.70,4000.00,no,no,2026-12-07\r\n"
-      "2026-12-08,Monday Night,tv,8000,5280.00,15200.00,20480.00,24480.00,yes,no,2026-12-08\r\n"
+      "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered,card\r\n"
+      "2026-12-01,opening balance,opening,,,,5000.00,5000.00,no,no,2026-12-01,\r\n"
+      "2026-12-06,Winter Brawl,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-06,1\r\n"
+      "2026-12-07,sponsor,entry,,,,432.70,4000.00,no,no,2026-12-07,\r\n"
+      "2026-12-08,Monday Night,tv,8000,5280.00,15200.00,20480.00,24480.00,yes,no,2026-12-08,2\r\n"
       "2026-12-23,reversal of Monday Night of 2026-12-08,reversal,,,,-20480.00,4000.00,no,no,"
-      "2026-12-23\r\n"
+      "2026-12-23,\r\n"
       "2026-12-12,Autumn Annihilation,house,1183,-1432.70,0.00,-1432.70,2567.30,no,yes,"
-      "2026-12-23\r\n");
+      "2026-12-23,3\r\n");
 }
 
 }  // namespace

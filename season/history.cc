@@ -364,6 +364,17 @@ void History::Row(const Entry& entry, std::string& out) {
   // name or amount that needs one), then written into room made at the end
   // of `out`: as many bytes as the cells and their padding can take.
   std::string_view name = entry.name;
+  if (card && entry.number != 0) {
+    // A card's name after its number, by which --amend names it.
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, entry.number);
+    static_cast<void>(error);
+    numbered_name_.assign("#");
+    numbered_name_.append(digits, end);
+    numbered_name_ += ' ';
+    numbered_name_ += name;
+    name = numbered_name_;
+  }
   std::size_t name_width = layout_.name;
   if (!card) {
     name_width = layout_.description();

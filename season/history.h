@@ -140,6 +140,7 @@ class History {
   Last recent_changes_;  // the changes of the last cards, as many as shown
   // A row's name and amounts that need strings, kept for their room.
   std::string fitted_name_;
+  std::string numbered_name_;
   std::array<std::string, 5> spare_;
 };
 

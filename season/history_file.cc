@@ -234,10 +234,12 @@ bool ReadEntries(const std::string& path, const EntryReading& reading, std::stri
   reading.begin(false);
   Entry entry;  // each transaction's, in the room of the last one's
   std::size_t handed = 0;
+  CardNumbering numbering;
   JournalReader first([&](const Transaction& transaction, const Decimal& cash) {
     if (seen == Look::kGoing && (look.Ended() || ++handed > kUnlooked)) wait();
     if (seen == Look::kMarked || seen == Look::kFailed) return false;  // to start over
     FillEntry(transaction, cash, false, entry);
+    numbering.Number(entry);
     return reading.each(entry);
   });
   const bool read = ReadPass(*file, path, first, error);
@@ -261,8 +263,10 @@ bool ReadEntries(const std::string& path, const EntryReading& reading, std::stri
   reversed.Finish();
   reading.begin(reversed.any() || look.scan().secondary());
   reading.sure();
+  CardNumbering numbered_again;
   JournalReader again([&](const Transaction& transaction, const Decimal& cash) {
     FillEntry(transaction, cash, reversed.Reversed(transaction.line), entry);
+    numbered_again.Number(entry);
     return reading.each(entry);
   });
   return ReadPass(*file, path, again, error);

@@ -337,7 +337,7 @@ TEST(History, MarksAcrossTheCutBetweenPieces) {
                        "2026-12-23=2026-12-12 late card\n", 13, card_rest);
   ASSERT_EQ(late.substr(64 * 1024 - 13, 13), "2026-12-23=20");
   const std::string late_history = HistoryOfText(late);
-  EXPECT_NE(late_history.find("\n2026-12-12 L late card"), std::string::npos) << late_history;
+  EXPECT_NE(late_history.find("\n2026-12-12 L #1 late card"), std::string::npos) << late_history;
   // The cut after "    ; rev".
   const std::string header = "2026-12-03 reversal of card\n";
   const std::string reversed =
@@ -346,7 +346,7 @@ TEST(History, MarksAcrossTheCutBetweenPieces) {
                        "    income:gate  $10.00\n    assets:cash  $-10.00\n");
   ASSERT_EQ(reversed.substr(64 * 1024 - 9, 9), "    ; rev");
   const std::string reversed_history = HistoryOfText(reversed);
-  EXPECT_NE(reversed_history.find("\n2026-12-02 R card"), std::string::npos) << reversed_history;
+  EXPECT_NE(reversed_history.find("\n2026-12-02 R #1 card"), std::string::npos) << reversed_history;
 }
 
 // A season longer than the entries handed out before the look for marks
@@ -372,14 +372,14 @@ TEST(History, ALongSeasonIsShownOnceWithItsMarks) {
     const char* heading;  // how the table begins
     const char* row;      // a row it shows
   } kCases[] = {
-      {"no mark", season + "\n2026-12-03 card\n" + card, "Date       Name", "\n2026-12-03 card"},
+      {"no mark", season + "\n2026-12-03 card\n" + card, "Date       Name", "\n2026-12-03 #1 card"},
       {"late at the end", season + "\n2026-12-23=2026-12-12 late card\n" + card,
-       "Date         Name", "\n2026-12-12 L late card"},
+       "Date         Name", "\n2026-12-12 L #1 late card"},
       {"reversed at the end",
        season + "\n2026-12-03 card\n" + card +
            "\n2026-12-04 reversal of card\n    ; reverses:2026-12-03 card\n"
            "    income:gate  $10.00\n    assets:cash  $-10.00\n",
-       "Date         Name", "\n2026-12-03 R card"},
+       "Date         Name", "\n2026-12-03 R #1 card"},
   };
   for (const auto& c : kCases) {
     const std::string history = HistoryOfText(c.text);

@@ -791,9 +791,11 @@ std::string EntryRow(const Entry& entry) {
   }
   std::string row = entry.reversed ? "<tr class=\"reversed\">" : "<tr>";
   row += Cell(EscapeHtml(entry.show_date), "d");
-  row += Cell(
-      EscapeHtml(entry.name) + (note.empty() ? "" : " <span class=\"note\">(" + note + ")</span>"),
-      "name");
+  row +=
+      Cell((card && entry.number != 0 ? "#" + std::to_string(entry.number) + " " : std::string()) +
+               EscapeHtml(entry.name) +
+               (note.empty() ? "" : " <span class=\"note\">(" + note + ")</span>"),
+           "name");
   row += Cell(card                                   ? TypeLabel(entry.type)
               : entry.kind == Entry::Kind::kReversal ? "reversal"
                                                      : "entry",
@@ -940,6 +942,7 @@ std::string MonthTable(const std::deque<Entry>& entries) {
 void ReportEntries::Add(const Transaction& transaction, const Decimal& total) {
   reversals_.See(transaction);
   Entry entry = EntryOf(transaction, total);
+  numbering_.Number(entry);
   if (entry.kind == Entry::Kind::kCard) {
     cards_.push_back({transaction.line, entries_.size()});
     entry.note = NoteOf(transaction.comment);

@@ -41,6 +41,7 @@ class ReportEntries {
   };
   std::deque<Entry> entries_;
   CardReversals reversals_;
+  CardNumbering numbering_;
   std::vector<Card> cards_;
 };
 

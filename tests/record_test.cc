@@ -468,8 +468,9 @@ TEST_F(Record, CardsAndReversalsByTheirTags) {
                                 "Best card: 2026-01-05 card B, $100.00\n"),
             std::string::npos)
       << history.output;
-  EXPECT_NE(history.output.find("2026-01-04 R card A"), std::string::npos) << history.output;
-  EXPECT_NE(history.output.find("2026-01-05   card B"), std::string::npos) << history.output;
+  // Numbered after kSmallSeason's card, card 1.
+  EXPECT_NE(history.output.find("2026-01-04 R #2 card A"), std::string::npos) << history.output;
+  EXPECT_NE(history.output.find("2026-01-05   #3 card B"), std::string::npos) << history.output;
   const ProcessResult undo =
       RunPiped("", {.args = {"-j", journal_, "--undo", "--date", "2026-01-08"}});
   EXPECT_EQ(undo.status, 0) << undo.errors;

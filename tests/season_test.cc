@@ -688,12 +688,12 @@ void RecordSeason(const std::function<ProcessResult(std::string_view)>& card,
 std::string ExpectedTable(const std::string& d) {
   return "Date       Name                      Type   House gate      Change         Total\n" + d +
          " opening balance                               $5,000.00     $5,000.00\n" + d +
-         " house show                house  -$1,432.70  -$1,432.70     $3,567.30\n" + d +
+         " #1 house show             house  -$1,432.70  -$1,432.70     $3,567.30\n" + d +
          " sponsor                                       $6,432.70    $10,000.00\n" + d +
-         " television                TV      $5,280.00  $20,480.00    $30,480.00\n" + d +
+         " #2 television             TV      $5,280.00  $20,480.00    $30,480.00\n" + d +
          " wrestlers' pay                              -$10,480.00    $20,000.00\n" + d +
-         " pay-per-view              PPV    $45,907.58  $35,687.58    $55,687.58\n" + d +
-         " internet broadcast        net      -$257.50  -$2,125.00    $53,562.58\n"
+         " #3 pay-per-view           PPV    $45,907.58  $35,687.58    $55,687.58\n" + d +
+         " #4 internet broadcast     net      -$257.50  -$2,125.00    $53,562.58\n"
          "\n"
          "Season: 4 cards and 3 other entries, change $48,562.58\n"  // 53562.58 - 5000
          "Best card: " +
@@ -789,8 +789,8 @@ TEST_F(Season, HistoryOfARecordedSeason) {
       EXPECT_LE(line.size(), static_cast<std::size_t>(std::atoi(columns))) << line;
     }
     const std::string ppv = std::string(columns) == "60"
-                                ? today + " pay-per-view      PPV    $35,687.58    $55,687.58\n"
-                                : today + " pay-per-view       $35,687.58\n";
+                                ? today + " #3 pay-per-view   PPV    $35,687.58    $55,687.58\n"
+                                : today + " #3 pay-per-view    $35,687.58\n";
     EXPECT_NE(fitted.output.find(ppv), std::string::npos) << fitted.output;
   }
 
@@ -852,8 +852,8 @@ TEST_F(Season, HistoryOfALosingSeasonWithWideNames) {
     EXPECT_EQ(widths.output.find("too wide:"), std::string::npos) << widths.output;
     // The Japanese name shown (cut or whole) on its row, the reversed card
     // and its reversal marked, and the season's loss: 1000 - 2 x 1432.70.
-    EXPECT_NE(run.output.find("2026-11-01   冬の乱闘"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("2026-12-06 R Mistake"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2026-11-01   #1 冬の乱闘"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2026-12-06 R #3 Mistake"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\n2026-12-06 U "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("-$2,865.40"), std::string::npos) << run.output;
     // Money in debt: the zero line on top of the money chart, and both
@@ -874,12 +874,14 @@ TEST_F(Season, HistoryAsCsv) {
   const ProcessResult run = RunPiped("", {.args = {"-j", journal_, "--history", "--csv"}});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(run.output.starts_with(
-      "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered\r\n"))
+      "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered,"
+      "card\r\n"))
       << run.output;
+  // The fifth card of the season, after RecordSeason's four.
   EXPECT_NE(run.output.find("\r\n" + today +
                             ",\"Brawl, \"\"Night\"\" 2\",house,1183,-1432.70,0.00,"
                             "-1432.70,52129.88,yes,no," +
-                            today + "\r\n"),
+                            today + ",5\r\n"),
             std::string::npos)
       << run.output;
   const ProcessResult usage = RunPiped("", {.args = {"-j", journal_, "--csv"}});
@@ -1026,7 +1028,8 @@ TEST_F(Season, AForgottenCardIsRecordedLate) {
 
   const ProcessResult history = RunPiped(
       "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "60", 1); }});
-  EXPECT_NE(history.output.find("2026-11-14 L house show        house  -$1,432.70   $1,134.60\n"),
+  // kSmallSeason's card is card 1.
+  EXPECT_NE(history.output.find("2026-11-14 L #2 house show     house  -$1,432.70   $1,134.60\n"),
             std::string::npos)
       << history.output;
   EXPECT_NE(history.output.find("L  entered late; dated by its show\n"), std::string::npos);
@@ -1131,6 +1134,17 @@ TEST_F(Season, AnOlderCardIsAmended) {
                 "    expenses:advertising          $-100.00\n"
                 "    assets:cash                   $-1450.00 = $-315.40\n\n");
   tools_agree("$-315.40");
+  // The card's number, by which --amend names it, in the history, its CSV
+  // and the report.
+  const ProcessResult history = RunPiped(
+      "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "80", 1); }});
+  EXPECT_NE(history.output.find("\n2026-01-04   #2 house show "), std::string::npos)
+      << history.output;
+  EXPECT_NE(history.output.find("\n2026-01-05   #3 Jan 5 "), std::string::npos) << history.output;
+  const ProcessResult csv = RunPiped("", {.args = {"-j", journal_, "--history", "--csv"}});
+  EXPECT_NE(csv.output.find(",no,no,2026-01-04,2\r\n"), std::string::npos) << csv.output;
+  const ProcessResult report = RunPiped("", {.args = {"-j", journal_, "--report=-"}});
+  EXPECT_NE(report.output.find("<td class=\"name\">#2 house show</td>"), std::string::npos);
 
   // Amended again from the amendment's answers: a television card on a
   // major cable channel. Only its broadcast revenue is new.
@@ -1268,7 +1282,7 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
   // before the first card to 4000.00 now.
   const ProcessResult history = RunPiped(
       "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "80", 1); }});
-  EXPECT_NE(history.output.find("2026-01-04 R house show              house  -$1,432.70  -$1,432.70"
+  EXPECT_NE(history.output.find("2026-01-04 R #2 house show           house  -$1,432.70  -$1,432.70"
                                 "     $2,567.30\n"
                                 "2026-01-04 u reversal of house show of 2026-01-04        $1,432.70"
                                 "     $4,000.00\n"
