@@ -13,11 +13,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/season_fixture.h"
 #include "tests/subprocess.h"
 
 namespace zr::testing {
@@ -150,16 +150,6 @@ constexpr char kConfirm[] = "? (Answer Y, N, or the number of an answer to chang
 // The house show after its current total, each answer on its own line.
 constexpr std::string_view kHouseShowAnswers[] = {"3", "5", "1", "1", "1", "1", "1", "0",
                                                   "0", "1", "1", "N", "0", "4", "1"};
-
-// Today's local date, YYYY-MM-DD: a card's date by default.
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char date[16];
-  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-  return date;
-}
 
 // A season journal's path in a folder of its own, removed with the journal.
 class TempJournal {
@@ -383,6 +373,23 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
   EXPECT_NE(recorded.find("= $3567.30\n"), std::string::npos) << recorded;
 }
 
+// One exchange at the terminal: once `wait_for` is on the screen (after the
+// last exchange's), `type` is typed.
+struct Step {
+  std::string wait_for;
+  std::string type;
+};
+
+// Plays `steps` in turn on `session`.
+void Play(TerminalSession& session, const std::vector<Step>& steps) {
+  std::size_t from = 0;
+  for (const Step& step : steps) {
+    ASSERT_TRUE(session.WaitFor(step.wait_for, from)) << session.screen();
+    from = session.screen().find(step.wait_for, from) + step.wait_for.size();
+    session.Type(step.type);
+  }
+}
+
 // Records the worked house show from 5000 as the first card of a season at
 // the terminal, confirmed with "y".
 void RecordHouseShow(const std::string& journal) {
@@ -466,10 +473,6 @@ TEST(Terminal, JournalModeRecordsOnlyAConfirmedCard) {
 // the list and the confirmation follow. Y is refused while a contradiction
 // stands.
 TEST(Terminal, TheBookerReviewsAndCorrectsTheCard) {
-  struct Step {
-    std::string wait_for;
-    std::string type;
-  };
   struct Case {
     const char* name;
     const char* card;  // after the first prompt
@@ -534,12 +537,7 @@ TEST(Terminal, TheBookerReviewsAndCorrectsTheCard) {
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.WaitFor(kFirstPrompt)) << session.screen();
     session.Type(c.card);
-    std::size_t from = 0;
-    for (const Step& step : c.steps) {
-      ASSERT_TRUE(session.WaitFor(step.wait_for, from)) << session.screen();
-      from = session.screen().find(step.wait_for, from) + step.wait_for.size();
-      session.Type(step.type);
-    }
+    Play(session, c.steps);
     EXPECT_EQ(session.Finish(), c.status) << session.screen();
     const std::string journal = temp.Read();
     for (const std::string& part : c.recorded) {
@@ -712,11 +710,7 @@ TEST(Terminal, TheHintsFitTheirQuestions) {
   RecordHouseShow(temp.path());
   TerminalSession session(0, {BinaryPath(), "--journal", temp.path()});
   ASSERT_TRUE(session.started());
-  struct Step {
-    const char* wait_for;
-    const char* type;
-  };
-  const Step kSteps[] = {
+  const std::vector<Step> kSteps = {
       {"Netbroadcast ?\r\n", "two\n"},
       {"zalvo-rindel: \"two\" is not a number; type 1 to 4: 1 PPV, 2 TV, 3 house show, 4 "
        "internet\r\nWhat type of card was this ? 1 for PPV\r\n2 for TV,3 for house, or 4 for "
@@ -737,12 +731,7 @@ TEST(Terminal, TheHintsFitTheirQuestions) {
        "1\n"},
       {kConfirm, "N\n"},
   };
-  std::size_t from = 0;
-  for (const Step& step : kSteps) {
-    ASSERT_TRUE(session.WaitFor(step.wait_for, from)) << session.screen();
-    from = session.screen().find(step.wait_for, from) + std::string_view(step.wait_for).size();
-    session.Type(step.type);
-  }
+  Play(session, kSteps);
   EXPECT_EQ(session.Finish(), 1);
 }
 
@@ -798,10 +787,6 @@ TEST(Terminal, ALaterCardKeepsTheNumbersAndALateOneIsSaid) {
 // alone. By hand: without its fliers the house show draws 683, a change of
 // -2882.70 (1707.50 + 409.80 - 5000).
 TEST(Terminal, AnAmendmentIsReviewedAndConfirmed) {
-  struct Step {
-    std::string wait_for;
-    std::string type;
-  };
   struct Case {
     const char* name;
     std::vector<Step> steps;
@@ -855,12 +840,7 @@ TEST(Terminal, AnAmendmentIsReviewedAndConfirmed) {
     ASSERT_TRUE(session.WaitFor("Card 1 of " + temp.path() + ": " + Today() +
                                 " house show (house show), its change -$1,432.70\r\n"))
         << session.screen();
-    std::size_t from = 0;
-    for (const Step& step : c.steps) {
-      ASSERT_TRUE(session.WaitFor(step.wait_for, from)) << session.screen();
-      from = session.screen().find(step.wait_for, from) + step.wait_for.size();
-      session.Type(step.type);
-    }
+    Play(session, c.steps);
     EXPECT_EQ(session.Finish(), c.status) << session.screen();
     EXPECT_TRUE(session.screen().ends_with(c.said)) << session.screen();
     if (c.status != 0) {
