@@ -21,6 +21,9 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv +
 
 void KeepWritesFromKillingTheRun() {}
 
+// No signal ends a run in a browser: there is nothing to say of one.
+void SayWhenInterrupted(std::string_view) {}
+
 void HoldSignals() {}
 
 void HeldWorkDone() {}
