@@ -4,9 +4,13 @@
 Seasons are recorded with the program as a booker would (piped answers,
 hand-written entries, --undo, a card entered late) and each report is
 written, parsed strictly, printed by headless Chromium on Letter and on A4,
-read back with pdftotext/pdfinfo and screenshot. The figures are held
-against hledger and --history; the charts' marks are read back from the
-SVG's numbers and held against the journal's amounts.
+read back with pdftotext/pdfinfo (each date label's box too) and
+screenshot. The figures are held against hledger and --history (the months
+against hledger --date2); the charts' marks and labels are read back from
+the SVG's numbers and held against the journal's amounts and show dates.
+The page's layout is measured in Chromium through its DevTools protocol,
+from 360 to 1280 CSS pixels and as laid out for print: no sideways scroll,
+chart text of 11 pixels and bars of 3 at least, the tables' columns in view.
 
   report_browser_test.py BINARY              the tests (exit 77: a tool is missing)
   report_browser_test.py --no-browser BINARY the same without the browser
