@@ -136,9 +136,18 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
   }
 
   // The input line is marked while the run waits for it.
+  let onWaiting = null;  // told once when the run first waits, or ends
+
   function setWaiting(resolve) {
     waiting = resolve;
     $('answer-form').classList.toggle('waiting', resolve !== null);
+    if (resolve && onWaiting) tellWaiting();
+  }
+
+  function tellWaiting() {
+    const tell = onWaiting;
+    onWaiting = null;
+    tell();
   }
 
   function giveLine(bytes) {
@@ -200,6 +209,7 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
 
   function setBusy(running) {
     busy = running;
+    if (!running && onWaiting) tellWaiting();
     for (const id of runButtons) $(id).disabled = running || !module;
     for (const id of ['answer', 'enter', 'end']) $(id).disabled = !running;
   }
@@ -394,19 +404,29 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
     }
     module = {factory: ZalvoRindel, wasm};
     setBusy(false);
-    // The runs are offered once they can run (laid out after the console,
-    // which comes first).
-    $('runs').hidden = false;
     say(window.isSecureContext ? 'Ready: choose a run.'
         : 'This page is not a secure context (open it on localhost or over HTTPS): ' +
           'the season cannot be kept.', !window.isSecureContext);
+    // ?plain opens the page on a plain card (a shortcut of the installed
+    // page); its first question comes before the rest of the page is laid
+    // out and before the service worker starts.
+    const opening = new URLSearchParams(location.search).has('plain') ? plainRun() : null;
+    if (opening) await firstQuestion();
+    $('runs').hidden = false;
     // Kept for good where the browser grants it, not cleared with the cache.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     if (navigator.serviceWorker && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch(() => {});
     }
-    // ?plain opens the page on a plain card (a shortcut of the installed page).
-    if (new URLSearchParams(location.search).has('plain')) plainRun();
+    await opening;
+  }
+
+  // Until the run waits for its first answer, or has ended.
+  function firstQuestion() {
+    return new Promise((resolve) => {
+      if (waiting || !busy) resolve();
+      else onWaiting = resolve;
+    });
   }
 
   setBusy(false);
