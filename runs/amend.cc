@@ -175,8 +175,10 @@ int RunAmend(const SeasonOptions& options, std::size_t number, StandardInput& in
          " the figures it has, so there is nothing to amend");
     return 1;
   }
-  return run.Record(amended->text + "\n", amended->after, "the amendment of " + card_n, "amendment",
-                    run.LateNote());
+  // A season without the declarations (of an earlier version) gets them
+  // once, before its next entry, as a card run writes them.
+  return run.Record(journal.missing_declarations() + amended->text + "\n", amended->after,
+                    "the amendment of " + card_n, "amendment", run.LateNote());
 }
 
 }  // namespace zr::runs
