@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "season/money.h"
+#include "season/seal.h"
 
 namespace zr::season {
 namespace {
@@ -323,6 +324,7 @@ void CardReversals::See(const Transaction& transaction, const CardTags& tags) {
   // comma) the rest of its line.
   const std::size_t start = static_cast<std::size_t>(named.data() - comment.data());
   std::string_view line = comment.substr(start, comment.find('\n', start) - start);
+  if (const std::optional<SealOf> seal = SealOfLine(line)) line = seal->rest;
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   for (const std::string_view text : {named, line}) {
     const std::size_t blank = text.find(' ');
@@ -550,7 +552,7 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
                         "  ; rounding:the balance of an earlier version, to whole cents");
     text += PostingText(kCash, ExactDollars(change), " = " + Dollars(after));
   }
-  return CardRecord{.text = std::move(text),
+  return CardRecord{.text = Sealed(text),
                     .after = after,
                     .house_gate = gate + merchandise - arena - advertising};
 }
@@ -590,7 +592,7 @@ CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,
   }
   const Decimal after = before - change;
   text += PostingText(kCash, CentsOrExact(-change), " = " + CentsOrExact(after));
-  return CardRecord{.text = std::move(text), .after = after};
+  return CardRecord{.text = Sealed(text), .after = after};
 }
 
 }  // namespace zr::season

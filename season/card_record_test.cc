@@ -103,11 +103,11 @@ TEST(CardReversals, NumbersAndTheReversalThatNamesThem) {
   const CardRecord reversal = ReversalTransaction(read[1], Decimal(), "2026-12-09");
   EXPECT_TRUE(
       reversal.text.starts_with("2026-12-09=2026-12-03 reversal of card A of 2026-12-03\n"
-                                "    ; reverses:4 (2026-12-03 card A)\n"))
+                                "    ; reverses:4 (2026-12-03 card A), crc:"))
       << reversal.text;
   EXPECT_TRUE(ReversalTransaction(read[0], Decimal(), "2026-12-09")
                   .text.starts_with("2026-12-09=2026-12-02 reversal of old of 2026-12-02\n"
-                                    "    ; reverses:2026-12-02 old\n"));
+                                    "    ; reverses:2026-12-02 old, crc:"));
   EXPECT_TRUE(ReversalTransaction(read[0], Decimal(), "2026-12-09=2026-12-05")
                   .text.starts_with("2026-12-09=2026-12-05 reversal of old of 2026-12-02\n"));
   EXPECT_TRUE(ReversalTransaction(read[0], Decimal(), "2026-12-02")

@@ -1,5 +1,7 @@
 #include "season/journal.h"
 
+#include "season/seal.h"
+
 namespace zr::season {
 
 bool JournalReader::PostCompleted() {
@@ -44,6 +46,40 @@ bool JournalReader::TooLong() {
                                " bytes): no journal holds one"});
 }
 
+void JournalReader::Opened(bool in_partial) {
+  entry_.clear();
+  if (in_partial) {
+    entry_ = partial_;
+    entry_ += '\n';
+  }
+  entry_line_ = lines_;
+  tracking_ = true;
+}
+
+bool JournalReader::TornWithin(std::string_view more) const {
+  if (!tracking_ || error_.line <= entry_line_ + 1) return false;
+  std::string window = entry_;
+  window.append(more);
+  const std::size_t header_end = window.find('\n');
+  if (header_end == std::string::npos) return false;
+  const std::size_t tags_end = window.find('\n', header_end + 1);
+  std::string_view tags =
+      std::string_view(window).substr(header_end + 1, tags_end - header_end - 1);
+  if (tags.ends_with('\r')) tags.remove_suffix(1);
+  return SealOfLine(tags).has_value();
+}
+
+bool JournalReader::FailTorn() {
+  std::string_view header = std::string_view(entry_).substr(0, entry_.find('\n'));
+  if (header.ends_with('\r')) header.remove_suffix(1);
+  Fail({entry_line_,
+        "the last entry, '" + std::string(header) +
+            "', is not whole: its lines are not those of the crc: tag the program wrote in it "
+            "(its run was stopped while it recorded it), so it is not read as an entry",
+        true});
+  return false;
+}
+
 [[gnu::always_inline]] inline bool JournalReader::TakeLine(std::string_view line, bool line_feed,
                                                            bool printable) {
   if (line.size() > kLongestLine) return TooLong();
@@ -65,6 +101,8 @@ bool JournalReader::Feed(std::string_view bytes) {
     seen_bytes_ = kByteOrderMark.size();
     return Feed(start);
   }
+  const char* const piece_end = bytes.data() + bytes.size();
+  const char* entry_from = bytes.data();  // where the open entry's bytes in this piece begin
   for (;;) {
     // The line's end, and whether all before it is printable ASCII, in one
     // pass (PrintableRun); a line with a tab, a carriage return or other
@@ -76,14 +114,34 @@ bool JournalReader::Feed(std::string_view bytes) {
     bool good;
     if (partial_.empty()) {
       good = TakeLine(bytes.substr(0, newline), true, printable);
+      if (parser_.opened_line() == lines_ && good) {
+        Opened(false);
+        entry_from = bytes.data();
+      }
     } else {
       if (partial_.size() + newline > kLongestLine) return TooLong();
       partial_.append(bytes.substr(0, newline));
       good = TakeLine(partial_);
+      if (parser_.opened_line() == lines_ && good) {
+        Opened(true);
+        entry_from = bytes.data() + newline + 1;
+      }
       partial_.clear();
     }
-    if (!good) return false;
+    if (!good) {
+      if (TornWithin(std::string_view(entry_from, bytes.data() + newline + 1))) return FailTorn();
+      return false;
+    }
     bytes.remove_prefix(newline + 1);
+  }
+  if (tracking_) {
+    if (entry_.size() + static_cast<std::size_t>(piece_end - entry_from) > kLongestEntry) {
+      tracking_ = false;
+      entry_.clear();
+    } else {
+      entry_.append(entry_from, piece_end);
+      tracking_ = parser_.in_transaction();
+    }
   }
   if (partial_.size() + bytes.size() > kLongestLine) return TooLong();
   partial_.append(bytes);
@@ -93,6 +151,11 @@ bool JournalReader::Feed(std::string_view bytes) {
 bool JournalReader::Finish() {
   if (seen_bytes_ < 3 && !partial_.empty()) {
     seen_bytes_ = 3;  // a text shorter than a byte-order mark
+  }
+  // The last entry, when the program sealed it, is read only whole.
+  if (!stopped_ && tracking_ && parser_.in_transaction() && parser_.opened_line() == entry_line_ &&
+      SealStateOf(entry_) == SealState::kBroken) {
+    return FailTorn();
   }
   if (!partial_.empty()) {
     unended_ = true;

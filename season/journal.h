@@ -22,6 +22,9 @@ namespace zr::season {
 // The longest line a journal may hold (1 MiB): a longer one is refused
 // naming it, so that memory stays bounded whatever the file.
 inline constexpr std::size_t kLongestLine = 1 << 20;
+// The longest entry whose bytes are kept to be checked against its seal:
+// a card with the longest name is well within it.
+inline constexpr std::size_t kLongestEntry = 16 << 20;
 
 // A whole journal read from its bytes, a piece at a time: the lines split
 // (the last one may lack its line feed, none may be longer than
@@ -61,6 +64,9 @@ class JournalReader {
   const std::string& last_date() const { return parser_.last_date(); }
   // Whether the text read so far ends with a line feed (or is empty).
   bool ends_with_line_feed() const { return partial_.empty() && !unended_; }
+  // When error().torn: the bytes of the torn entry, from its header to the
+  // end of the text (cash() is the balance before it).
+  const std::string& torn_entry() const { return entry_; }
 
  private:
   bool TakeLine(std::string_view line, bool line_feed = true, bool printable = false);
@@ -71,6 +77,17 @@ class JournalReader {
   bool Fail(JournalError error);
   // A line longer than any journal's is refused before it is held whole.
   bool TooLong();
+  // Notes that the line just taken opened a transaction (`in_partial`: it
+  // came in pieces, held in partial_): its bytes are kept while it is open,
+  // so that the last one can be checked against its seal (seal.h) before
+  // it is read as an entry.
+  void Opened(bool in_partial);
+  // Stops the reading at the last entry, torn: the program wrote it sealed
+  // and it is not whole by its seal.
+  bool FailTorn();
+  // A line that cannot be read within an entry the program sealed, after
+  // its tag line, is its tear (`more`: its bytes not yet kept).
+  bool TornWithin(std::string_view more) const;
 
   Each each_;
   std::size_t batch_;
@@ -84,6 +101,11 @@ class JournalReader {
   std::size_t lines_ = 0;  // the lines taken so far
   std::size_t seen_bytes_ = 0;
   bool unended_ = false;
+  // The bytes of the open transaction from its header on, while it is open
+  // (at most kLongestEntry), and the line of its header.
+  std::string entry_;
+  std::size_t entry_line_ = 0;
+  bool tracking_ = false;
 };
 
 // What a journal text says of the promotion's money.

@@ -698,7 +698,7 @@ CardFigures WorkedHouseShow() {
 constexpr char kHouseShowTags[] =
     "    ; type:house, matches:5, five:1, four:1, three:1, two:1, one:1, bad:0, dud:0, "
     "gimmick:1, title:1, worldmatch:0, change:0, arenasize:4, advertising:1, "
-    "attendance:1183\n";
+    "attendance:1183";
 
 // The worked house show, recorded after 5000: each figure to the cent (the
 // float 709.8 is 709.79998779296875, so $709.80), and the change their sum:
@@ -709,6 +709,7 @@ TEST(Journal, CardTransactionIsInCents) {
   const std::optional<CardRecord> record = CardTransaction(card, five_thousand, "2026-12-22");
   ASSERT_TRUE(record);
   EXPECT_EQ(record->text, std::string("2026-12-22 house show\n") + kHouseShowTags +
+                              ", crc:c4d7e21a\n" +
                               "    income:gate                   $-2957.50\n"
                               "    income:merchandise            $-709.80\n"
                               "    expenses:arena                $5000.00\n"
@@ -796,7 +797,7 @@ TEST(Journal, AnEarlierVersionsBalanceIsBroughtToCentsOnce) {
       CardTransaction(card, *Decimal::Parse("3567.300048828125"), "2026-12-23");
   ASSERT_TRUE(record);
   EXPECT_EQ(record->text,
-            std::string("2026-12-23 house show\n") + kHouseShowTags +
+            std::string("2026-12-23 house show\n") + kHouseShowTags + ", crc:6c53c3ab\n" +
                 "    income:gate                   $-2957.50\n"
                 "    income:merchandise            $-709.80\n"
                 "    expenses:arena                $5000.00\n"

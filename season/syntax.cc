@@ -923,6 +923,7 @@ void JournalParser::Open(std::string_view date, std::string_view date2,
   }
   Transaction& open = *open_;
   open.line = line_;
+  opened_line_ = line_;
   Assign(open.date, date);
   Assign(open.date2, date2);
   Assign(open.description, description);

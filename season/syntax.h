@@ -78,6 +78,9 @@ struct Transaction {
 struct JournalError {
   std::size_t line = 0;  // counted within the text read
   std::string message;
+  // The journal's last entry is one the program wrote (sealed, seal.h) and
+  // is not whole: a run was stopped while it recorded it.
+  bool torn = false;
 };
 
 // Where in the journal at `path` an error stands, and what it is, as the
@@ -107,6 +110,10 @@ class JournalParser {
   const JournalError& error() const { return error_; }
   // The latest date of a transaction read so far, empty if none.
   const std::string& last_date() const { return last_date_; }
+  // The line of the header of the transaction opened last (0 before any),
+  // and whether it is still open (its postings may go on).
+  std::size_t opened_line() const { return opened_line_; }
+  bool in_transaction() const { return block_ == Block::kTransaction; }
   // Whether an account directive declared `account`, and a commodity
   // directive $, so far (for hledger's strict check).
   bool Declared(const std::string& account) const { return declared_.contains(account); }
@@ -152,6 +159,7 @@ class JournalParser {
   bool Close();  // completes the open transaction
 
   std::size_t line_ = 0;
+  std::size_t opened_line_ = 0;
   Block block_ = Block::kNone;
   bool point_declared_ = false;  // a point is the decimal mark of $ from here on
   // Each transaction is read, posted and recycled in one place of its own,

@@ -475,7 +475,7 @@ TEST_F(Record, CardsAndReversalsByTheirTags) {
       RunPiped("", {.args = {"-j", journal_, "--undo", "--date", "2026-01-08"}});
   EXPECT_EQ(undo.status, 0) << undo.errors;
   EXPECT_NE(ReadFile(journal_).find("2026-01-08=2026-01-05 reversal of card B of 2026-01-05\n"
-                                    "    ; reverses:2026-01-05 card B\n"),
+                                    "    ; reverses:2026-01-05 card B, crc:"),
             std::string::npos)
       << ReadFile(journal_);
 }

@@ -1302,7 +1302,7 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
       << run.output;
   EXPECT_TRUE(
       ReadFile(journal_).ends_with("2026-01-05=2026-01-02 reversal of house show of 2026-01-02\n"
-                                   "    ; reverses:2026-01-02 house show\n"
+                                   "    ; reverses:2026-01-02 house show, crc:796a7c8c\n"
                                    "    income:gate                   $2957.50\n"
                                    "    income:merchandise            $709.80\n"
                                    "    expenses:arena                $-5000.00\n"
