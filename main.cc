@@ -60,6 +60,9 @@ constexpr char kHelp[] =
     "                        answers by number (piped: lines of an answer's number\n"
     "                        and its new answer), and record the differences as\n"
     "                        one adjusting entry\n"
+    "      --repair        with --journal: cut off a last entry torn by a stopped\n"
+    "                        run that no rollback record put right (only the start\n"
+    "                        of the entry the program wrote), and ask nothing\n"
     "      --report=FILE   with --journal: write the season as one HTML page with\n"
     "                        charts, to print or send (FILE is replaced whole; '-'\n"
     "                        for the standard output), and ask nothing\n"
@@ -138,6 +141,7 @@ int main(int argc, char** argv) {
     if (options.amend) {
       return zr::runs::RunAmend(season, std::stoul(*options.amend), in, out);
     }
+    if (options.repair) return zr::runs::RunRepair(season, in, out);
     if (options.title && !options.date && !options.name && !options.note) {
       return zr::runs::RunTitle(season, in, out);
     }

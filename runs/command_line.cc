@@ -27,6 +27,7 @@ constexpr Known kKnown[] = {
     {"date", 0, "a date, YYYY-MM-DD", nullptr, &Options::date},
     {"name", 0, "a TEXT", nullptr, &Options::name},
     {"undo", 0, "", &Options::undo, nullptr},
+    {"repair", 0, "", &Options::repair, nullptr},
     {"report", 0, "a FILE", nullptr, &Options::report},
     {"plan", 0, "", &Options::plan, nullptr},
     {"title", 0, "a TEXT", nullptr, &Options::title},
@@ -156,7 +157,8 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
 
   for (const auto& [given, name] :
        {std::pair{options.history, "--history"}, std::pair{options.check, "--check"},
-        std::pair{options.undo, "--undo"}, std::pair{options.date.has_value(), "--date"},
+        std::pair{options.undo, "--undo"}, std::pair{options.repair, "--repair"},
+        std::pair{options.date.has_value(), "--date"},
         std::pair{options.name.has_value(), "--name"},
         std::pair{options.report.has_value(), "--report"},
         std::pair{options.title.has_value(), "--title"},
@@ -193,6 +195,10 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
       (options.history || options.check || options.undo || options.date || options.name)) {
     return "option '--report' records nothing: it takes no '--history', '--check', '--undo', "
            "'--date' or '--name'";
+  }
+  if (options.repair && (options.history || options.check || options.undo || options.date ||
+                         options.name || options.report)) {
+    return "option '--repair' only repairs the journal: it takes no other season option";
   }
   if (options.undo && options.name) {
     return "option '--undo' takes no '--name': a reversal is named after its card";

@@ -18,6 +18,7 @@ struct Options {
   bool check = false;
   bool csv = false;  // the history as CSV
   bool undo = false;
+  bool repair = false;                // cut off a torn last entry no rollback record put right
   std::optional<std::string> date;    // the card's date
   std::optional<std::string> name;    // the card's description
   std::optional<std::string> report;  // the season report's file, "-" for the standard output

@@ -72,6 +72,12 @@ int RunAmend(const SeasonOptions& options, std::size_t number, StandardInput& in
 // terminal. 0 exactly when the reversal is in the journal.
 int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out);
 
+// Puts the journal right after a run stopped while it recorded: from its
+// rollback record when there is one, as every card run does, else cuts off
+// a torn last entry (season::JournalFile::CutTornEntry), saying what was
+// cut. 0 when the journal needs no more repair, 1 otherwise (told).
+int RunRepair(const SeasonOptions& options, StandardInput& in, StandardOutput& out);
+
 // The history of the season in `path` on the standard output, as wide as
 // COLUMNS or the terminal says. 0 when it was written, 1 otherwise.
 // With `csv`, the season's entries as CSV instead.

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "season/rollback.h"
+
 namespace zr::season {
 namespace {
 
@@ -14,6 +16,15 @@ constexpr std::size_t kPiece = 64 * 1024;
 std::string NotItsSize(const std::string& path, std::size_t held, std::size_t size) {
   return path + " holds " + std::to_string(held) + " bytes, not the " + std::to_string(size) +
          " its size says: it is no journal (a file of the system?) or changed while it was read";
+}
+
+std::string TornEntryAdvice(const std::string& path) {
+  return ". No rollback record that checks (" + RollbackPath(path) +
+         ") is there to put it right: the journal was moved, or reached by another name, since "
+         "that run. Nothing is recorded after it: zalvo-rindel --journal " +
+         path +
+         " --repair cuts it off if it is the start of the entry the program wrote, and the card "
+         "must then be entered again";
 }
 
 bool OpenToRead(const std::string& path, std::string_view nothing, ReadingFile& file,
@@ -79,6 +90,7 @@ Fed FeedJournal(const JournalBytes& bytes, JournalReader& reader, std::string& e
   if (!fault && reader.Finish()) return Fed::kWhole;
   if (reader.error().message.empty()) return Fed::kStopped;
   error = WhereInJournal(bytes.path, reader.error());
+  if (reader.error().torn) error += TornEntryAdvice(bytes.path);
   return Fed::kFailed;
 }
 

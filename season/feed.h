@@ -54,6 +54,10 @@ enum class Fed {
 //   a file "2026-01-01 x\n    assets:cash  $5\n    income:y\n" -> kWhole, reader.cash() 5
 Fed FeedJournal(const JournalBytes& bytes, JournalReader& reader, std::string& error);
 
+// What follows the error of a torn last entry (JournalError::torn) in the
+// journal at `path`: that no rollback record put it right, and how to.
+std::string TornEntryAdvice(const std::string& path);
+
 // The last `count` bytes of the file (all of it when shorter); false, with
 // the error, when they cannot be read.
 //   (a file "abcdef", 4) -> "cdef"

@@ -310,6 +310,59 @@ bool JournalFile::Check(std::string& error) {
   return true;
 }
 
+bool JournalFile::CutTornEntry(std::string& said, std::string& error) {
+  said.clear();
+  JournalReader reader;
+  const Fed fed = FeedJournal(Bytes(), reader, error);
+  if (fed == Fed::kWhole) {
+    said = path_ + " needs no repair: its last entry is whole";
+    return true;
+  }
+  if (!reader.error().torn) return false;
+  const std::string& torn = reader.torn_entry();
+  const std::size_t header_end = torn.find('\n');
+  const std::string_view header = std::string_view(torn).substr(0, header_end);
+  const std::size_t tags_end =
+      header_end == std::string::npos ? std::string::npos : torn.find('\n', header_end + 1);
+  const std::optional<CardRecord> rebuilt =
+      tags_end == std::string::npos
+          ? std::nullopt
+          : CardFromItsLines(
+                header, std::string_view(torn).substr(header_end + 1, tags_end - header_end - 1),
+                reader.cash());
+  const std::string where = path_ + ", line " + std::to_string(reader.error().line) +
+                            ": the last entry, '" + std::string(header) + "'";
+  if (!rebuilt) {
+    error = where +
+            ", is not whole by its crc: tag, and it is no card whose answers make it again (a "
+            "reversal is not made again here), so it is not cut: remove it by hand from that "
+            "line on";
+    return false;
+  }
+  if (!rebuilt->text.starts_with(torn) || torn.size() >= rebuilt->text.size()) {
+    error = where +
+            ", is not whole by its crc: tag, and its bytes are not the start of the entry its "
+            "date, name and answers make: it was changed by hand, so it is not cut. Put it "
+            "right by hand (or take its crc: tag off to keep it as it stands)";
+    return false;
+  }
+  const std::size_t from = size_ - torn.size();
+  if (const FileStatus cut = file_.CutTo(from); !cut.ok()) {
+    error = "cannot cut " + path_ + " back to the " + std::to_string(from) + " bytes before " +
+            where.substr(path_.size() + 2) + ": " + cut.reason + "; nothing was changed";
+    return false;
+  }
+  said = where + ", was torn (" + std::to_string(torn.size()) + " of its " +
+         std::to_string(rebuilt->text.size()) + " bytes were written): it was cut off, " + path_ +
+         " now ends at byte " + std::to_string(from) + ". Enter that card again";
+  size_ = from;
+  if (const FileStatus saved = file_.Sync(); !saved.ok()) {
+    error = "cannot save " + path_ + " once cut back: " + saved.reason;
+    return false;
+  }
+  return true;
+}
+
 std::optional<Transaction> JournalFile::LastUnreversedCard(std::string& error) const {
   const std::optional<std::size_t> standing = cards_.LastStanding();
   if (!standing) return std::nullopt;

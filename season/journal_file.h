@@ -44,6 +44,15 @@ class JournalFile {
   // repair failed.
   bool Recover(std::string& said, std::string& error);
 
+  // Cuts the journal's last entry off when it is torn (an entry the program
+  // sealed, not whole by its seal: journal.h) and no rollback record was
+  // there to put it right: only when its bytes are a strict prefix of the
+  // entry its own header and answers make again (CardFromItsLines); an
+  // entry edited by hand is never cut. `said` tells what was cut, or that
+  // nothing needed it. False, with `error`, when the journal is left as it
+  // is for another reason (`said` then tells what was done before).
+  bool CutTornEntry(std::string& said, std::string& error);
+
   // Reads the whole journal and checks every line of it, as the history
   // does; false, with the line named in the error, when any of it cannot be
   // read or does not hold.
