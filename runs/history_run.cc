@@ -39,9 +39,13 @@ int RunHistory(const std::string& path, bool csv) {
     if (stream != 2) Tell(why);
     return 1;
   }
-  // A run stopped while it recorded left a rollback record: said, never
-  // acted on here (only a card or --undo run, holding the lock, repairs).
-  if (const std::string pending = season::PendingRepair(path); !pending.empty()) Tell(pending);
+  // A run stopped while it recorded left a rollback record: never acted on
+  // here (only a card, --undo or --repair run, holding the lock, repairs),
+  // and no season is shown that may end in a torn entry.
+  if (const std::string pending = season::PendingRepair(path); !pending.empty()) {
+    Tell(season::NoSeasonShown(path, pending));
+    return 1;
+  }
   StandardOutput out;
   std::string error;
   if (csv ? season::WriteHistoryCsv(path, out, error)

@@ -69,9 +69,13 @@ int RunReport(const std::string& journal, const std::string& report, const std::
          "was written");
     return 1;
   }
-  // A run stopped while it recorded left a rollback record: said, never
-  // acted on here (only a card or --undo run, holding the lock, repairs).
-  if (const std::string pending = season::PendingRepair(journal); !pending.empty()) Tell(pending);
+  // A run stopped while it recorded left a rollback record: never acted on
+  // here (only a card, --undo or --repair run, holding the lock, repairs),
+  // and no season is shown that may end in a torn entry.
+  if (const std::string pending = season::PendingRepair(journal); !pending.empty()) {
+    Tell(season::NoSeasonShown(journal, pending) + "; no report was written");
+    return 1;
+  }
   season::ReportEntries entries;
   season::RecordedTitle recorded;
   std::string error;

@@ -185,9 +185,10 @@ int SeasonRun::Record(const std::string& text, const Decimal& after, const std::
   // back (SIGKILL, a power cut) the next run puts right from the record.
   HoldSignals();
   std::string error;
-  if (!journal_->Append(text, kind, error)) {
+  bool undecided = false;
+  if (!journal_->Append(text, kind, error, &undecided)) {
     Tell(error);
-    Tell(Nothing());
+    if (!undecided) Tell(Nothing());
     HeldWorkDone();
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/replace.h"
 #include "season/rollback.h"
 
 namespace zr::season {
@@ -70,6 +71,11 @@ class Target final : public AppendTarget {
     return {};
   }
   FileStatus RemoveRecord() override { return File::Remove(record_path_); }
+  FileStatus ReplaceRecord(std::string_view text) override {
+    std::string error;
+    if (!ReplaceWhole(record_path_, text, {}, error)) return {Code::kFailed, error};
+    return {};
+  }
 
  private:
   const File& journal_;
@@ -116,6 +122,7 @@ class ReadOnlyTarget final : public AppendTarget {
     }
   }
   FileStatus RemoveRecord() override { return Refused(); }
+  FileStatus ReplaceRecord(std::string_view) override { return Refused(); }
 
  private:
   static FileStatus Refused() { return {Code::kFailed, "the journal is only read"}; }
@@ -461,7 +468,8 @@ std::string JournalFile::Changed() const {
   return {};
 }
 
-bool JournalFile::Append(std::string_view text, const std::string& what, std::string& error) {
+bool JournalFile::Append(std::string_view text, const std::string& what, std::string& error,
+                         bool* undecided) {
   if (std::string changed = Changed(); !changed.empty()) {
     error = changed + "; the " + what +
             " was not recorded, so that it is worked out from the balance the journal holds. "
@@ -479,7 +487,7 @@ bool JournalFile::Append(std::string_view text, const std::string& what, std::st
   Target target(file_, folder_, names.record);
   return AppendWithRecord(
       target, RollbackRecord{.size = size_, .id = id_, .digest = digest_, .bytes = bytes}, names,
-      error);
+      error, undecided);
 }
 
 bool JournalFile::AppendNew(std::string_view text, std::string& error) {
@@ -588,6 +596,17 @@ std::string PendingRepair(const std::string& path) {
       Recover(target, id, AppendNames{.journal = path, .record = record, .what = "entry"},
               /*repair=*/false);
   return recovery.message;
+}
+
+}  // namespace zr::season
+
+namespace zr::season {
+
+std::string NoSeasonShown(const std::string& path, const std::string& pending) {
+  return pending +
+         ". The season is not shown until then, so that no torn entry is (zalvo-rindel "
+         "--journal " +
+         path + " --check says whether that entry is in the journal)";
 }
 
 }  // namespace zr::season

@@ -103,8 +103,10 @@ class JournalFile {
   // path no longer names the file that was read or the file no longer holds
   // the bytes that were read (another program saved, moved, removed, added
   // to or rewrote it). `what` is "card" or "reversal". False, with the
-  // reason and what the journal holds, when the entry is not in it.
-  bool Append(std::string_view text, const std::string& what, std::string& error);
+  // reason and what the journal holds, when the entry is not in it, or
+  // (`undecided` set) when that is not known until the next run repairs it.
+  bool Append(std::string_view text, const std::string& what, std::string& error,
+              bool* undecided = nullptr);
 
   // The file's bytes, for the feed (none while there is no file).
   JournalBytes Bytes() const;
@@ -151,6 +153,9 @@ std::pair<int, std::string> StreamThatIsTheJournal(const std::string& path);
 // means and what the next card or --undo run will do of it; empty when
 // there is none.
 std::string PendingRepair(const std::string& path);
+// What a run that shows the season (the history, its CSV, the report) says
+// while the repair `pending` (PendingRepair) stands, showing nothing.
+std::string NoSeasonShown(const std::string& path, const std::string& pending);
 
 }  // namespace zr::season
 

@@ -130,6 +130,7 @@ std::string RollbackPath(const std::string& journal_path) { return journal_path 
 
 std::string RecordText(const RollbackRecord& record) {
   std::string text = kMagic;
+  if (record.void_) text += "void\n";
   text += "size " + std::to_string(record.size) + "\n";
   text += "volume " + std::to_string(record.id.volume) + "\n";
   text += "index " + std::to_string(record.id.index) + "\n";
@@ -147,6 +148,10 @@ std::optional<RollbackRecord> ReadRecordText(std::string_view text) {
   if (!text.starts_with(kMagic)) return std::nullopt;
   text.remove_prefix(std::strlen(kMagic));
   RollbackRecord record;
+  if (text.starts_with("void\n")) {
+    record.void_ = true;
+    text.remove_prefix(5);
+  }
   std::uint64_t size = 0, length = 0;
   if (!Field(text, "size", size) || !Field(text, "volume", record.id.volume) ||
       !Field(text, "index", record.id.index) || !Field(text, "digest", record.digest, 16) ||
@@ -169,7 +174,8 @@ std::optional<RollbackRecord> ReadRecordText(std::string_view text) {
 }
 
 bool AppendWithRecord(AppendTarget& target, const RollbackRecord& record, const AppendNames& names,
-                      std::string& error) {
+                      std::string& error, bool* undecided) {
+  if (undecided != nullptr) *undecided = false;
   if (const FileStatus made = target.WriteRecord(RecordText(record)); !made.ok()) {
     error = "could not write the rollback record " + names.record + ": " + made.reason +
             "; nothing was written to " + names.journal;
@@ -177,6 +183,32 @@ bool AppendWithRecord(AppendTarget& target, const RollbackRecord& record, const 
     return false;
   }
   std::size_t done = 0;
+  // The record marked void (rule 3), when the journal could not be left as
+  // it was for sure: the next run then cuts back whatever it finds. `cut`:
+  // the journal was cut back, though not saved, so that the next run finds
+  // it so even when the mark cannot be made.
+  const auto left_void = [&](const std::string& why, bool cut) {
+    RollbackRecord abandoned = record;
+    abandoned.void_ = true;
+    if (const FileStatus marked = target.ReplaceRecord(RecordText(abandoned)); !marked.ok()) {
+      if (cut) {
+        error += "; " + why + "; the next card, --undo or --repair run on " + names.journal +
+                 " finds it so";
+        return false;
+      }
+      error += "; " + why + ", nor could " + names.record + " be marked so (" + marked.reason +
+               "): whether the " + names.what +
+               " is recorded is not known until the next card, --undo or --repair run on " +
+               names.journal + " has put it right from " + names.record +
+               " (zalvo-rindel --journal " + names.journal + " --check says which)";
+      if (undecided != nullptr) *undecided = true;
+      return false;
+    }
+    error += "; " + why + ": " + names.record +
+             " says so, and the next card, --undo or --repair run on " + names.journal +
+             " removes what was written of it";
+    return false;
+  };
   // A failed step: the journal cut back to its old size and saved.
   const auto fail = [&](const std::string& what, const std::string& reason) {
     error = what + " " + names.journal + ": " + reason;
@@ -191,16 +223,16 @@ bool AppendWithRecord(AppendTarget& target, const RollbackRecord& record, const 
       }
     }
     if (const FileStatus cut = target.CutTo(record.size); !cut.ok()) {
-      error += "; and it could not be cut back (" + cut.reason +
-               "): the next card or --undo run on " + names.journal +
-               " removes what was written of it if that is part of it, or keeps " +
-               "it if it is whole, from " + names.record;
-      return false;
+      return left_void("it is not recorded, but what was written of it could not be cut back (" +
+                           cut.reason + ")",
+                       false);
     }
     if (const FileStatus saved = target.Sync(); !saved.ok()) {
-      error += "; it was cut back to what it was, but that could not be saved to disk (" +
-               saved.reason + ")";
-      return false;
+      return left_void(
+          "it is not recorded; it was cut back to what it was, but that could not "
+          "be saved to disk (" +
+              saved.reason + ")",
+          true);
     }
     target.RemoveRecord();
     error += "; the journal is as it was";
@@ -231,7 +263,7 @@ Recovery Recover(AppendTarget& target, const FileId& id, const AppendNames& name
   const std::string pending =
       names.journal + " has a repair pending (" + names.record +
       ", left by a card or --undo run that was stopped while it recorded, or one recording "
-      "now): the next card or --undo run ";
+      "now): the next card, --undo or --repair run ";
   const auto done = [&](Recovery::Kind kind, const std::string& repaired,
                         const std::string& would) -> Recovery {
     if (!repair) return {kind, pending + would};
@@ -243,11 +275,17 @@ Recovery Recover(AppendTarget& target, const FileId& id, const AppendNames& name
   };
   const std::optional<RollbackRecord> record = ReadRecordText(text);
   if (!record) {
-    return done(Recovery::Kind::kNotWritten,
-                "the last run on " + names.journal +
-                    " was stopped before it wrote its entry: it is not in the journal, and "
-                    "must be entered again",
-                "removes it (torn: the entry it was for was never written)");
+    // Rule 1: torn before its append began, or damaged since; it tells
+    // nothing, and the journal's own checks (rule 5) tell the rest.
+    return done(Recovery::Kind::kDamaged,
+                names.record +
+                    " does not check (cut short, or changed since it was written), so "
+                    "it says nothing of " +
+                    names.journal +
+                    ": it was removed, and the journal is read by its own checks, which never "
+                    "take a torn last entry of the program's as an entry",
+                "removes it: it does not check (cut short, or changed since it was written), "
+                "so it says nothing of the journal, which is read by its own checks");
   }
   const std::string card = CardLine(record->bytes);
   const auto mismatch = [&](const std::string& why) -> Recovery {
@@ -272,11 +310,12 @@ Recovery Recover(AppendTarget& target, const FileId& id, const AppendNames& name
   }
   if (*digest != record->digest) return mismatch("what came before it was edited since");
   if (size == record->size) {
-    return done(Recovery::Kind::kNotWritten,
-                "the last entry on " + names.journal + ", " + card +
-                    ", is not in the journal: the run that recorded it was stopped, or failed, "
-                    "before it was written. Enter it again if it is to be recorded",
-                "removes it (" + card + " was not written)");
+    return done(
+        Recovery::Kind::kNotWritten,
+        "the last entry on " + names.journal + ", " + card +
+            ", is not in the journal: the run that recorded it was stopped, or failed, "
+            "before it was written. Enter it again if it is to be recorded",
+        "removes it: the last run's entry " + card + " is not in the journal (enter it again)");
   }
   // What follows the old end, compared with the bytes that were appended:
   // each the same, or a zero where a power cut left a grown file unwritten.
@@ -299,16 +338,23 @@ Recovery Recover(AppendTarget& target, const FileId& id, const AppendNames& name
       if (tail[at] != '\0') part = false;
     }
   }
-  if (whole) {
+  if (whole && !record->void_) {
     return done(Recovery::Kind::kKept,
                 "the last entry, " + card + ", was recorded whole in " + names.journal +
                     " before its run was stopped: it is in the journal (do not enter it again)",
-                "keeps " + card + ", which is whole");
+                "keeps it: the last run's entry " + card +
+                    " is in the journal, whole (do not enter it again)");
   }
   if (!part || size > record->size + length) {
     return mismatch("the bytes after it are not those of that entry: it was edited since");
   }
-  if (!repair) return {Recovery::Kind::kCutBack, pending + "removes " + card + ", cut short"};
+  if (!repair) {
+    return {Recovery::Kind::kCutBack,
+            pending + "removes what was written of it: the last run's entry " + card +
+                " is not in the journal (" +
+                (record->void_ ? "that run said it was not recorded" : "it was cut short") +
+                "; enter it again)"};
+  }
   if (const FileStatus cut = target.CutTo(record->size); !cut.ok()) {
     return {Recovery::Kind::kFailed, "cannot cut " + names.journal + " back to the " +
                                          std::to_string(record->size) + " bytes it held before " +
@@ -319,9 +365,13 @@ Recovery Recover(AppendTarget& target, const FileId& id, const AppendNames& name
             "cannot save " + names.journal + " once cut back: " + saved.reason};
   }
   return done(Recovery::Kind::kCutBack,
-              "the last entry, " + card + ", was cut short in " + names.journal +
-                  " when its run was stopped: the part written was removed, and it must be "
-                  "entered again",
+              record->void_
+                  ? "the last entry, " + card + ", was not recorded in " + names.journal +
+                        ", as its run said: what it wrote of it was removed, and it must be "
+                        "entered again"
+                  : "the last entry, " + card + ", was cut short in " + names.journal +
+                        " when its run was stopped: the part written was removed, and it must "
+                        "be entered again",
               "");
 }
 

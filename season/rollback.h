@@ -1,11 +1,33 @@
 // How a card reaches the journal whole or not at all, whatever stops the
-// run or the machine: the rollback record. Before the append, a record
-// beside the journal holds the journal's size, identity and digest, and the
-// bytes about to be appended; it is synced with its folder, the bytes are
-// appended and synced, and the record is removed. A run that finds a record
-// (the last one was killed, or the power went) puts the journal right from
-// it before anything else. Written against the files' steps (AppendTarget),
-// so that a fake file can cut the append at every byte.
+// run or the machine: the rollback record. Written against the files' steps
+// (AppendTarget), so that a fake file can cut the append at every byte.
+//
+// The rules of the append and of its recovery, which every step keeps:
+//
+//  1. The record (the journal's size, identity and digest before the
+//     append, the bytes to append, a checksum of all of it) is written whole
+//     and synced with its folder before the first byte is appended. A record
+//     that does not check was therefore torn before the append began, or was
+//     damaged since: either way it says nothing of the journal, which is then
+//     read by its own checks (rule 5).
+//  2. The bytes are appended at the old size and synced; only then is the
+//     record removed and the entry said to be recorded (status 0).
+//  3. A run that says its entry was not recorded leaves the journal so: cut
+//     back to its old size and synced, then the record removed; when the cut
+//     or its sync fails, the record is first replaced by one marked void,
+//     which the next run acts on by cutting back whatever it finds. When even
+//     that fails, the run says that whether the entry is recorded is not
+//     known until the next run has put it right.
+//  4. A run that finds a record that checks, for the journal it has open and
+//     whose old bytes still match its digest, finishes what rule 2 or 3
+//     began: the bytes whole (and the record not void) are kept; a part of
+//     them, or the zeros a power cut leaves in a grown file, is cut back. A
+//     journal that does not match is left alone with its record.
+//  5. Every entry the program appends carries a seal of its own lines
+//     (seal.h): a last entry that is not whole by it is never read as an
+//     entry, whether or not a record is found, so no run builds on it.
+//  6. Runs that only read never act on a record: they say what the next run
+//     will do, and show no season while it stands.
 #ifndef ZR_SEASON_ROLLBACK_H_
 #define ZR_SEASON_ROLLBACK_H_
 
@@ -48,6 +70,9 @@ struct RollbackRecord {
   FileId id;                 // the journal's identity
   std::uint64_t digest = 0;  // the Digest of its `size` bytes
   std::string bytes;         // the bytes appended after them
+  // The run that wrote the bytes said they were not recorded (rule 3): the
+  // next run cuts them back, whole or not.
+  bool void_ = false;
 };
 
 // The record as it is written, ending with a checksum of all before it.
@@ -73,6 +98,9 @@ class AppendTarget {
   virtual FileStatus WriteRecord(std::string_view text) = 0;
   virtual FileStatus ReadRecord(std::string& text) = 0;
   virtual FileStatus RemoveRecord() = 0;
+  // Replaces the record whole with `text` (a new file renamed over it, and
+  // synced with its folder).
+  virtual FileStatus ReplaceRecord(std::string_view text) = 0;
 };
 
 // How the files are named in what is said.
@@ -86,16 +114,19 @@ struct AppendNames {
 // retrying short writes, and syncs it. If a step fails, the journal is cut
 // back to its old size and synced (the record stays when that fails, for the
 // next run to finish the cut). True when the bytes are in the journal;
-// false with `error` saying what failed and what the journal holds now.
+// false with `error` saying what failed and what the journal holds now;
+// `undecided`, when given, is set when that is not known (rule 3's last
+// case) and left false otherwise.
 bool AppendWithRecord(AppendTarget& target, const RollbackRecord& record, const AppendNames& names,
-                      std::string& error);
+                      std::string& error, bool* undecided = nullptr);
 
 // What a record found before a run's work says and, once repaired, what was
 // done.
 struct Recovery {
   enum class Kind {
     kNone,        // no record: nothing to do
-    kNotWritten,  // the record is torn, or the journal was never appended to
+    kNotWritten,  // the journal was never appended to
+    kDamaged,     // the record does not check: it says nothing of the journal
     kKept,        // the journal holds the bytes whole (and maybe more after)
     kCutBack,     // the journal held part of them: cut back to its old size
     kMismatch,    // the journal is not the one the record was made for, or was

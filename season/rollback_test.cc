@@ -54,6 +54,11 @@ class FakeFiles final : public AppendTarget {
     record = std::string(text);
     return {};
   }
+  FileStatus ReplaceRecord(std::string_view text) override {
+    if (replace_fails) return Failure();
+    record = std::string(text);
+    return {};
+  }
   FileStatus ReadRecord(std::string& text) override {
     if (!record) return {FileStatus::Code::kMissing, "No such file or directory"};
     text = *record;
@@ -70,7 +75,8 @@ class FakeFiles final : public AppendTarget {
   std::optional<std::string> record;
   std::optional<std::size_t> stop_after;  // bytes of the append before the stop
   std::size_t appended = 0;
-  bool write_fails = false, sync_fails = false, cut_fails = false, record_fails = false;
+  bool write_fails = false, sync_fails = false, cut_fails = false, record_fails = false,
+       replace_fails = false;
 
  private:
   static FileStatus Failure() { return {FileStatus::Code::kFailed, "Input/output error"}; }
@@ -199,7 +205,8 @@ TEST(Recover, ZerosOfAPowerCutAndATornRecord) {
     FakeFiles files(kSeason);
     files.record = text.substr(0, cut);
     const Recovery recovery = Recover(files, kId, kNames, true);
-    EXPECT_EQ(recovery.kind, Kind::kNotWritten) << cut;
+    EXPECT_EQ(recovery.kind, Kind::kDamaged) << cut;
+    EXPECT_EQ(recovery.message.find("not in the journal"), std::string::npos) << recovery.message;
     EXPECT_EQ(files.journal, kSeason);
     EXPECT_FALSE(files.record);
   }
@@ -251,44 +258,63 @@ TEST(AppendWithRecord, EachFailedStepCutsBackAndSaysWhatItHolds) {
     const char* name;
     void (*fault)(FakeFiles&);
     bool record_left;
+    bool undecided;  // the run cannot say whether the card is recorded
     const char* error;
   };
   const Case kCases[] = {
-      {"the record cannot be written", [](FakeFiles& f) { f.record_fails = true; }, false,
+      {"the record cannot be written", [](FakeFiles& f) { f.record_fails = true; }, false, false,
        "could not write the rollback record s.journal.zr-rollback: Input/output error; nothing "
        "was written to s.journal"},
-      {"no byte can be written", [](FakeFiles& f) { f.write_fails = true; }, false,
+      {"no byte can be written", [](FakeFiles& f) { f.write_fails = true; }, false, false,
        "could not write the card to s.journal: Input/output error; nothing of the card was "
        "written: the journal is as it was"},
-      {"the sync fails", [](FakeFiles& f) { f.sync_fails = true; }, true,
-       "could not save the card in s.journal: Input/output error; it was cut back to what it "
-       "was, but that could not be saved to disk (Input/output error)"},
+      {"the sync fails", [](FakeFiles& f) { f.sync_fails = true; }, true, false,
+       "could not save the card in s.journal: Input/output error; it is not recorded; it was cut "
+       "back to what it was, but that could not be saved to disk (Input/output error): "
+       "s.journal.zr-rollback says so, and the next card, --undo or --repair run on s.journal "
+       "removes what was written of it"},
       {"the sync and the cut fail",
        [](FakeFiles& f) {
          f.sync_fails = true;
          f.cut_fails = true;
        },
-       true,
-       "could not save the card in s.journal: Input/output error; and it could not be cut back "
-       "(Input/output error): the next card or --undo run on s.journal removes what was written "
-       "of it if that is part of it, or keeps it if it is whole, from s.journal.zr-rollback"},
+       true, false,
+       "could not save the card in s.journal: Input/output error; it is not recorded, but what "
+       "was written of it could not be cut back (Input/output error): s.journal.zr-rollback says "
+       "so, and the next card, --undo or --repair run on s.journal removes what was written of "
+       "it"},
+      {"the sync, the cut and the record's mark fail",
+       [](FakeFiles& f) {
+         f.sync_fails = true;
+         f.cut_fails = true;
+         f.replace_fails = true;
+       },
+       true, true,
+       "could not save the card in s.journal: Input/output error; it is not recorded, but what "
+       "was written of it could not be cut back (Input/output error), nor could "
+       "s.journal.zr-rollback be marked so (Input/output error): whether the card is recorded is "
+       "not known until the next card, --undo or --repair run on s.journal has put it right from "
+       "s.journal.zr-rollback (zalvo-rindel --journal s.journal --check says which)"},
   };
   for (const Case& c : kCases) {
     FakeFiles files(kSeason);
     c.fault(files);
     std::string error;
-    EXPECT_FALSE(AppendWithRecord(files, RecordFor(kSeason, kCard), kNames, error)) << c.name;
+    bool undecided = !c.undecided;
+    EXPECT_FALSE(AppendWithRecord(files, RecordFor(kSeason, kCard), kNames, error, &undecided))
+        << c.name;
     EXPECT_EQ(error, c.error) << c.name;
+    EXPECT_EQ(undecided, c.undecided) << c.name;
     EXPECT_EQ(files.record.has_value(), c.record_left) << c.name;
     if (!files.cut_fails) {
       EXPECT_EQ(files.journal, kSeason) << c.name;
     }
-    // The next run, its disk mended, leaves the journal as it was before,
-    // or keeps the card that could be neither saved nor cut back, whole.
-    const bool whole = files.cut_fails;
+    // The next run, its disk mended, leaves the journal as the run said:
+    // as it was before, the card not recorded; only a run that could not
+    // say so leaves the card whole, kept.
     files.sync_fails = files.cut_fails = files.write_fails = files.record_fails = false;
     Recover(files, kId, kNames, true);
-    EXPECT_EQ(files.journal, whole ? kSeason + kCard : kSeason) << c.name;
+    EXPECT_EQ(files.journal, c.undecided ? kSeason + kCard : kSeason) << c.name;
     EXPECT_FALSE(files.record) << c.name;
   }
 }
@@ -314,6 +340,7 @@ TEST(AppendWithRecord, AWriteThatFailsPartWayIsCutBack) {
     FileStatus WriteRecord(std::string_view t) override { return files_.WriteRecord(t); }
     FileStatus ReadRecord(std::string& t) override { return files_.ReadRecord(t); }
     FileStatus RemoveRecord() override { return files_.RemoveRecord(); }
+    FileStatus ReplaceRecord(std::string_view t) override { return files_.ReplaceRecord(t); }
 
    private:
     FakeFiles& files_;

@@ -239,8 +239,11 @@ TEST_F(Season, ADiskThatWillNotSync) {
   const ProcessResult run = Card(kHouseShowAfterTotal, UnderStrace("error=EIO:when=3+"));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "zalvo-rindel: could not save the card in " + journal_ +
-                            ": Input/output error; it was cut back to what it was, but that "
-                            "could not be saved to disk (Input/output error)\n"
+                            ": Input/output error; it is not recorded; it was cut back to what "
+                            "it was, but that could not be saved to disk (Input/output error); "
+                            "the next card, --undo or --repair run on " +
+                            journal_ +
+                            " finds it so\n"
                             "zalvo-rindel: nothing was recorded in " +
                             journal_ + "\n");
   EXPECT_EQ(ReadFile(journal_), kSmallSeason);

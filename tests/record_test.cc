@@ -94,9 +94,12 @@ TEST_F(Record, AKilledWriteIsPutRightByTheNextRun) {
   EXPECT_TRUE(history.errors.starts_with("zalvo-rindel: " + journal_ + " has a repair pending (" +
                                          RecordPath()))
       << history.errors;
-  EXPECT_NE(history.errors.find("keeps '" + Today() + " house show', which is whole"),
+  EXPECT_NE(history.errors.find("keeps it: the last run's entry '" + Today() +
+                                " house show' is in the journal, whole"),
             std::string::npos)
       << history.errors;
+  EXPECT_EQ(history.status, 1);
+  EXPECT_EQ(history.output, "");
   EXPECT_TRUE(fs::exists(RecordPath()));
 
   const ProcessResult next = Card(kHouseShowAfterTotal);
@@ -214,7 +217,7 @@ TEST_F(Record, ASigkillStormLeavesNoTornCard) {
       ++cut;
       EXPECT_NE(before_repair, std::string(kSmallSeason)) << i;
     } else if (next.errors.find("is not in the journal") != std::string::npos ||
-               next.errors.find("was stopped before it wrote") != std::string::npos) {
+               next.errors.find("zr-rollback does not check") != std::string::npos) {
       ++not_written;
     } else {
       EXPECT_EQ(next.errors, "") << i;

@@ -1000,15 +1000,18 @@ def safe_write_checks(binary, folder):
     check(not left, "no file of the program's own left behind: %s" % left)
 
     # A rollback record left by a stopped run is said, and left for the next
-    # card or --undo run to act on.
+    # card, --undo or --repair run to act on; no report is written meanwhile,
+    # so that no torn card is shown.
     record = journal + ".zr-rollback"
     with open(record, "wb") as f:
         f.write(b"torn")
-    result = run([binary, "--journal", journal, "--report=" + target], check_status=False)
+    fresh = os.path.join(here, "while-pending.html")
+    result = run([binary, "--journal", journal, "--report=" + fresh], check_status=False)
     with open(journal, "rb") as f, open(record, "rb") as r:
-        check(result.returncode == 0 and b"repair pending" in result.stderr and
+        check(result.returncode == 1 and b"repair pending" in result.stderr and
+              b"--check" in result.stderr and not os.path.exists(fresh) and
               f.read() == journal_bytes and r.read() == b"torn",
-              "a pending repair is said, never made: %r" % result.stderr)
+              "a pending repair is said, never made, and no report written: %r" % result.stderr)
     os.remove(record)
 
     result = run([binary, "--journal", os.path.join(here, "none.journal"), "--report=-"],
