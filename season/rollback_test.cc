@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "season/journal.h"
+#include "season/seal.h"
+
 namespace zr::season {
 namespace {
 
@@ -209,6 +212,46 @@ TEST(Recover, ZerosOfAPowerCutAndATornRecord) {
     EXPECT_EQ(recovery.message.find("not in the journal"), std::string::npos) << recovery.message;
     EXPECT_EQ(files.journal, kSeason);
     EXPECT_FALSE(files.record);
+  }
+}
+
+// A record cut short at every byte, or with a byte changed, says nothing
+// of the journal beside it: it is removed, the journal is left as it is and
+// the message claims nothing of the card; the journal's own checks then
+// read a whole card, a card of an earlier version (no seal) and refuse a
+// torn one.
+TEST(Recover, ADamagedRecordSaysNothingOfTheJournal) {
+  const std::string sealed = "\n" + Sealed(kCard.substr(1));
+  const struct {
+    const char* name;
+    std::string journal;
+    bool reads;
+  } kJournals[] = {
+      {"whole", kSeason + sealed, true},
+      {"torn", kSeason + sealed.substr(0, sealed.size() - 9), false},
+      {"earlier version", kSeason + kCard, true},
+  };
+  const std::string text = RecordText(RecordFor(kSeason, sealed));
+  std::vector<std::string> damaged;
+  for (std::size_t cut = 0; cut < text.size(); ++cut) damaged.push_back(text.substr(0, cut));
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    damaged.push_back(text);
+    damaged.back()[at] = static_cast<char>(damaged.back()[at] ^ 1);
+  }
+  for (const auto& [name, journal, reads] : kJournals) {
+    for (const std::string& record : damaged) {
+      FakeFiles files(journal);
+      files.record = record;
+      const Recovery recovery = Recover(files, kId, kNames, true);
+      EXPECT_EQ(recovery.kind, Kind::kDamaged) << name << record;
+      EXPECT_EQ(recovery.message.find("not in the journal"), std::string::npos) << name;
+      EXPECT_EQ(recovery.message.find("recorded"), std::string::npos) << name;
+      EXPECT_EQ(files.journal, journal) << name;
+      EXPECT_FALSE(files.record) << name;
+    }
+    const JournalReading reading = ReadJournal(journal);
+    EXPECT_EQ(reading.good, reads) << name << reading.error.message;
+    EXPECT_EQ(reading.error.torn, !reads) << name;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -317,6 +318,116 @@ TEST_F(Season, FilesThatAreNoJournal) {
     EXPECT_NE(run.errors.find(comm + " holds 13 bytes, not the 0 its size says"), std::string::npos)
         << run.errors;
   }
+}
+
+// A card torn at every byte of its entry, read with no rollback record (it
+// stands beside another name: the journal was reached through a symbolic or
+// a hard link, or moved): no run reads the torn entry as an entry or
+// records after it, the refusal names the line and both files, and
+// --repair cuts off exactly the torn entry, when the tag line that holds
+// its answers is whole; a tear before that leaves no posting, refused.
+TEST_F(Season, ATornCardWithoutItsRecordIsNeverBuiltOn) {
+  ASSERT_EQ(Card(kHouseShow).status, 0);
+  const std::string before = ReadFile(journal_);  // a new season, its first card
+  ASSERT_EQ(Card(kHouseShowAfterTotal).status, 0);
+  const std::string full = ReadFile(journal_);
+  ASSERT_TRUE(full.starts_with(before));
+  const std::string line =
+      ", line " + std::to_string(std::count(before.begin(), before.end(), '\n') + 1) + ": ";
+  const std::size_t tags_end = full.find('\n', full.find("    ; type:", before.size())) + 1;
+  const std::string symbolic = (folder_ / "symbolic.journal").string();
+  const std::string hard = (folder_ / "hard.journal").string();
+  fs::create_symlink(journal_, symbolic);
+  const std::string ways[] = {journal_, symbolic, hard};
+  // The last byte of the card's entry and its last line feed may go: the
+  // entry is whole without them, read with its blank line missing.
+  for (std::size_t kept = before.size() + 1; kept + 2 < full.size(); ++kept) {
+    const std::string torn = full.substr(0, kept);
+    WriteFile(journal_, torn);
+    if (kept == before.size() + 1) fs::create_hard_link(journal_, hard);
+    const std::string& path = ways[kept % 3];
+    const ProcessResult card = RunPiped(kHouseShowAfterTotal, {.args = {"--journal", path}});
+    EXPECT_EQ(card.status, 1) << kept;
+    ASSERT_EQ(ReadFile(journal_), torn) << kept << card.errors;
+    const ProcessResult check = RunPiped("", {.args = {"--journal", path, "--check"}});
+    EXPECT_EQ(check.status, 1) << kept;
+    EXPECT_EQ(check.output, "") << kept;
+    if (kept % 7 == 0) {
+      for (const char* shown : {"--history", "--report=-"}) {
+        const ProcessResult run = RunPiped("", {.args = {"--journal", path, shown}});
+        EXPECT_EQ(run.status, 1) << kept << shown;
+        EXPECT_EQ(run.output, "") << kept << shown;
+      }
+    }
+    const ProcessResult repair = RunPiped("", {.args = {"--journal", path, "--repair"}});
+    if (kept < tags_end) {
+      EXPECT_EQ(repair.status, 1) << kept;
+      // Refused as the text it is: no posting yet, or a line cut short.
+      EXPECT_NE(card.errors.find(path + ", line 2"), std::string::npos) << card.errors;
+      EXPECT_EQ(ReadFile(journal_), torn) << kept;
+      continue;
+    }
+    EXPECT_NE(card.errors.find(path + line + "the last entry, '" + Today() +
+                               " house show', is not whole"),
+              std::string::npos)
+        << card.errors;
+    EXPECT_NE(card.errors.find("(" + path + ".zr-rollback)"), std::string::npos) << card.errors;
+    EXPECT_NE(card.errors.find("zalvo-rindel --journal " + path + " --repair"), std::string::npos)
+        << card.errors;
+    EXPECT_EQ(repair.status, 0) << kept << repair.errors;
+    EXPECT_NE(repair.errors.find("was torn (" + std::to_string(kept - before.size()) + " of its " +
+                                 std::to_string(full.size() - 1 - before.size()) +
+                                 " bytes were written): it was cut off"),
+              std::string::npos)
+        << repair.errors;
+    EXPECT_EQ(ReadFile(journal_), before) << kept;
+  }
+}
+
+// A card whose entry was edited by hand and then lost its blank line, so
+// that it is last and not whole by its crc: tag: --repair never cuts it.
+TEST_F(Season, ARepairNeverCutsAHandEdit) {
+  WriteFile(journal_, kSmallSeason);
+  ASSERT_EQ(Card(kHouseShowAfterTotal).status, 0);
+  const std::string full = ReadFile(journal_);
+  const std::string edited =
+      Edited(full.substr(0, full.size() - 1), "merchandise            $-709.80\n",
+             "merchandise            $-709.90\n    assets:x  $0.10\n");
+  WriteFile(journal_, edited);
+  const ProcessResult repair = RunPiped("", {.args = {"--journal", journal_, "--repair"}});
+  EXPECT_EQ(repair.status, 1);
+  EXPECT_NE(repair.errors.find("it was changed by hand, so it is not cut"), std::string::npos)
+      << repair.errors;
+  EXPECT_EQ(ReadFile(journal_), edited);
+}
+
+// The journal's fsync fails, then cutting the card back out fails too: the
+// run says nothing was recorded, and so it is; a retry records the card
+// once.
+TEST_F(Season, ASaveAndACutThatFailLeaveNothingRecorded) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  WriteFile(journal_, kSmallSeason);
+  const ProcessResult run =
+      Card(kHouseShowAfterTotal,
+           {.in_child = NoLeakCheck,
+            .wrapper = {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync,ftruncate", "-e",
+                        "inject=fsync:error=EIO:when=3", "-e", "inject=ftruncate:error=EIO"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.errors.ends_with("zalvo-rindel: nothing was recorded in " + journal_ + "\n"))
+      << run.errors;
+  EXPECT_TRUE(fs::exists(journal_ + ".zr-rollback"));
+  for (const char* look : {"--check", "--history"}) {
+    const ProcessResult pending = RunPiped("", {.args = {"--journal", journal_, look}});
+    EXPECT_EQ(pending.status, 1);
+    EXPECT_NE(pending.errors.find("is not in the journal (that run said it was not recorded"),
+              std::string::npos)
+        << pending.errors;
+  }
+  const ProcessResult retry = Card(kHouseShowAfterTotal);
+  EXPECT_EQ(retry.status, 0) << retry.errors;
+  EXPECT_TRUE(ReadFile(journal_).ends_with(std::string(kAfterSmallSeason) + "\n"));
+  EXPECT_EQ(ReadFile(journal_).find("house show", std::string(kSmallSeason).size()),
+            ReadFile(journal_).rfind("house show"));
 }
 
 }  // namespace
