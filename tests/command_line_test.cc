@@ -71,6 +71,10 @@ TEST(CommandLine, UsageErrorsStopBeforeAnyQuestion) {
       {{"--", "--help"}, "extra operand '--help'"},
       {{"-"}, "extra operand '-'"},
       {{"--undo", "x", "-j", "s.journal"}, "extra operand 'x'"},
+      {{"--repair"}, "option '--repair' needs '--journal FILE'"},
+      {{"-j", "s.journal", "--repair", "--undo"},
+       "option '--repair' only repairs the journal: it takes no other season option"},
+      {{"--rep"}, "option '--rep' is ambiguous: it may be '--repair' or '--report'"},
   };
   for (const Case& c : kCases) {
     const ProcessResult run = RunPiped(kHouseShow, {.args = c.args});
