@@ -48,15 +48,7 @@ bool BlankAtAnEnd(const std::string& text) { return text.front() == ' ' || text.
 
 }  // namespace
 
-std::string CheckCardName(const std::string& name) {
-  if (std::string problem = LineProblem(name, "name"); !problem.empty()) return problem;
-  if (name.find(';') != std::string::npos) return "a ';' would start a comment in the journal";
-  if (name.front() == '*' || name.front() == '!' || name.front() == '(') {
-    return "a name must not start with '*', '!' or '(' (hledger reads a status or a code)";
-  }
-  if (BlankAtAnEnd(name)) return "the name starts or ends with a blank";
-  return {};
-}
+std::string CheckCardName(const std::string& name) { return season::NameProblem(name); }
 
 std::string CheckTitle(const std::string& title) {
   if (std::string problem = LineProblem(title, "title"); !problem.empty()) return problem;

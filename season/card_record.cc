@@ -479,6 +479,44 @@ CardMoney CardMoneyOf(const CardFigures& card) {
   return money;
 }
 
+std::string NameProblem(std::string_view name) {
+  if (name.empty()) return "the name is empty";
+  const std::string control = "the name holds a control character or is not UTF-8 text";
+  if (name.find('\t') != std::string_view::npos) return control;
+  // U+202A-U+202E are E2 80 AA-AE in UTF-8, U+2066-U+2069 E2 81 A6-A9.
+  for (std::size_t at = 0; (at = name.find('\xe2', at)) != std::string_view::npos; ++at) {
+    if (at + 2 >= name.size()) break;
+    const auto second = static_cast<unsigned char>(name[at + 1]);
+    const auto third = static_cast<unsigned char>(name[at + 2]);
+    if ((second == 0x80 && third >= 0xaa && third <= 0xae) ||
+        (second == 0x81 && third >= 0xa6 && third <= 0xa9)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X",
+                    0x2000u + (second - 0x80u) * 64u + (third - 0x80u));
+      return std::string("the name holds the bidirectional control ") + code +
+             ", which turns the text and figures after it round where it is shown";
+    }
+  }
+  // The header the card writes, read back as every run reads it.
+  JournalParser parser;
+  const std::string header = "2026-01-01 " + std::string(name);
+  if (!parser.Line(header) || !parser.Line("    assets:cash  $1") || !parser.Line("    income:x") ||
+      !parser.Finish()) {
+    const std::string& why = parser.error().message;
+    if (why.starts_with("the line is not UTF-8")) return control;
+    if (why.starts_with("the line holds ")) return "the name holds " + why.substr(15);
+    return "the journal would not read it back: " + why;
+  }
+  const Transaction& read = *parser.done().front();
+  if (read.description == name && read.comment.empty()) return {};
+  if (name.find(';') != std::string_view::npos) return "a ';' would start a comment in the journal";
+  if (name.front() == '*' || name.front() == '!' || name.front() == '(') {
+    return "a name must not start with '*', '!' or '(' (hledger reads a status or a code)";
+  }
+  if (name.front() == ' ' || name.back() == ' ') return "the name starts or ends with a blank";
+  return "the journal would read it back as '" + read.description + "'";
+}
+
 std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal& before,
                                           std::string_view date, std::string_view name,
                                           std::size_t number, std::string_view note) {

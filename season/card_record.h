@@ -217,6 +217,18 @@ struct CardRecord {
   Decimal house_gate = {};
 };
 
+// Why `name` cannot be a card's description: the header line a card writes
+// with it, read back by the journal's reader, is refused (a control
+// character, bytes that are not UTF-8, a Unicode space ledger reads apart)
+// or reads as other than the name (a ';' starts a comment, a leading '*',
+// '!' or '(' a status or a code, blanks at its ends are dropped); or it
+// holds a tab or a bidirectional control (U+202A to U+202E, U+2066 to
+// U+2069), which would turn the figures beside it round in a report. Empty
+// when it can.
+//   "Brawl; x" -> "a ';' would start a comment in the journal"
+//   "Winter\u00a0Brawl" -> "the name holds the Unicode space U+00A0, ..."
+std::string NameProblem(std::string_view name);
+
 // The transaction of one card, recorded after `before`, the balance of
 // assets:cash the card started from. Each money figure is posted rounded to
 // the cent (ties to even); the change to assets:cash is their exact sum and

@@ -223,7 +223,7 @@ th, td { padding: 2px 5px; border-bottom: 1px solid #ddd; vertical-align: top; }
 th { text-align: left; border-bottom: 1.5px solid #333; background: #f2f2f2; }
 td.n, th.n { text-align: right; white-space: nowrap; }
 td.d { white-space: nowrap; }
-td.name { overflow-wrap: break-word; min-width: 0; }
+td.name { overflow-wrap: anywhere; min-width: 0; }
 tr.reversed td { color: #666; text-decoration: line-through; }
 tr.cardnote td { font-style: italic; color: #444; overflow-wrap: anywhere; }
 tr:has(+ tr.cardnote) td { border-bottom: none; }
@@ -768,6 +768,11 @@ std::string TotalsDesc(std::string_view what, const std::vector<Total>& totals) 
   return desc + ".";
 }
 
+// A name from the journal, escaped and isolated from the text around it, so
+// that a right-to-left name, or a bidirectional control written by hand,
+// cannot turn the figures after it round.
+std::string Isolated(const std::string& name) { return "<bdi>" + EscapeHtml(name) + "</bdi>"; }
+
 std::string Cell(const std::string& text, const char* cls = nullptr) {
   std::string cell = cls ? std::string("<td class=\"") + cls + "\">" : std::string("<td>");
   return cell + text + "</td>";
@@ -793,7 +798,7 @@ std::string EntryRow(const Entry& entry) {
   row += Cell(EscapeHtml(entry.show_date), "d");
   row +=
       Cell((card && entry.number != 0 ? "#" + std::to_string(entry.number) + " " : std::string()) +
-               EscapeHtml(entry.name) +
+               Isolated(entry.name) +
                (note.empty() ? "" : " <span class=\"note\">(" + note + ")</span>"),
            "name");
   row += Cell(card                                   ? TypeLabel(entry.type)
@@ -1110,11 +1115,11 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
       }
       html += Headline(
           "Best card",
-          best->show_date + " " + EscapeHtml(Shortened(best->name)) + ", " + Money(best->change),
+          best->show_date + " " + Isolated(Shortened(best->name)) + ", " + Money(best->change),
           true);
       html += Headline(
           "Worst card",
-          worst->show_date + " " + EscapeHtml(Shortened(worst->name)) + ", " + Money(worst->change),
+          worst->show_date + " " + Isolated(Shortened(worst->name)) + ", " + Money(worst->change),
           true);
       if (counted > 0) {
         html +=

@@ -59,8 +59,8 @@ TEST(Report, Headline) {
            "<dt>Opening balance</dt><dd>$5,000.00</dd>",
            "<dt>Closing balance</dt><dd>$5,567.30</dd>",
            "<dt>Change</dt><dd>$567.30</dd>",
-           "<dt>Best card</dt><dd>2026-12-05 Rumble, $2,000.00</dd>",
-           "<dt>Worst card</dt><dd>2026-12-02 Brawl, -$1,432.70</dd>",
+           "<dt>Best card</dt><dd>2026-12-05 <bdi>Rumble</bdi>, $2,000.00</dd>",
+           "<dt>Worst card</dt><dd>2026-12-02 <bdi>Brawl</bdi>, -$1,432.70</dd>",
            "<dt>Average attendance</dt><dd>1,592</dd>",
            "<title>Season report: season.journal</title>",
        }) {
@@ -123,20 +123,20 @@ TEST(Report, TableMarksReversedReversalsAndLateEntries) {
   entries[2].show_date = "2026-12-03";
   entries[2].late = true;
   const std::string html = ReportHtml(entries, "season.journal");
-  EXPECT_NE(html.find("<tr><td class=\"d\">2026-12-02</td><td class=\"name\">Brawl</td>"
+  EXPECT_NE(html.find("<tr><td class=\"d\">2026-12-02</td><td class=\"name\"><bdi>Brawl</bdi></td>"
                       "<td class=\"type second\">House</td><td class=\"n attendance "
                       "second\">1,183</td><td class=\"n house second\">-$1,432.70</td><td "
                       "class=\"n broadcast second\">$0.00</td><td class=\"n "
                       "change\">-$1,432.70</td><td class=\"n total\">$3,567.30</td></tr>"),
             std::string::npos);
-  EXPECT_NE(html.find("<td class=\"d\">2026-12-03</td><td class=\"name\">Rumble <span "
+  EXPECT_NE(html.find("<td class=\"d\">2026-12-03</td><td class=\"name\"><bdi>Rumble</bdi> <span "
                       "class=\"note\">(entered late, on <span "
                       "class=\"d\">2026-12-05</span>)</span></td>"),
             std::string::npos);
   EXPECT_NE(html.find("<tr class=\"reversed\"><td class=\"d\">2026-12-09</td><td "
-                      "class=\"name\">Ghost <span class=\"note\">(reversed)</span></td>"),
+                      "class=\"name\"><bdi>Ghost</bdi> <span class=\"note\">(reversed)</span></td>"),
             std::string::npos);
-  EXPECT_NE(html.find("<td class=\"name\">reversal of Ghost of 2026-12-09 <span "
+  EXPECT_NE(html.find("<td class=\"name\"><bdi>reversal of Ghost of 2026-12-09</bdi> <span "
                       "class=\"note\">(reversal)</span></td><td class=\"type second\">reversal</td>"
                       "<td class=\"n attendance second\"></td><td class=\"n house second\"></td>"
                       "<td class=\"n broadcast second\"></td><td class=\"n change\">-$9,000.00</td>"
@@ -215,9 +215,10 @@ TEST(Report, TableOfALongSeasonShowsTheMostRecentCards) {
   const std::string html = ReportHtml(entries, "j", {.table_cards = 3});
   EXPECT_NE(html.find("The most recent 3 cards of 4, with the entries among them (4 entries of 5)"),
             std::string::npos);
-  EXPECT_EQ(html.find("<td class=\"name\">a</td>"), std::string::npos);
+  EXPECT_EQ(html.find("<td class=\"name\"><bdi>a</bdi></td>"), std::string::npos);
   for (const char* name : {"b", "sponsor", "c", "d"}) {
-    EXPECT_NE(html.find(std::string("<td class=\"name\">") + name + "</td>"), std::string::npos);
+    EXPECT_NE(html.find(std::string("<td class=\"name\"><bdi>") + name + "</bdi></td>"),
+              std::string::npos);
   }
   EXPECT_NE(html.find("<tr><td class=\"d\">2026-11</td><td class=\"n cards second\">2</td><td "
                       "class=\"n cardschange second\">$200.00</td><td class=\"n "
@@ -258,7 +259,8 @@ TEST(ReportEntries, AReversalMarksTheCardItNames) {
   const std::string html = ReportHtml(got, "j");
   EXPECT_NE(html.find("<dt>Cards</dt><dd>1</dd>"), std::string::npos);
   EXPECT_NE(html.find("<dt>Other entries</dt><dd>4</dd>"), std::string::npos);
-  EXPECT_NE(html.find("<dt>Best card</dt><dd>2026-12-05 c, $5.00</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dt>Best card</dt><dd>2026-12-05 <bdi>c</bdi>, $5.00</dd>"),
+            std::string::npos);
 }
 
 // A card reversed by hand while a later card stands: the later card is not

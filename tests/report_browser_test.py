@@ -1020,6 +1020,34 @@ def safe_write_checks(binary, folder):
           "a missing journal: status 1, no report")
 
 
+def hand_written_names(binary, folder):
+    """Names written by hand that the program itself would refuse: one that
+    turns the text after it round (U+202E), and one of 5,000 characters
+    without a break. The page isolates each name, so every figure prints as
+    it reads, and wraps the long one, so no figure column is lost."""
+    j = os.path.join(folder, "hand.journal")
+    run([binary, "--journal", j, "--date", "2026-12-01"], HOUSE_FIRST)
+    with open(j, "a", encoding="utf-8") as f:
+        f.write("\n2026-12-02 Best \u202eCard\n    ; type:house\n    income:gate  $-21428.00\n"
+                "    assets:cash  $21428.00\n\n2026-12-03 " + "W" * 5000 + "\n"
+                "    assets:cash  $-1234.56\n    expenses:ring\n")
+    report = os.path.join(folder, "hand.html")
+    run([binary, "--journal", j, "--report=" + report])
+    with open(report, encoding="utf-8") as f:
+        text = f.read()
+    check("<bdi>Best \u202eCard</bdi>, $21,428.00" in text,
+          "hand-written names: the best card's name is isolated from its figure")
+    pdf = os.path.join(folder, "hand.pdf")
+    chromium(["--no-pdf-header-footer", "--print-to-pdf=" + pdf, "file://" + report], folder)
+    if not check(os.path.exists(pdf), "hand-written names: printed"):
+        return
+    pages, _ = pdf_pages(pdf)
+    printed = "".join(pages)
+    for figure in ("$21,428.00", "-$1,234.56", "$24,995.30", "$23,760.74"):
+        check(figure in printed, "hand-written names: %s is printed as it reads" % figure)
+    check(HEADER.search(printed), "hand-written names: every column of the table is printed")
+
+
 def same_bytes(a, b):
     folder = tempfile.mkdtemp()
     try:
@@ -1080,6 +1108,8 @@ def main():
     folder = tempfile.mkdtemp()
     try:
         safe_write_checks(binary, folder)
+        if browser:
+            hand_written_names(binary, folder)
         seasons = Seasons(binary, folder)
         journals = [(seasons.every_kind(), True, False), (seasons.partner(), True, False),
                     (seasons.losing(), True, False),

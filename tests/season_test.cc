@@ -978,6 +978,20 @@ TEST_F(Season, TheCardsDateAndName) {
       {{"--name", "Br\xe9wl"},
        "option '--name': the name holds a control character or is not UTF-8 text"},
       {{"--name", ""}, "option '--name': the name is empty"},
+      // What the journal's reader refuses in a header, refused here as it is
+      // said there; and what would turn a report's figures round.
+      {{"--name", "Winter\u00a0Brawl"},
+       "option '--name': the name holds the Unicode space U+00A0, which hledger reads as a space "
+       "and ledger as part of a name; write a plain space"},
+      {{"--name", "Winter\u3000Brawl"},
+       "option '--name': the name holds the Unicode space U+3000, which hledger reads as a space "
+       "and ledger as part of a name; write a plain space"},
+      {{"--name", "Best \u202eCard"},
+       "option '--name': the name holds the bidirectional control U+202E, which turns the text "
+       "and figures after it round where it is shown"},
+      {{"--name", "\u2066Brawl\u2069"},
+       "option '--name': the name holds the bidirectional control U+2066, which turns the text "
+       "and figures after it round where it is shown"},
       {{"--undo", "--name", "x"},
        "option '--undo' takes no '--name': a reversal is named after its card"},
       {{"--history", "--undo"},
