@@ -46,8 +46,11 @@ std::string Holds(const std::string& path, std::string& error) {
             today + "); the journal must not run ahead of the season";
     return {};
   }
-  const std::string balance =
-      reader.seen() ? "assets:cash " + season::Money(reader.cash()) : "no assets:cash posting yet";
+  // Every limit a card run applies.
+  if (error = season::BalanceProblem(path, reader.cash()); !error.empty()) return {};
+  // Every decimal of the balance, as hledger shows them asked for all.
+  const std::string balance = reader.seen() ? "assets:cash " + season::ExactMoney(reader.cash())
+                                            : "no assets:cash posting yet";
   const std::size_t standing = cards.standing();
   return path + " holds: " + Count(standing, "card", "cards") + ", " +
          Count(transactions - standing, "other entry", "other entries") + ", " + balance;

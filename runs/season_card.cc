@@ -83,8 +83,9 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
     start.note = run.LateSentence();
   }
   const auto before = [&](const CardFigures& card) {
-    return journal.has_balance() ? journal.balance()
-                                 : OpeningBalance(card.current_typed, card.current);
+    return journal.has_balance()
+               ? journal.balance()
+               : OpeningBalance(card.current_typed, card.current).value_or(Decimal());
   };
   // The report tells the money as it will be recorded.
   const RecordedMoney recorded{
@@ -144,6 +145,14 @@ int RunSeasonCard(const SeasonOptions& options, StandardInput& in, StandardOutpu
       Tell("this card has " + contradiction);
     }
     Tell(run.Nothing() + ": its answers contradict each other");
+    return 1;
+  }
+  // A new season opens at the total as typed, within what its assertions
+  // can hold.
+  if (!journal.has_balance() && !OpeningBalance(card.current_typed, card.current)) {
+    Tell(run.Nothing() + ": the total typed, " + card.current_typed +
+         ", has more digits than a balance in the journal can (at most " +
+         std::to_string(season::kLongestBalance) + " characters)");
     return 1;
   }
   const std::optional<CardRecord> record = season::CardTransaction(

@@ -395,7 +395,11 @@ bool CardReversals::Reversed(std::size_t line) const {
   return card != cards_.end() && card->line == line && card->reversed;
 }
 
-Decimal OpeningBalance(std::string_view typed, float value) {
+std::optional<Decimal> OpeningBalance(std::string_view typed, float value) {
+  const auto fitting = [](const Decimal& balance) -> std::optional<Decimal> {
+    if (balance.ToString().size() > kLongestBalance) return std::nullopt;
+    return balance;
+  };
   // [sign] digits [. digits] [e [sign] digits], as the dialogue reads it.
   bool negative = false;
   if (!typed.empty() && (typed.front() == '-' || typed.front() == '+')) {
@@ -405,7 +409,7 @@ Decimal OpeningBalance(std::string_view typed, float value) {
   const std::size_t e = typed.find_first_of("eE");
   const std::string_view mantissa = typed.substr(0, e);
   if (mantissa.find_first_of("0123456789") == std::string_view::npos) {
-    return RoundToCents(Decimal::FromFloat(value));
+    return fitting(RoundToCents(Decimal::FromFloat(value)));
   }
   long exponent = 0;
   if (e != std::string_view::npos) {
@@ -413,19 +417,25 @@ Decimal OpeningBalance(std::string_view typed, float value) {
     const bool down = power.starts_with('-');
     if (power.starts_with('-') || power.starts_with('+')) power.remove_prefix(1);
     const auto [end, error] = std::from_chars(power.data(), power.data() + power.size(), exponent);
-    // Beyond a hundred either way the total is no money as typed (and the
-    // digits would be moved that many places).
-    if (error != std::errc() || end != power.data() + power.size() || exponent > 100) {
-      return RoundToCents(Decimal::FromFloat(value));
+    if (error != std::errc() || end != power.data() + power.size()) {
+      // More digits of power than a long holds: no money as typed.
+      return down ? std::optional<Decimal>(Decimal()) : std::nullopt;
     }
     if (down) exponent = -exponent;
   }
-  // The digits with the point moved by the exponent.
+  // The digits with the point moved by the exponent; a total moved further
+  // than the longest balance has more digits than one can (or, moved down,
+  // rounds to no cent).
   const std::size_t point = mantissa.find('.');
   std::string digits(mantissa.substr(0, point));
   std::string fraction(point == std::string_view::npos ? "" : mantissa.substr(point + 1));
-  if (digits.size() + fraction.size() > kLongestNumber)
-    return RoundToCents(Decimal::FromFloat(value));
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.size() + fraction.size() > kLongestNumber) return std::nullopt;
+  if (exponent > static_cast<long>(kLongestBalance)) {
+    if (digits.empty() && fraction.find_first_not_of('0') == std::string::npos) return Decimal();
+    return std::nullopt;
+  }
+  if (exponent < -static_cast<long>(kLongestBalance)) return Decimal();
   for (; exponent > 0; --exponent) {
     digits += fraction.empty() ? '0' : fraction.front();
     if (!fraction.empty()) fraction.erase(0, 1);
@@ -434,10 +444,13 @@ Decimal OpeningBalance(std::string_view typed, float value) {
     fraction.insert(0, 1, digits.empty() ? '0' : digits.back());
     if (!digits.empty()) digits.pop_back();
   }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.size() > kLongestBalance) return std::nullopt;
+  fraction.resize(std::min<std::size_t>(fraction.size(), kLongestNumber - digits.size() - 1));
   const std::optional<Decimal> exact =
       Decimal::Parse((digits.empty() ? "0" : digits) + (fraction.empty() ? "" : "." + fraction));
-  if (!exact || !std::isfinite(value)) return RoundToCents(Decimal::FromFloat(value));
-  return RoundToCents(negative ? -*exact : *exact);
+  if (!exact) return fitting(RoundToCents(Decimal::FromFloat(value)));
+  return fitting(RoundToCents(negative ? -*exact : *exact));
 }
 
 std::string MissingDeclarations(const JournalParser& declared) {

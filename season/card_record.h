@@ -162,11 +162,18 @@ class CardReversals {
   std::optional<std::size_t> taken_back_;
 };
 
+// The longest balance of assets:cash (in characters, as Decimal::ToString
+// writes it) on which a card's assertion can be read back: a float's change
+// (at most 39 digits and its cents) added must stay within kLongestNumber.
+inline constexpr std::size_t kLongestBalance = kLongestNumber - (39 + 3) - 2;
+
 // The opening balance of a new season: the total as it was typed, to the
-// cent (ties to even), whatever float it was read as; `value`, that float's
-// exact value to the cent, when the typed text is no plain number.
+// cent (ties to even), in its digits or its exponent form, whatever float it
+// was read as; `value`, that float's exact value to the cent, when the
+// typed text is no number. nullopt when it is longer than kLongestBalance.
 //   ("10000000.37", 1e7f) -> 10000000.37; ("1e3", 1000) -> 1000.00
-Decimal OpeningBalance(std::string_view typed, float value);
+//   ("1e101", FLT_MAX) -> 10^101; ("1e400", FLT_MAX) -> nullopt
+std::optional<Decimal> OpeningBalance(std::string_view typed, float value);
 
 // The declarations a season lacks, for hledger's strict check (hledger
 // check -s) and its display of $ in cents, as the parser of the whole

@@ -170,6 +170,19 @@ std::string_view Fitted(const Decimal& amount, std::size_t width, char (&buffer)
     std::from_chars(digits.data(), digits.data() + kept, leading);
     beyond = digits.size() - kept;
   }
+  // Beyond what a double holds (a balance of some 300 digits and more) the
+  // power of ten is told from the count of the digits: the figure is never
+  // written as "inf".
+  if (const std::string first = std::to_string(leading); first.size() + beyond > 300) {
+    double mantissa = static_cast<double>(leading);
+    for (std::size_t i = 1; i < first.size(); ++i) mantissa /= 10;
+    auto tenths = static_cast<long long>(mantissa * 10 + 0.5);
+    std::size_t power = first.size() + beyond - 3;  // of the dollars' first digit
+    if (tenths >= 100) tenths /= 10, ++power;
+    const int length = std::snprintf(buffer, sizeof buffer, "%s%lld.%llde+%zu",
+                                     negative ? "-$" : "$", tenths / 10, tenths % 10, power);
+    return std::string_view(buffer, static_cast<std::size_t>(std::max(length, 0)));
+  }
   double value = static_cast<double>(leading);
   for (std::size_t i = 0; i < beyond; ++i) value *= 10;
   value /= 100;

@@ -196,6 +196,8 @@ TEST(History, TheTableAtEachWidth) {
 // trillions, rounded from the double's exact value with ties to even
 // (1.25 and 12.5 are exact doubles; 1.35 is a hair above), and to powers of
 // ten from a thousand trillion.
+const std::string kNines = std::string(350, '9') + ".25";               // 10^350 less a little
+const std::string kMinusThrees = "-3" + std::string(310, '0') + ".04";  // -3 x 10^310
 TEST(History, AmountsShortenedToTheirColumns) {
   struct Case {
     const char* change;
@@ -210,6 +212,9 @@ TEST(History, AmountsShortenedToTheirColumns) {
       {"2500", "123456789.05", "  $2,500.00       $123.5M"},
       {"-0.05", "1000000000000000", "     -$0.05      $1.0e+15"},
       {"99999999.99", "-2000000000000000000000", "    $100.0M     -$2.0e+21"},
+      // Past what a double holds: the power of ten from the count of digits.
+      {"1", kNines.c_str(), "      $1.00     $1.0e+350"},
+      {"1", kMinusThrees.c_str(), "      $1.00    -$3.0e+310"},
   };
   for (const Case& c : kCases) {
     const Lines lines = Written({.width = 80, .utf8 = false}, false,

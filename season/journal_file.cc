@@ -13,8 +13,6 @@ constexpr std::size_t kPiece = 64 * 1024;  // bytes read at a time
 // The longest rollback record read back: a card is a few hundred bytes,
 // with a long name a few hundred kilobytes.
 constexpr std::size_t kLongestRecord = 64 << 20;
-// The digits of the largest float's whole part, and a cent's.
-constexpr std::size_t kFloatDigits = 39 + 3;
 
 using Code = FileStatus::Code;
 
@@ -298,16 +296,7 @@ bool JournalFile::Check(std::string& error) {
     if (end_.size() > 4) end_.erase(0, end_.size() - 4);
   };
   if (FeedJournal(bytes, reader, error) != Fed::kWhole) return false;
-  // What the program writes it must read back: the assertion of a card on
-  // this balance (a float's change, at most 39 digits, added) must stay an
-  // amount the reader takes.
-  if (const std::string balance = reader.cash().ToString();
-      balance.size() + kFloatDigits + 2 > kLongestNumber) {
-    error = path_ + ": the balance of assets:cash has " + std::to_string(balance.size()) +
-            " characters, too many for an entry's assertion on it to be read back (at most " +
-            std::to_string(kLongestNumber - kFloatDigits - 2) + ")";
-    return false;
-  }
+  if (error = BalanceProblem(path_, reader.cash()); !error.empty()) return false;
   digest_ = digest.value();
   ends_with_line_feed_ = reader.ends_with_line_feed();
   has_balance_ = reader.seen();
@@ -580,6 +569,18 @@ std::pair<int, std::string> StreamThatIsTheJournal(const std::string& path) {
     }
   }
   return {-1, {}};
+}
+
+std::string BalanceProblem(const std::string& path, const Decimal& cash) {
+  // What the program writes it must read back: the assertion of a card on
+  // this balance (a float's change, at most 39 digits, added) must stay an
+  // amount the reader takes.
+  if (const std::string balance = cash.ToString(); balance.size() > kLongestBalance) {
+    return path + ": the balance of assets:cash has " + std::to_string(balance.size()) +
+           " characters, too many for an entry's assertion on it to be read back (at most " +
+           std::to_string(kLongestBalance) + ")";
+  }
+  return {};
 }
 
 std::string PendingRepair(const std::string& path) {

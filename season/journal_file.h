@@ -148,6 +148,11 @@ class JournalFile {
 //   stdout appending to "s.journal" -> 1, "the standard output of this run is s.journal itself ..."
 std::pair<int, std::string> StreamThatIsTheJournal(const std::string& path);
 
+// Why a season whose balance of assets:cash is `cash` can take no card: the
+// assertion of one on it would be too long to read back. Empty when it can.
+// The one such limit of every card run, and of the check.
+std::string BalanceProblem(const std::string& path, const Decimal& cash);
+
 // For the runs that only read the season (the history, the check, the
 // report), which never repair it: what a rollback record beside the journal
 // means and what the next card or --undo run will do of it; empty when

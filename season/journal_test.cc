@@ -814,10 +814,11 @@ TEST(Journal, AnEarlierVersionsBalanceIsBroughtToCentsOnce) {
 // The opening balance is the total as typed, to the cent (ties to even).
 TEST(Journal, OpeningBalanceIsTheTypedTotal) {
   struct Case {
-    const char* typed;
-    float value;  // as the dialogue read it
-    const char* balance;
+    std::string typed;
+    float value;          // as the dialogue read it
+    std::string balance;  // "none" when it is longer than a balance can be
   };
+  const std::string e101 = "1" + std::string(101, '0');
   const Case kCases[] = {
       {"10000000.37", 10000000.37f, "10000000.37"},  // the float is 10000000
       {"5000", 5000, "5000"},
@@ -829,11 +830,21 @@ TEST(Journal, OpeningBalanceIsTheTypedTotal) {
       {"0.135", 0.135f, "0.14"},   // a tie: to the even cent
       {"5000.005000001", 5000.005f, "5000.01"},
       {"", 3567.3f, "3567.3"},  // not kept: the float's value, 3567.300048828125
-      {"1e999", FLT_MAX, "340282346638528859811704183484516925440"},  // FLT_MAX exactly
-      {"5e-100000", 0, "0"},  // far below a cent, and no digits moved that far
+      {"5e-100000", 0, "0"},    // far below a cent, and no digits moved that far
+      // Beyond the float, as typed; beyond what a balance can be (356
+      // characters), none.
+      {"1e101", FLT_MAX, e101},
+      {"10e100", FLT_MAX, e101},
+      {"1e355", FLT_MAX, "1" + std::string(355, '0')},
+      {"-1e354", -FLT_MAX, "-1" + std::string(354, '0')},
+      {"1e356", FLT_MAX, "none"},
+      {"1e999", FLT_MAX, "none"},
+      {"1e99999999999999999999", FLT_MAX, "none"},
+      {std::string(357, '9'), FLT_MAX, "none"},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(OpeningBalance(c.typed, c.value).ToString(), c.balance) << c.typed;
+    const std::optional<Decimal> balance = OpeningBalance(c.typed, c.value);
+    EXPECT_EQ(balance ? balance->ToString() : "none", c.balance) << c.typed;
   }
 }
 

@@ -52,6 +52,20 @@ TEST_F(Season, CheckSaysWhatTheSeasonHoldsOrItsFault) {
        std::string(kSmallSeason) + "\n9999-12-31 x\n    assets:cash  $1\n    e\n", 1, "",
        " ends with a transaction dated 9999-12-31, after today (" + Today() +
            "); the journal must not run ahead of the season\n"},
+      // Every decimal of the balance, as hledger shows them all (an earlier
+      // version kept floats' exact values).
+      {"a balance of floats' decimals",
+       "2026-01-01 opening balance\n    equity:opening balances  $-13779.1005859375\n"
+       "    assets:cash  $13779.1005859375\n",
+       0, "0 cards, 1 other entry, assets:cash $13,779.1005859375", ""},
+      // A balance no card's assertion could be written on, as a card run
+      // refuses it: 360 digits, a point and two decimals.
+      {"a balance too long for a card",
+       "2026-01-01 opening balance\n    equity:opening balances  $-" + std::string(360, '9') +
+           ".25\n    assets:cash  $" + std::string(360, '9') + ".25\n",
+       1, "",
+       ": the balance of assets:cash has 363 characters, too many for an entry's assertion on it "
+       "to be read back (at most 356)\n"},
       // hledger checks the sponsor's assertion first, in date order.
       {"out of date order", Edited(kSmallSeason, "2026-01-03", "2025-12-31"), 1, "",
        ", line 14: in date order, as hledger checks it (the entry on line 13 is dated "

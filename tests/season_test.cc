@@ -277,6 +277,25 @@ TEST_F(Season, TheOpeningBalanceIsTheTotalAsTyped) {
   EXPECT_EQ(HledgerCash(), "$9,998,567.67");
 }
 
+// In exponent form too, beyond what a float holds (1e101 is read as the
+// largest float); a total longer than a balance can be is refused, naming
+// the limit, and no journal is made.
+TEST_F(Season, AnOpeningTotalInExponentFormOpensAsTyped) {
+  ProcessResult run = Card("1e101 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(ReadFile(journal_).find("    assets:cash                   $1" + std::string(101, '0') +
+                                    ".00 = $1" + std::string(101, '0') + ".00\n"),
+            std::string::npos)
+      << ReadFile(journal_);
+  fs::remove(journal_);
+  run = Card("1e400 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "zalvo-rindel: nothing was recorded in " + journal_ +
+                            ": the total typed, 1e400, has more digits than a balance in the "
+                            "journal can (at most 356 characters)\n");
+  EXPECT_FALSE(fs::exists(journal_));
+}
+
 // A journal an earlier version wrote, with floats' exact values and their
 // rounding: it reads, and the next card brings the balance to whole cents
 // once, openly (3567.30 - 3567.300048828125), leaving 3567.30 - 1432.70.
