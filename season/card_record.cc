@@ -212,8 +212,16 @@ std::string_view NoteOf(std::string_view comment) {
   return {};
 }
 
+// The program's tags stand on the transaction's tag line, the first of its
+// own comment: a note or a name on another line that holds "reverses:2" or
+// "card:7" changes nothing.
+std::string_view TagLineOf(const Transaction& transaction) {
+  const std::string_view comment = transaction.comment;
+  return comment.substr(0, comment.find('\n'));
+}
+
 CardTags CardTagsOf(const Transaction& transaction) {
-  const CardTagValues values = CardTagValuesOf(transaction.comment);
+  const CardTagValues values = CardTagValuesOf(TagLineOf(transaction));
   CardTags tags;
   if (transaction.comment.starts_with(kAmendsTag)) {
     // An amendment: the program writes its amends: tag first.
@@ -241,13 +249,13 @@ CardTags CardTagsOf(const Transaction& transaction) {
 }
 
 bool IsReversal(const Transaction& transaction) {
-  return TagValue(transaction.comment, "reverses").has_value();
+  return TagValue(TagLineOf(transaction), "reverses").has_value();
 }
 
 bool IsCard(const Transaction& transaction) { return CardTagsOf(transaction).card; }
 
 std::optional<std::size_t> CardNumber(const Transaction& transaction) {
-  return NumberOf(TagValue(transaction.comment, "card"));
+  return NumberOf(TagValue(TagLineOf(transaction), "card"));
 }
 
 namespace {

@@ -148,7 +148,12 @@ TEST(CardTags, ReadInOnePass) {
       {"type:tv, attendance:77, note:abcdefghijk", true, "tv", "77", 0, nullptr},
       {"note:x, mytype:tv, type: ppv , reattendance:9, attendance:12", true, "ppv", "12", 0,
        nullptr},
-      {"attendance:5\ntype:tv\ncard:12", true, "tv", "5", 12, nullptr},
+      // Only the tag line, the first of the comment, holds the program's
+      // tags: a note after it that names a card or a reversal changes
+      // nothing.
+      {"attendance:5\ntype:tv\ncard:12", false, nullptr, nullptr, 0, nullptr},
+      {"type:tv, card:12\nnote: reverses:2, card:7", true, "tv", nullptr, 12, nullptr},
+      {"type:house\nreverses:2", true, "house", nullptr, 0, nullptr},
       {"type:house,type:tv,card:0", true, "house", nullptr, 0, nullptr},
       {"type:house, card:1234567890", true, "house", nullptr, 0, nullptr},
       {"Type:house, retype:tv, card:3", false, nullptr, nullptr, 0, nullptr},

@@ -140,8 +140,8 @@ TEST(Entry, TypeAndAttendanceTags) {
   const Case kCases[] = {
       {"    ; type:house, matches:5, attendance:1183\n", "house", "1183"},
       {"    ; xtype:ppv, type:  tv , attendance:\t12 \n", "tv", "12"},
-      {"    ; attendance:5\n    ; type:internet\n", "internet", "5"},
-      {"    ; note:attendance:9, type:ppv\n", "ppv", ""},  // inside another tag's value
+      {"    ; type:internet\n    ; attendance:5\n", "internet", ""},  // the tag line's alone
+      {"    ; note:attendance:9, type:ppv\n", "ppv", ""},             // inside another tag's value
       {"    ; type:house,attendance:7\n", "house", "7"},
       {"    ; attendance:1, attendance:2, type:tv, type:ppv, dd:d, d\n", "tv", "1"},
       {"    ; type:, attendance:\n", "", ""},
