@@ -788,8 +788,10 @@ def check_journal(program, seed, index, keep):
             ours = after - change
             if theirs is None or ours != theirs:
                 fail("read to a different balance", f"program {ours}, hledger {amounts}")
-        checked_cash = re.search(r"assets:cash (-?\$[\d,]+\.\d\d)$", check_out.strip())
-        if (checked_cash.group(1) if checked_cash else None) != (money_cents(theirs) if not asked else None):
+        # --check says every decimal, as hledger does when asked for all.
+        checked_cash = re.search(r"assets:cash (-?\$[\d,]+\.\d+)$", check_out.strip())
+        checked = read_dollars(checked_cash.group(1)) if checked_cash else None
+        if checked != (theirs if not asked else None):
             if not (asked and "no assets:cash posting yet" in check_out):
                 fail("--check says another balance", f"{check_out.strip()}; hledger {amounts}")
         if read_dollars(said.group(1)) != after:
