@@ -818,7 +818,7 @@ TEST(Journal, OpeningBalanceIsTheTypedTotal) {
     float value;          // as the dialogue read it
     std::string balance;  // "none" when it is longer than a balance can be
   };
-  const std::string e101 = "1" + std::string(101, '0');
+  const std::string e101 = std::string("1").append(101, '0');
   const Case kCases[] = {
       {"10000000.37", 10000000.37f, "10000000.37"},  // the float is 10000000
       {"5000", 5000, "5000"},
@@ -835,8 +835,8 @@ TEST(Journal, OpeningBalanceIsTheTypedTotal) {
       // characters), none.
       {"1e101", FLT_MAX, e101},
       {"10e100", FLT_MAX, e101},
-      {"1e355", FLT_MAX, "1" + std::string(355, '0')},
-      {"-1e354", -FLT_MAX, "-1" + std::string(354, '0')},
+      {"1e355", FLT_MAX, std::string("1").append(355, '0')},
+      {"-1e354", -FLT_MAX, std::string("-1").append(354, '0')},
       {"1e356", FLT_MAX, "none"},
       {"1e999", FLT_MAX, "none"},
       {"1e99999999999999999999", FLT_MAX, "none"},
