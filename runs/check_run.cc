@@ -39,6 +39,10 @@ std::string Holds(const std::string& path, std::string& error) {
   if (season::FeedJournal(season::BytesOf(*file, path), reader, error) != season::Fed::kWhole) {
     return {};
   }
+  if (const std::optional<season::JournalError>& fault = cards.fault()) {
+    error = season::WhereInJournal(path, *fault);
+    return {};
+  }
   // As a card run refuses it: the next card would go after an entry of a
   // day still to come.
   if (const std::string today = Today(); reader.last_date() > today) {

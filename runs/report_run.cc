@@ -45,6 +45,10 @@ bool ReadEntries(const std::string& path, season::ReportEntries& entries,
   if (season::FeedJournal(std::move(bytes), reader, error) != season::Fed::kWhole) {
     return false;
   }
+  if (const std::optional<season::JournalError>& fault = entries.fault()) {
+    error = season::WhereInJournal(path, *fault);
+    return false;
+  }
   entries.Finish();
   return true;
 }

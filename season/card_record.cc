@@ -327,7 +327,14 @@ void CardReversals::See(const Transaction& transaction, const CardTags& tags) {
   if (digits > 0 && digits <= 9 && (digits == named.size() || named[digits] == ' ')) {
     std::size_t number = 0;
     std::from_chars(named.data(), named.data() + digits, number);
-    take_back([number](const Card& card) { return card.number == number; });
+    if ((number == 0 || !take_back([number](const Card& card) { return card.number == number; })) &&
+        !fault_) {
+      fault_ = JournalError{transaction.line,
+                            "reverses:" + std::string(named.substr(0, digits)) +
+                                (number == 0 ? " names no card: cards are numbered from 1"
+                                             : " names no card of that number above it that is "
+                                               "not reversed yet")};
+    }
     return;
   }
   // "date description": the tag's value, or (a description holding a

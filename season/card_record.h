@@ -84,8 +84,9 @@ std::optional<std::size_t> CardNumber(const Transaction& transaction);
 // writes it) or by its date and description ("reverses:2026-12-02 house
 // show", as earlier versions wrote it and a booker may), and takes back the
 // last card before it of that number, or that date and description, that
-// no reversal has taken back yet. One that names no such card takes back
-// none.
+// no reversal has taken back yet. One that names no such card by its date
+// and description takes back none; one that names a number no such card
+// has (0 among them) is a fault of its line (fault()).
 //   card 1 "A", card 2 "B", "reverses:2026-12-02 A" -> A taken back, B stands
 //
 // Every card has a number: its card: tag's, and for a card without one (of
@@ -111,6 +112,9 @@ class CardReversals {
   bool any() const { return reversals_ > 0; }
   // How many cards no reversal took back.
   std::size_t standing() const;
+  // The first reversal that names a card by a number no card above it has
+  // standing (reverses:0 among them), with its line: the reading refuses it.
+  const std::optional<JournalError>& fault() const { return fault_; }
 
   // The card numbered `number`: the line of its date, whether a reversal
   // took it back, and whether another card has the number too (a season
@@ -160,6 +164,7 @@ class CardReversals {
   std::size_t highest_ = 0;
   std::size_t reversals_ = 0;
   std::optional<std::size_t> taken_back_;
+  std::optional<JournalError> fault_;
 };
 
 // The longest balance of assets:cash (in characters, as Decimal::ToString

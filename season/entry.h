@@ -90,6 +90,8 @@ class ReversedCards {
   bool Reversed(std::size_t line) const;
   // Whether the journal holds any reversal at all.
   bool any() const { return cards_.any(); }
+  // A reversal that names no card it can take back (CardReversals::fault).
+  const std::optional<JournalError>& fault() const { return cards_.fault(); }
 
  private:
   CardReversals cards_;  // the rule of card_record.h

@@ -259,6 +259,10 @@ bool ReadEntries(const std::string& path, const EntryReading& reading, std::stri
       return true;
     });
     if (!ReadPass(*file, path, reversals, error)) return false;
+    if (const std::optional<JournalError>& fault = reversed.fault()) {
+      error = WhereInJournal(path, *fault);
+      return false;
+    }
   }
   reversed.Finish();
   reading.begin(reversed.any() || look.scan().secondary());

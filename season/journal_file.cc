@@ -296,6 +296,10 @@ bool JournalFile::Check(std::string& error) {
     if (end_.size() > 4) end_.erase(0, end_.size() - 4);
   };
   if (FeedJournal(bytes, reader, error) != Fed::kWhole) return false;
+  if (const std::optional<JournalError>& fault = cards_.fault()) {
+    error = WhereInJournal(path_, *fault);
+    return false;
+  }
   if (error = BalanceProblem(path_, reader.cash()); !error.empty()) return false;
   digest_ = digest.value();
   ends_with_line_feed_ = reader.ends_with_line_feed();

@@ -33,6 +33,8 @@ class ReportEntries {
   void Finish();
 
   const std::deque<Entry>& entries() const { return entries_; }
+  // A reversal that names no card it can take back (CardReversals::fault).
+  const std::optional<JournalError>& fault() const { return reversals_.fault(); }
 
  private:
   struct Card {

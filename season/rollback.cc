@@ -269,7 +269,10 @@ Recovery Recover(AppendTarget& target, const FileId& id, const AppendNames& name
     if (!repair) return {kind, pending + would};
     if (const FileStatus removed = target.RemoveRecord();
         !removed.ok() && removed.code != FileStatus::Code::kMissing) {
-      return {Recovery::Kind::kFailed, "cannot remove " + names.record + ": " + removed.reason};
+      // What was done is said first: the journal is put right already.
+      return {Recovery::Kind::kFailed, repaired + "; but " + names.record +
+                                           " could not be removed (" + removed.reason +
+                                           "), so nothing more is done until it can be"};
     }
     return {kind, repaired};
   };

@@ -69,6 +69,7 @@ class FakeFiles final : public AppendTarget {
   }
   FileStatus RemoveRecord() override {
     if (!record) return {FileStatus::Code::kMissing, "No such file or directory"};
+    if (remove_fails) return {FileStatus::Code::kFailed, "Permission denied"};
     record.reset();
     return {};
   }
@@ -79,7 +80,7 @@ class FakeFiles final : public AppendTarget {
   std::optional<std::size_t> stop_after;  // bytes of the append before the stop
   std::size_t appended = 0;
   bool write_fails = false, sync_fails = false, cut_fails = false, record_fails = false,
-       replace_fails = false;
+       replace_fails = false, remove_fails = false;
 
  private:
   static FileStatus Failure() { return {FileStatus::Code::kFailed, "Input/output error"}; }
@@ -253,6 +254,22 @@ TEST(Recover, ADamagedRecordSaysNothingOfTheJournal) {
     EXPECT_EQ(reading.good, reads) << name << reading.error.message;
     EXPECT_EQ(reading.error.torn, !reads) << name;
   }
+}
+
+// In a folder the run cannot write, the journal is cut back but its record
+// cannot be removed: the run says what it cut before it says what failed.
+TEST(Recover, WhatWasCutIsSaidBeforeARecordThatCannotGo) {
+  FakeFiles files(kSeason + kCard.substr(0, 20));
+  files.record = RecordText(RecordFor(kSeason, kCard));
+  files.remove_fails = true;
+  const Recovery recovery = Recover(files, kId, kNames, true);
+  EXPECT_EQ(recovery.kind, Kind::kFailed);
+  EXPECT_EQ(recovery.message,
+            "the last entry, '2026-01-02 house show', was cut short in s.journal when its run was "
+            "stopped: the part written was removed, and it must be entered again; but "
+            "s.journal.zr-rollback could not be removed (Permission denied), so nothing more is "
+            "done until it can be");
+  EXPECT_EQ(files.journal, kSeason);
 }
 
 // A journal edited since the record was left is not acted on: the record

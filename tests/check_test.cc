@@ -66,6 +66,17 @@ TEST_F(Season, CheckSaysWhatTheSeasonHoldsOrItsFault) {
        1, "",
        ": the balance of assets:cash has 363 characters, too many for an entry's assertion on it "
        "to be read back (at most 356)\n"},
+      // A reversal by a number no card has is no reversal of the season's:
+      // refused, where it once took back the last card of no number.
+      {"a reversal of card 0",
+       std::string(kSmallSeason) +
+           Edited(kReversal, "reverses:2026-01-02 house show", "reverses:0"),
+       1, "", ", line 17: reverses:0 names no card: cards are numbered from 1\n"},
+      {"a reversal of a card no one has",
+       std::string(kSmallSeason) + Edited(kReversal, "reverses:2026-01-02 house show",
+                                          "reverses:4 (2026-01-02 house show)"),
+       1, "",
+       ", line 17: reverses:4 names no card of that number above it that is not reversed yet\n"},
       // hledger checks the sponsor's assertion first, in date order.
       {"out of date order", Edited(kSmallSeason, "2026-01-03", "2025-12-31"), 1, "",
        ", line 14: in date order, as hledger checks it (the entry on line 13 is dated "
