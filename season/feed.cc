@@ -75,14 +75,17 @@ Fed FeedJournal(const JournalBytes& bytes, JournalReader& reader, std::string& e
     total += got.size();
     if (total > bytes.size) break;  // told below
     if (bytes.see) bytes.see(got);
-    if (!fault && !reader.Feed(got)) {
+    if (!reader.Feed(got)) {
       if (reader.error().message.empty()) return Fed::kStopped;
+      // Told at once: the rest of a huge file (a sparse one of zeros, say)
+      // is not read for its size.
       fault = true;
+      break;
     }
   }
   // A file of the system (in /proc or /sys) is "regular" but holds other than
   // its size says; a journal changed while it was read does too.
-  if (total != bytes.size) {
+  if (fault ? total > bytes.size : total != bytes.size) {
     if (stopped()) return Fed::kStopped;
     error = NotItsSize(bytes.path, total, bytes.size);
     return Fed::kFailed;

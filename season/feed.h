@@ -47,10 +47,10 @@ enum class Fed {
 };
 
 // Feeds every byte of `bytes` to `reader` and finishes it. A file that
-// holds more or fewer bytes than its size says is told so (NotItsSize) in
-// preference to a line at fault, so the rest is read, not fed, after one;
-// reading stops once more bytes came than the size says. The error of a line
-// at fault is "PATH, line N: ...".
+// holds more or fewer bytes than its size says is told so (NotItsSize); the
+// reading stops at the first line at fault (nothing after it is read, so a
+// huge file is refused at once), told in preference unless more bytes came
+// than the size says. The error of a line at fault is "PATH, line N: ...".
 //   a file "2026-01-01 x\n    assets:cash  $5\n    income:y\n" -> kWhole, reader.cash() 5
 Fed FeedJournal(const JournalBytes& bytes, JournalReader& reader, std::string& error);
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -428,6 +429,20 @@ TEST_F(Season, ASaveAndACutThatFailLeaveNothingRecorded) {
   EXPECT_TRUE(ReadFile(journal_).ends_with(std::string(kAfterSmallSeason) + "\n"));
   EXPECT_EQ(ReadFile(journal_).find("house show", std::string(kSmallSeason).size()),
             ReadFile(journal_).rfind("house show"));
+}
+
+// A huge sparse file of zeros given as the journal: refused at its first
+// line, at once, without reading the rest.
+TEST_F(Season, AHugeSparseFileIsRefusedAtOnce) {
+  WriteFile(journal_, "");
+  fs::resize_file(journal_, std::uintmax_t{16} << 30);
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult run = RunPiped("", {.args = {"--journal", journal_, "--check"}});
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find(journal_ + ", line 1: "), std::string::npos) << run.errors;
+  EXPECT_LT(took, std::chrono::seconds(5));
+  fs::remove(journal_);
 }
 
 }  // namespace
