@@ -315,8 +315,15 @@ FileStatus IdOfStandardStream(int stream, FileId& id) {
 }
 
 FileStatus ReadingFile::Open(const std::string& path, ReadingFile& file) {
-  const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, kShare, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring wide = Wide(path);
+  // A folder opens as no file (Windows says "Access denied"): told as
+  // every system tells it, not a regular file.
+  if (const DWORD attributes = GetFileAttributesW(wide.c_str());
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return {FileStatus::Code::kNotRegular, "not a regular file"};
+  }
+  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return OpenFailure(GetLastError());
   ReadingFile opened;
   opened.handle_ = reinterpret_cast<std::intptr_t>(handle);

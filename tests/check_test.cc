@@ -114,6 +114,15 @@ TEST_F(Season, CheckOfNoJournalOrAPendingRepair) {
   EXPECT_NE(run.errors.find(record), std::string::npos) << run.errors;
   EXPECT_EQ(ReadFile(record), "not a record of the program's");
   EXPECT_EQ(ReadFile(journal_), kSmallSeason);
+
+  // A folder given as the journal: said alike on every system.
+  const std::string folder = (folder_ / "a folder").string();
+  fs::create_directory(folder);
+  for (const char* look : {"--check", "--history"}) {
+    run = RunPiped("", {.args = {"--journal", folder, look}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "zalvo-rindel: " + folder + " is not a regular file, so no journal\n");
+  }
 }
 
 TEST_F(Season, CheckTakesNoOtherRun) {
