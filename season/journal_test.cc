@@ -323,6 +323,19 @@ TEST(Journal, RefusedFormsNameTheirLine) {
       {"commodity $\n   \n", 2, "expects its format line"},
       {"commodity EUR\n  format 1.000,00 EUR\n   \n", 3, "expects its format line"},
       {"commodity $1.000.000\n", 1, "one decimal mark"},
+      // Read at the edges as hledger 1.25 reads them: it refuses a carriage
+      // return after the last line feed, and text after a format's number.
+      {"2026-12-01 x\n    assets:cash  $5\n    e\n\r", 4, "carriage return with no line feed"},
+      {"commodity $\n    format $1,000.00 == $1\n", 2, "nothing after a format's number"},
+      {"commodity $1,000.00 x\n", 1, "nothing after a format's number"},
+      // A secondary date without its year: hledger and ledger give it
+      // different years (2027-12-31 and 2026-12-31 here), a Y above or not.
+      {"2026-12-05=12-01 x\n    a  $1\n    e\n", 1, "hledger and ledger give it different"},
+      {"Y 2026\n2027-01-02=12-31 x\n    a  $1\n    e\n", 2, "hledger and ledger give it different"},
+      // The program's entry torn inside its last posting: balanced, its
+      // cash amount left to be inferred, but not whole by its crc: tag.
+      {"2026-12-02 x\n    ; type:house, crc:396f79d4\n    income:gate  $-2\n    assets:cash  ", 1,
+       "is not whole"},
   };
   for (const Case& c : kCases) {
     const JournalReading read = ReadJournal(c.text);

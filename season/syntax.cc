@@ -664,6 +664,10 @@ bool JournalParser::PlainPostingLine(std::string_view rest) {
 }
 
 bool JournalParser::AnyLine(std::string_view line, bool line_feed, bool printable) {
+  if (!line_feed && line == "\r") {
+    return Fail("the file ends in a carriage return with no line feed after it, which hledger "
+                "refuses");
+  }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   bool ascii = printable;
   if (!printable && !ReadsAsJournalText(line, ascii)) {
@@ -825,8 +829,13 @@ bool JournalParser::Format(std::string_view format) {
   if (std::count(number.begin(), number.end(), '.') > 1) {
     return Fail("a commodity's format needs one decimal mark, like $1,000.00");
   }
-  if (symbol.empty())
-    symbol = Trim(format.substr(number_end == std::string_view::npos ? format.size() : number_end));
+  const std::string_view after =
+      Trim(format.substr(number_end == std::string_view::npos ? format.size() : number_end));
+  if (!symbol.empty() && !after.empty()) {
+    return Fail("hledger reads nothing after a format's number: " + Quoted(after) +
+                " stands after it");
+  }
+  if (symbol.empty()) symbol = after;
   const std::size_t mark = number.find_last_of(".,");
   if (symbol != "$") {
     // Another commodity's format: where its decimal mark is a comma, an
@@ -879,9 +888,21 @@ bool JournalParser::Header(std::string_view line) {
   const std::size_t equals = date_text.find('=');
   yearless_ = false;
   const std::optional<std::string> date = DateOf(date_text.substr(0, equals));
-  const std::optional<std::string> date2 = equals == std::string_view::npos
-                                               ? std::optional<std::string>("")
-                                               : DateOf(date_text.substr(equals + 1));
+  const std::string_view second =
+      equals == std::string_view::npos ? std::string_view() : date_text.substr(equals + 1);
+  // A secondary date without its year: hledger gives it the primary date's
+  // year, ledger the Y directive's or one of its own (2027-01-02=12-31
+  // under Y 2026 is 2027-12-31 to hledger, 2026-12-31 to ledger). Read only
+  // where the two are the same year.
+  if (!yearless_ && date && equals != std::string_view::npos && second.size() < 8 &&
+      second.find_first_of("-/.") != std::string_view::npos &&
+      (year_.empty() || std::string_view(*date).substr(0, 4) != year_)) {
+    return Fail("the secondary date " + Quoted(second) +
+                " has no year, and hledger and ledger give it different ones: write it "
+                "YYYY-MM-DD");
+  }
+  const std::optional<std::string> date2 =
+      equals == std::string_view::npos ? std::optional<std::string>("") : DateOf(second);
   if (yearless_) {
     return Fail(Quoted(date_text) +
                 " has no year, and hledger gives it the current one: write YYYY-MM-DD, or "
