@@ -55,6 +55,12 @@ std::string Holds(const std::string& path, std::string& error) {
   // Every decimal of the balance, as hledger shows them asked for all.
   const std::string balance = reader.seen() ? "assets:cash " + season::ExactMoney(reader.cash())
                                             : "no assets:cash posting yet";
+  // What ledger will not read, though hledger and the program do: said,
+  // and the season still holds.
+  if (const season::JournalError& apart = reader.parser().ledger_apart(); apart.line != 0) {
+    Tell("warning: " + season::WhereInJournal(path, apart) +
+         ", which ledger 3.3 refuses: ledger will not read this journal (hledger does)");
+  }
   const std::size_t standing = cards.standing();
   return path + " holds: " + Count(standing, "card", "cards") + ", " +
          Count(transactions - standing, "other entry", "other entries") + ", " + balance;

@@ -346,6 +346,38 @@ TEST(Journal, RefusedFormsNameTheirLine) {
   }
 }
 
+// Forms hledger 1.25 reads and ledger 3.3 refuses: read, and the first one
+// noted with its line, for --check to warn of (ledger -f ... bal refuses
+// each of these journals).
+TEST(Journal, FormsLedgerRefusesAreNoted) {
+  const struct {
+    const char* text;
+    std::size_t line;  // 0: none noted
+    const char* what;
+  } kCases[] = {
+      {"2026-12-01 x\n    assets:cash  $5 = $5\n    e\n", 0, ""},
+      {"2026-12-01 x\n    assets:cash  $5 == $5\n    e\n", 2, "the assertion =="},
+      {"2026-12-01 x\n    assets:cash  $5 =* $5\n    e\n", 2, "the assertion =*"},
+      {"2026-12-01 x\n    assets:cash  $5 ==* $5\n    e\n", 2, "the assertion ==*"},
+      {"commodity $1,000.00\n2026-12-01 x\n    assets:cash  $37,383.\n    e\n", 3,
+       "an amount that ends in its point"},
+      {"2026-12-01 x\n    assets:cash  $5\n    e\n\n    ; between\n", 5,
+       "an indented comment between entries"},
+      {"account assets:cash\n    ; the money\n", 0, ""},  // ledger reads this one
+  };
+  for (const auto& c : kCases) {
+    JournalParser parser;
+    std::string_view text = c.text;
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+         text.remove_prefix(end + 1)) {
+      ASSERT_TRUE(parser.Line(text.substr(0, end))) << c.text << parser.error().message;
+    }
+    ASSERT_TRUE(parser.Finish()) << c.text;
+    EXPECT_EQ(parser.ledger_apart().line, c.line) << c.text;
+    EXPECT_EQ(parser.ledger_apart().message, c.what) << c.text;
+  }
+}
+
 // An entry out of date order is read only where the program can check its
 // assertions in hledger's order too: not among balance assignments or
 // other commodities, whose amounts hledger and ledger would count apart, nor

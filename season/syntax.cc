@@ -665,8 +665,9 @@ bool JournalParser::PlainPostingLine(std::string_view rest) {
 
 bool JournalParser::AnyLine(std::string_view line, bool line_feed, bool printable) {
   if (!line_feed && line == "\r") {
-    return Fail("the file ends in a carriage return with no line feed after it, which hledger "
-                "refuses");
+    return Fail(
+        "the file ends in a carriage return with no line feed after it, which hledger "
+        "refuses");
   }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   bool ascii = printable;
@@ -731,7 +732,10 @@ bool JournalParser::AnyLine(std::string_view line, bool line_feed, bool printabl
                   " is not read here: a commodity directive takes only its format");
     case Block::kDirective:
     case Block::kNone:
-      if (rest.front() == ';') return true;  // a comment line between entries
+      if (rest.front() == ';') {  // a comment line between entries
+        if (block_ == Block::kNone) LedgerApart("an indented comment between entries");
+        return true;
+      }
       if (block_ == Block::kDirective) {
         return Fail("only comments are read in the indented lines of a directive");
       }
@@ -1088,8 +1092,15 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
     }
     if (!posting.amount) return Fail(problem);
   }
+  if (amount_text.ends_with('.') || after.ends_with('.')) {
+    LedgerApart("an amount that ends in its point");
+  }
   if (equals != std::string_view::npos) {
     std::string_view asserted = after.substr(equals + 1);
+    if (asserted.starts_with('=') || asserted.starts_with('*')) {
+      LedgerApart("the assertion =" +
+                  std::string(asserted.substr(0, asserted.find_first_not_of("=*"))));
+    }
     if (asserted.starts_with('=')) {
       asserted.remove_prefix(1);
       posting.total = true;

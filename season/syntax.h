@@ -118,8 +118,16 @@ class JournalParser {
   // directive $, so far (for hledger's strict check).
   bool Declared(const std::string& account) const { return declared_.contains(account); }
   bool dollar_declared() const { return dollar_declared_; }
+  // The first line read that ledger 3.3 refuses though hledger reads it (an
+  // assertion ==, =* or ==*, an amount ending in its point, an indented
+  // comment between entries), and what it holds; line 0 when none was.
+  const JournalError& ledger_apart() const { return ledger_apart_; }
 
  private:
+  // Notes the line being read as one ledger refuses (ledger_apart).
+  void LedgerApart(std::string what) {
+    if (ledger_apart_.line == 0) ledger_apart_ = {line_, std::move(what)};
+  }
   enum class Block {
     kNone,         // between entries
     kTransaction,  // in the postings of `open_`
@@ -175,6 +183,7 @@ class JournalParser {
   std::vector<std::string> comma_marks_;  // the commodities declared with a decimal comma
   bool yearless_ = false;
   JournalError error_;
+  JournalError ledger_apart_;
 };
 
 // The value of the tag `name` in a transaction's comment text ("name:value",

@@ -125,6 +125,18 @@ TEST_F(Season, CheckOfNoJournalOrAPendingRepair) {
   }
 }
 
+// A journal ledger will not read, though hledger does: it holds, and the
+// check warns of the first line ledger refuses.
+TEST_F(Season, CheckWarnsOfWhatLedgerRefuses) {
+  WriteFile(journal_, Edited(kSmallSeason, "= $4000.00", "== $4000.00"));
+  const ProcessResult run = RunPiped("", {.args = {"--journal", journal_, "--check"}});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, journal_ + " holds: 1 card, 2 other entries, assets:cash $4,000.00\n");
+  EXPECT_EQ(run.errors, "zalvo-rindel: warning: " + journal_ +
+                            ", line 14: the assertion ==, which ledger 3.3 refuses: ledger will "
+                            "not read this journal (hledger does)\n");
+}
+
 TEST_F(Season, CheckTakesNoOtherRun) {
   struct Usage {
     std::vector<std::string> args;
