@@ -335,12 +335,18 @@ Recovery Recover(AppendTarget& target, const FileId& id, const AppendNames& name
     at += got;
   }
   bool whole = compared == length, part = true;
+  std::size_t same = compared;  // the bytes that begin as the entry's
   for (std::size_t at = 0; at < compared; ++at) {
     if (tail[at] != record->bytes[at]) {
       whole = false;
+      if (same == compared) same = at;
       if (tail[at] != '\0') part = false;
     }
   }
+  // Bytes of a disk's earlier use after part of the entry, where a power
+  // cut left a grown file unwritten: within the length appended, after the
+  // old bytes the digest vouches for, they go with the part written.
+  if (!part && same > 0 && size <= record->size + length) part = true;
   if (whole && !record->void_) {
     return done(Recovery::Kind::kKept,
                 "the last entry, " + card + ", was recorded whole in " + names.journal +

@@ -197,6 +197,13 @@ TEST(AppendWithRecord, AStopAtEveryByteIsRepairedByTheNextRun) {
 // reach the disk; a record torn by a stop while it was written means the
 // append never began.
 TEST(Recover, ZerosOfAPowerCutAndATornRecord) {
+  // Or the bytes of the disk's earlier use, after part of the entry.
+  for (std::size_t written = 1; written < kCard.size(); ++written) {
+    FakeFiles files(kSeason + kCard.substr(0, written) + std::string(kCard.size() - written, 'q'));
+    files.record = RecordText(RecordFor(kSeason, kCard));
+    EXPECT_EQ(Recover(files, kId, kNames, true).kind, Kind::kCutBack) << written;
+    EXPECT_EQ(files.journal, kSeason) << written;
+  }
   for (std::size_t written = 0; written <= kCard.size(); ++written) {
     FakeFiles files(kSeason + kCard.substr(0, written) + std::string(kCard.size() - written, '\0'));
     files.record = RecordText(RecordFor(kSeason, kCard));
