@@ -196,8 +196,9 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
     return "option '--report' records nothing: it takes no '--history', '--check', '--undo', "
            "'--date' or '--name'";
   }
-  if (options.repair && (options.history || options.check || options.undo || options.date ||
-                         options.name || options.report)) {
+  if (options.repair &&
+      (options.history || options.check || options.undo || options.date || options.name ||
+       options.report || options.plan || options.title || options.note || options.amend)) {
     return "option '--repair' only repairs the journal: it takes no other season option";
   }
   if (options.undo && options.name) {

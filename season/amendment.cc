@@ -1,5 +1,7 @@
 #include "season/amendment.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "season/journal.h"
 #include "season/money.h"
+#include "season/seal.h"
 
 namespace zr::season {
 namespace {
@@ -85,6 +88,36 @@ std::optional<CardFigures> RecordedAnswers(std::string_view comment) {
   return card;
 }
 
+std::optional<CardRecord> CardFromItsLines(std::string_view entry, const Decimal& before) {
+  const auto line = [&entry] {
+    const std::string_view taken = entry.substr(0, entry.find('\n'));
+    entry.remove_prefix(std::min(entry.size(), taken.size() + 1));
+    return taken;
+  };
+  const std::string_view header = line();
+  std::string_view tags = line();
+  const std::size_t blank = header.find(' ');
+  if (blank == std::string_view::npos || !tags.starts_with("    ; ")) return std::nullopt;
+  tags.remove_prefix(6);
+  if (const std::optional<SealOf> seal = SealOfLine(tags)) tags = seal->rest;
+  std::optional<CardFigures> card = RecordedAnswers(tags);
+  if (!card || tags.starts_with("amends:")) return std::nullopt;
+  std::size_t number = 0;
+  if (const std::optional<std::string_view> numbered = TagValue(tags, "card")) {
+    const auto [end, error] =
+        std::from_chars(numbered->data(), numbered->data() + numbered->size(), number);
+    if (error != std::errc() || end != numbered->data() + numbered->size()) return std::nullopt;
+  }
+  std::string_view note = entry.substr(0, entry.find('\n'));
+  note = note.starts_with(kNoteStart) ? note.substr(kNoteStart.size()) : std::string_view();
+  StringSource none("");
+  StringSink quiet;
+  Console console(none, quiet);
+  WorkOutCard(console, *card);
+  return CardTransaction(*card, before, header.substr(0, blank), header.substr(blank + 1), number,
+                         note);
+}
+
 Decimal CashChange(const std::vector<Transaction>& transactions) {
   Decimal change;
   for (const Transaction& transaction : transactions) {
@@ -132,9 +165,13 @@ std::optional<Amendment> AmendmentTransaction(const CardFigures& corrected,
       add(posting.account, -*posting.amount);
     }
   }
+  // The corrected card's tags without its own seal: the amendment is
+  // sealed as an entry of its own.
+  std::string_view tags = now->comment;
+  if (const std::optional<SealOf> seal = SealOfLine(tags)) tags = seal->rest;
   std::string text = std::string(date) + " amendment of card " + std::to_string(number) + " (" +
                      std::string(show_date) + " " + std::string(name) +
-                     ")\n    ; amends:" + std::to_string(number) + ", " + now->comment + "\n";
+                     ")\n    ; amends:" + std::to_string(number) + ", " + std::string(tags) + "\n";
   Decimal change;
   bool changes = false;
   for (const auto& [account, difference] : differences) {
@@ -145,7 +182,7 @@ std::optional<Amendment> AmendmentTransaction(const CardFigures& corrected,
   }
   const Decimal after = before + change;
   text += PostingText(kCash, CentsOrExact(change), " = " + CentsOrExact(after));
-  return Amendment{.text = std::move(text),
+  return Amendment{.text = Sealed(text),
                    .after = after,
                    .change = change,
                    .house_gate = card->house_gate,

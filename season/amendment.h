@@ -26,6 +26,15 @@ namespace zr::season {
 //     type 3, matches 5, five 1, ..., advertising 1, world 'N'
 std::optional<CardFigures> RecordedAnswers(std::string_view comment);
 
+// The card entry whose first lines are `entry` (its header "DATE NAME", the
+// date perhaps LAST=DATE, its tag line, perhaps its note line), worked out
+// again from the answers its tags hold and recorded after `before`, as
+// CardTransaction writes it: for a torn entry to be told from a hand edit.
+// nullopt when the lines are not those of a card the program wrote.
+//   ("2026-12-22 house show\n    ; type:house, ..., card:1, crc:...\n    inc", 5000)
+//     -> the whole entry of the worked house show, $-1432.70
+std::optional<CardRecord> CardFromItsLines(std::string_view entry, const Decimal& before);
+
 // The change of assets:cash that `transactions` (posted) make together.
 //   (a house show posting $-1432.70 to assets:cash) -> -1432.70
 Decimal CashChange(const std::vector<Transaction>& transactions);

@@ -91,7 +91,7 @@ TEST(Amendment, PostsTheDifferencesAndTheCorrectedAnswers) {
             "2026-12-30=2026-12-15 amendment of card 3 (2026-12-15 Winter Brawl)\n"
             "    ; amends:3, type:house, matches:5, five:1, four:1, three:1, two:1, one:1, "
             "bad:0, dud:0, gimmick:1, title:1, worldmatch:0, change:0, arenasize:4, "
-            "advertising:0, attendance:683\n"
+            "advertising:0, attendance:683, crc:57b064c1\n"
             "    income:gate                   $1250.00\n"
             "    income:merchandise            $300.00\n"
             "    expenses:advertising          $-100.00\n"

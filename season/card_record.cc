@@ -10,7 +10,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "io/stream.h"
 #include "season/money.h"
 #include "season/seal.h"
 
@@ -620,85 +619,8 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
                         "  ; rounding:the balance of an earlier version, to whole cents");
     text += PostingText(kCash, ExactDollars(change), " = " + Dollars(after));
   }
-  return CardRecord{.text = Sealed(text),
-                    .after = after,
-                    .house_gate = gate + merchandise - arena - advertising};
-}
-
-namespace {
-
-// The dialogue's lines, when a card is only worked out again: none is asked
-// or written.
-class NoInput final : public InputSource {
- public:
-  std::size_t Fetch(char*, std::size_t, bool& last) override {
-    last = true;
-    return 0;
-  }
-};
-class NoOutput final : public OutputSink {
- public:
-  bool Write(std::string_view) override { return true; }
-};
-
-}  // namespace
-
-std::optional<CardRecord> CardFromItsLines(std::string_view header, std::string_view tag_line,
-                                           const Decimal& before) {
-  const std::size_t blank = header.find(' ');
-  std::string_view tags = tag_line;
-  while (tags.starts_with(' ')) tags.remove_prefix(1);
-  if (blank == std::string_view::npos || !tags.starts_with("; ")) return std::nullopt;
-  tags.remove_prefix(2);
-  if (const std::optional<SealOf> seal = SealOfLine(tags)) tags = seal->rest;
-  CardFigures card;
-  bool read = true;
-  const auto answer = [&](std::string_view name, float& value) {
-    const std::optional<std::string_view> text = TagValue(tags, name);
-    const std::string digits(text.value_or(""));
-    char* end = nullptr;
-    value = digits.empty() ? 0 : std::strtof(digits.c_str(), &end);
-    if (digits.empty() || end != digits.c_str() + digits.size()) read = false;
-  };
-  const std::optional<std::string_view> type = TagValue(tags, "type");
-  if (!type) return std::nullopt;
-  if (const CardKind* kind = CardKindOfTag(*type)) {
-    card.type = kind->code;
-  } else {
-    answer("cardtype", card.type);
-  }
-  for (const auto& [name, value] :
-       {std::pair{"matches", &card.matches}, std::pair{"five", &card.five},
-        std::pair{"four", &card.four}, std::pair{"three", &card.three}, std::pair{"two", &card.two},
-        std::pair{"one", &card.one}, std::pair{"bad", &card.bad}, std::pair{"dud", &card.dud},
-        std::pair{"gimmick", &card.gimmick}, std::pair{"title", &card.title},
-        std::pair{"worldmatch", &card.worldmatch}, std::pair{"change", &card.change},
-        std::pair{"arenasize", &card.arenasize}, std::pair{"advertising", &card.advertising}}) {
-    answer(name, *value);
-  }
-  card.world = card.worldmatch == 1 ? 'Y' : 'N';
-  BroadcastFigures& broadcast = card.broadcast;
-  if (card.type == 1) {
-    float there = 0, wrestle = 0;
-    answer("PPVtype", broadcast.PPVtype);
-    answer("celebthere", there);
-    answer("celebwrestle", wrestle);
-    broadcast.celebs = there == 1 ? 'Y' : 'N';
-    broadcast.celebswrestle = wrestle == 1 ? 'Y' : 'N';
-  }
-  if (card.type == 2) answer("station", broadcast.station);
-  std::size_t number = 0;
-  if (const std::optional<std::string_view> numbered = TagValue(tags, "card")) {
-    const auto [end, error] =
-        std::from_chars(numbered->data(), numbered->data() + numbered->size(), number);
-    if (error != std::errc() || end != numbered->data() + numbered->size()) return std::nullopt;
-  }
-  if (!read) return std::nullopt;
-  NoInput in;
-  NoOutput out;
-  Console console(in, out);
-  WorkOutCard(console, card);
-  return CardTransaction(card, before, header.substr(0, blank), header.substr(blank + 1), number);
+  return CardRecord{
+      .text = Sealed(text), .after = after, .house_gate = gate + merchandise - arena - advertising};
 }
 
 CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,

@@ -268,15 +268,6 @@ inline constexpr std::string_view kNoteStart = "    ; note: ";
 //   "type:house, ...\nnote: sold out" -> "sold out"
 std::string_view NoteOf(std::string_view comment);
 
-// The card entry that a card's header line ("DATE DESCRIPTION", the date
-// perhaps LAST=DATE) and its tag line ("    ; type:house, matches:5, ...")
-// say, worked out again from its answers and recorded after `before`, as
-// CardTransaction writes it; nullopt when the lines are not those of a card
-// the program wrote (an answer missing or unread).
-//   ("2026-12-22 house show", the worked house show's tags, 5000) -> its entry, $-1432.70
-std::optional<CardRecord> CardFromItsLines(std::string_view header, std::string_view tag_line,
-                                           const Decimal& before);
-
 // The transaction that reverses `card` (posted, its amounts filled in),
 // recorded after `before`: every posting negated, tagged with the card's
 // number and, for the reader, its date and description (a card without a

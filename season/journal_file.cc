@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/replace.h"
+#include "season/amendment.h"
 #include "season/rollback.h"
 
 namespace zr::season {
@@ -320,16 +321,8 @@ bool JournalFile::CutTornEntry(std::string& said, std::string& error) {
   }
   if (!reader.error().torn) return false;
   const std::string& torn = reader.torn_entry();
-  const std::size_t header_end = torn.find('\n');
-  const std::string_view header = std::string_view(torn).substr(0, header_end);
-  const std::size_t tags_end =
-      header_end == std::string::npos ? std::string::npos : torn.find('\n', header_end + 1);
-  const std::optional<CardRecord> rebuilt =
-      tags_end == std::string::npos
-          ? std::nullopt
-          : CardFromItsLines(
-                header, std::string_view(torn).substr(header_end + 1, tags_end - header_end - 1),
-                reader.cash());
+  const std::string_view header = std::string_view(torn).substr(0, torn.find('\n'));
+  const std::optional<CardRecord> rebuilt = CardFromItsLines(torn, reader.cash());
   const std::string where = path_ + ", line " + std::to_string(reader.error().line) +
                             ": the last entry, '" + std::string(header) + "'";
   if (!rebuilt) {

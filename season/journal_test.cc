@@ -797,8 +797,8 @@ TEST(Journal, ACardsNoteIsALineOfItsOwn) {
                       "sold out; it reverses a bad run, type ppv next");
   ASSERT_TRUE(record);
   EXPECT_TRUE(record->text.starts_with(
-      "2026-12-22 Brawl\n" + std::string(kHouseShowTags).substr(0, sizeof kHouseShowTags - 2) +
-      ", card:3\n    ; note: sold out; it reverses a bad run, type ppv next\n"
+      "2026-12-22 Brawl\n" + std::string(kHouseShowTags) +
+      ", card:3, crc:e9c35224\n    ; note: sold out; it reverses a bad run, type ppv next\n"
       "    income:gate                   $-2957.50\n"))
       << record->text;
   std::vector<Transaction> read;

@@ -325,8 +325,9 @@ TEST_F(Season, FilesThatAreNoJournal) {
 // stands beside another name: the journal was reached through a symbolic or
 // a hard link, or moved): no run reads the torn entry as an entry or
 // records after it, the refusal names the line and both files, and
-// --repair cuts off exactly the torn entry, when the tag line that holds
-// its answers is whole; a tear before that leaves no posting, refused.
+// --repair cuts off exactly the torn entry, once the tag line that holds
+// its answers and seal is written; a tear before that leaves no posting,
+// and is refused as such.
 TEST_F(Season, ATornCardWithoutItsRecordIsNeverBuiltOn) {
   ASSERT_EQ(Card(kHouseShow).status, 0);
   const std::string before = ReadFile(journal_);  // a new season, its first card
@@ -361,7 +362,7 @@ TEST_F(Season, ATornCardWithoutItsRecordIsNeverBuiltOn) {
       }
     }
     const ProcessResult repair = RunPiped("", {.args = {"--journal", path, "--repair"}});
-    if (kept < tags_end) {
+    if (kept + 1 < tags_end) {  // the tag line not written up to its line feed
       EXPECT_EQ(repair.status, 1) << kept;
       // Refused as the text it is: no posting yet, or a line cut short.
       EXPECT_NE(card.errors.find(path + ", line 2"), std::string::npos) << card.errors;

@@ -847,7 +847,7 @@ TEST(Terminal, AnAmendmentIsReviewedAndConfirmed) {
       EXPECT_EQ(temp.Read(), season);
       continue;
     }
-    EXPECT_NE(temp.Read().find("advertising:0, attendance:683\n"), std::string::npos)
+    EXPECT_NE(temp.Read().find("advertising:0, attendance:683, crc:"), std::string::npos)
         << temp.Read();
     // --undo right after takes back the amendment alone.
     TerminalSession undo(0, {BinaryPath(), "--journal", temp.path(), "--undo"});

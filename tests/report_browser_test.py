@@ -760,7 +760,7 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
         check(run(["ledger", "-f", journal, "balance"], check_status=False).returncode == 0,
               name + ": ledger reads the journal, its title lines as comments")
     if "partner" in name:
-        check(re.search(r'>#\d+ Armory Night</td>.*?</tr>\n<tr class="cardnote"><td class="d"></td>'
+        check(re.search(r'>#\d+ <bdi>Armory Night</bdi></td>.*?</tr>\n<tr class="cardnote"><td class="d"></td>'
                         r'<td colspan="7">Note: %s</td></tr>' % re.escape(html.escape(
                             PARTNER_NOTE, quote=False)), text),
               name + ": the card's note stands under its row")

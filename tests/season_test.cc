@@ -1120,8 +1120,8 @@ TEST_F(Season, AnOlderCardIsAmended) {
       Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-05", "--name", "Jan 5"}}).status, 0);
   // kSmallSeason's card has no number tag: it is card 1, and the next two
   // are numbered after it.
-  EXPECT_NE(ReadFile(journal_).find(", attendance:1183, card:2\n"), std::string::npos);
-  EXPECT_NE(ReadFile(journal_).find(", attendance:1183, card:3\n"), std::string::npos);
+  EXPECT_NE(ReadFile(journal_).find(", attendance:1183, card:2, crc:"), std::string::npos);
+  EXPECT_NE(ReadFile(journal_).find(", attendance:1183, card:3, crc:"), std::string::npos);
   const auto tools_agree = [this](const std::string& cash) {
     for (const std::string& check : {"hledger -f '" + journal_ + "' check ordereddates",
                                      "hledger -f '" + journal_ + "' check assertions"}) {
@@ -1161,7 +1161,7 @@ TEST_F(Season, AnOlderCardIsAmended) {
                 "2026-01-05=2026-01-04 amendment of card 2 (2026-01-04 house show)\n"
                 "    ; amends:2, type:house, matches:5, five:1, four:1, three:1, two:1, one:1, "
                 "bad:0, dud:0, gimmick:1, title:1, worldmatch:0, change:0, arenasize:4, "
-                "advertising:0, attendance:683\n"
+                "advertising:0, attendance:683, crc:ae3a045e\n"
                 "    income:gate                   $1250.00\n"
                 "    income:merchandise            $300.00\n"
                 "    expenses:advertising          $-100.00\n"
@@ -1177,7 +1177,8 @@ TEST_F(Season, AnOlderCardIsAmended) {
   const ProcessResult csv = RunPiped("", {.args = {"-j", journal_, "--history", "--csv"}});
   EXPECT_NE(csv.output.find(",no,no,2026-01-04,2\r\n"), std::string::npos) << csv.output;
   const ProcessResult report = RunPiped("", {.args = {"-j", journal_, "--report=-"}});
-  EXPECT_NE(report.output.find("<td class=\"name\">#2 house show</td>"), std::string::npos);
+  EXPECT_NE(report.output.find("<td class=\"name\">#2 <bdi>house show</bdi></td>"),
+            std::string::npos);
 
   // Amended again from the amendment's answers: a television card on a
   // major cable channel. Only its broadcast revenue is new.
