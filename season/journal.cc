@@ -129,7 +129,9 @@ bool JournalReader::Feed(std::string_view bytes) {
       partial_.clear();
     }
     if (!good) {
-      if (TornWithin(std::string_view(entry_from, bytes.data() + newline + 1))) return FailTorn();
+      if (TornWithin(std::string_view(
+              entry_from, static_cast<std::size_t>(bytes.data() + newline + 1 - entry_from))))
+        return FailTorn();
       return false;
     }
     bytes.remove_prefix(newline + 1);

@@ -328,7 +328,8 @@ bool JournalFile::CutTornEntry(std::string& said, std::string& error) {
   if (!rebuilt) {
     error = where +
             ", is not whole by its crc: tag, and it is no card whose answers make it again (a "
-            "reversal is not made again here), so it is not cut: remove it by hand from that "
+            "reversal or an amendment is not made again here), so it is not cut: remove it by hand "
+            "from that "
             "line on";
     return false;
   }
