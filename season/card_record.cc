@@ -216,7 +216,8 @@ std::string_view NoteOf(std::string_view comment) {
 // "card:7" changes nothing.
 std::string_view TagLineOf(const Transaction& transaction) {
   const std::string_view comment = transaction.comment;
-  return comment.substr(0, comment.find('\n'));
+  return comment.substr(
+      0, transaction.tag_line != std::string::npos ? transaction.tag_line : comment.find('\n'));
 }
 
 CardTags CardTagsOf(const Transaction& transaction) {

@@ -173,7 +173,10 @@ std::string_view Fitted(const Decimal& amount, std::size_t width, char (&buffer)
   // Beyond what a double holds (a balance of some 300 digits and more) the
   // power of ten is told from the count of the digits: the figure is never
   // written as "inf".
-  if (const std::string first = std::to_string(leading); first.size() + beyond > 300) {
+  // (The leading digits are at most 18: only a long count of digits past
+  // them is looked at.)
+  if (const std::string first = beyond > 280 ? std::to_string(leading) : std::string();
+      first.size() + beyond > 300) {
     double mantissa = static_cast<double>(leading);
     for (std::size_t i = 1; i < first.size(); ++i) mantissa /= 10;
     auto tenths = static_cast<long long>(mantissa * 10 + 0.5);

@@ -953,6 +953,7 @@ void JournalParser::Open(std::string_view date, std::string_view date2,
   Assign(open.date2, date2);
   Assign(open.description, description);
   Assign(open.comment, comment);
+  open.tag_line = comment.size();
   open.posting_comments.clear();
   open.assigns = false;
   // Its postings are read into those of the last one, in place (Close
@@ -970,6 +971,7 @@ bool JournalParser::Comment(std::string_view text) {
   std::string& comments = read_postings_ == 0 ? open_->comment : open_->posting_comments;
   if (!comments.empty()) comments += '\n';
   comments += text;
+  if (read_postings_ == 0 && comments.size() == text.size()) open_->tag_line = text.size();
   return true;
 }
 

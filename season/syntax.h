@@ -68,6 +68,9 @@ struct Transaction {
   // The text of its own comments, on its first line and the lines before
   // its first posting (where a card keeps its tags), by "\n".
   std::string comment = {};
+  // The length of the first line of `comment`: the tag line, where the
+  // program's own tags stand (npos: up to its first line feed, looked for).
+  std::size_t tag_line = std::string::npos;
   // The text of its postings' comments, by "\n": their tags are the
   // postings' own, as hledger keeps them.
   std::string posting_comments = {};
