@@ -133,9 +133,10 @@ TEST(Report, TableMarksReversedReversalsAndLateEntries) {
                       "class=\"note\">(entered late, on <span "
                       "class=\"d\">2026-12-05</span>)</span></td>"),
             std::string::npos);
-  EXPECT_NE(html.find("<tr class=\"reversed\"><td class=\"d\">2026-12-09</td><td "
-                      "class=\"name\"><bdi>Ghost</bdi> <span class=\"note\">(reversed)</span></td>"),
-            std::string::npos);
+  EXPECT_NE(
+      html.find("<tr class=\"reversed\"><td class=\"d\">2026-12-09</td><td "
+                "class=\"name\"><bdi>Ghost</bdi> <span class=\"note\">(reversed)</span></td>"),
+      std::string::npos);
   EXPECT_NE(html.find("<td class=\"name\"><bdi>reversal of Ghost of 2026-12-09</bdi> <span "
                       "class=\"note\">(reversal)</span></td><td class=\"type second\">reversal</td>"
                       "<td class=\"n attendance second\"></td><td class=\"n house second\"></td>"
