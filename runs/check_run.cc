@@ -75,11 +75,18 @@ int RunCheck(const std::string& path) {
   }
   // A run stopped while it recorded: the journal holds once the next card
   // or --undo run has put it right, which is not this run's to do.
-  if (const std::string pending = season::PendingRepair(path); !pending.empty()) {
-    Tell(pending);
+  std::string error;
+  bool says_nothing = false;
+  if (const std::string pending = season::PendingRepair(path, &says_nothing); !pending.empty()) {
+    // A record that does not check says nothing: the journal's own checks
+    // tell whether its last entry is whole.
+    const std::string holds = says_nothing ? Holds(path, error) : std::string();
+    Tell(pending + (!says_nothing   ? ""
+                    : holds.empty() ? ". By its own checks: " + error
+                                    : ". By its own checks " + holds +
+                                          " (its last entry whole, or none of the program's)"));
     return 1;
   }
-  std::string error;
   const std::string holds = Holds(path, error);
   if (holds.empty()) {
     Tell(error);

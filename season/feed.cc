@@ -19,9 +19,9 @@ std::string NotItsSize(const std::string& path, std::size_t held, std::size_t si
 }
 
 std::string TornEntryAdvice(const std::string& path) {
-  return ". No rollback record that checks (" + RollbackPath(path) +
-         ") is there to put it right: the journal was moved, or reached by another name, since "
-         "that run. Nothing is recorded after it: zalvo-rindel --journal " +
+  return ". No rollback record that checks is there to put it right (" + RollbackPath(path) +
+         " is missing, as when the journal was moved, or reached by another name, since that "
+         "run, or does not check). Nothing is recorded after it: zalvo-rindel --journal " +
          path +
          " --repair cuts it off if it is the start of the entry the program wrote, and the card "
          "must then be entered again";

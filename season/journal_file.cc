@@ -581,7 +581,8 @@ std::string BalanceProblem(const std::string& path, const Decimal& cash) {
   return {};
 }
 
-std::string PendingRepair(const std::string& path) {
+std::string PendingRepair(const std::string& path, bool* says_nothing) {
+  if (says_nothing != nullptr) *says_nothing = false;
   const std::string record = RollbackPath(path);
   FileId id;
   if (IdOfPath(record, id).code == Code::kMissing) return {};
@@ -594,6 +595,7 @@ std::string PendingRepair(const std::string& path) {
   const Recovery recovery =
       Recover(target, id, AppendNames{.journal = path, .record = record, .what = "entry"},
               /*repair=*/false);
+  if (says_nothing != nullptr) *says_nothing = recovery.kind == Recovery::Kind::kDamaged;
   return recovery.message;
 }
 

@@ -157,7 +157,9 @@ std::string BalanceProblem(const std::string& path, const Decimal& cash);
 // report), which never repair it: what a rollback record beside the journal
 // means and what the next card or --undo run will do of it; empty when
 // there is none.
-std::string PendingRepair(const std::string& path);
+// `says_nothing`, when given, is set when the record does not check, so
+// that only the journal's own checks tell what it holds.
+std::string PendingRepair(const std::string& path, bool* says_nothing = nullptr);
 // What a run that shows the season (the history, its CSV, the report) says
 // while the repair `pending` (PendingRepair) stands, showing nothing.
 std::string NoSeasonShown(const std::string& path, const std::string& pending);

@@ -112,6 +112,11 @@ TEST_F(Season, CheckOfNoJournalOrAPendingRepair) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "");
   EXPECT_NE(run.errors.find(record), std::string::npos) << run.errors;
+  // It says nothing of the journal, whose own checks tell what it holds.
+  EXPECT_NE(run.errors.find("By its own checks " + journal_ +
+                            " holds: 1 card, 2 other entries, assets:cash $4,000.00"),
+            std::string::npos)
+      << run.errors;
   EXPECT_EQ(ReadFile(record), "not a record of the program's");
   EXPECT_EQ(ReadFile(journal_), kSmallSeason);
 

@@ -373,7 +373,8 @@ TEST_F(Season, ATornCardWithoutItsRecordIsNeverBuiltOn) {
                                " house show', is not whole"),
               std::string::npos)
         << card.errors;
-    EXPECT_NE(card.errors.find("(" + path + ".zr-rollback)"), std::string::npos) << card.errors;
+    EXPECT_NE(card.errors.find("(" + path + ".zr-rollback is missing"), std::string::npos)
+        << card.errors;
     EXPECT_NE(card.errors.find("zalvo-rindel --journal " + path + " --repair"), std::string::npos)
         << card.errors;
     EXPECT_EQ(repair.status, 0) << kept << repair.errors;
