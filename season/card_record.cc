@@ -403,6 +403,13 @@ std::optional<std::size_t> CardReversals::LastStanding() const {
   return std::nullopt;
 }
 
+std::optional<std::size_t> CardReversals::StandingLine(std::size_t number) const {
+  for (auto card = cards_.rbegin(); card != cards_.rend(); ++card) {
+    if (!card->reversed && card->number == number) return card->line;
+  }
+  return std::nullopt;
+}
+
 bool CardReversals::Reversed(std::size_t line) const {
   const auto card =
       std::lower_bound(cards_.begin(), cards_.end(), line,

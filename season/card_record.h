@@ -100,6 +100,9 @@ class CardReversals {
   void See(const Transaction& transaction, const CardTags& tags);
   // The line of the last card that no reversal took back; nullopt if none.
   std::optional<std::size_t> LastStanding() const;
+  // The line of the last card numbered `number` that no reversal took back
+  // (the card a reversal "reverses:N" takes back); nullopt if none.
+  std::optional<std::size_t> StandingLine(std::size_t number) const;
   // Whether the card whose date stands on `line` was taken back.
   bool Reversed(std::size_t line) const;
   // The number of the next card: one more than the highest seen.

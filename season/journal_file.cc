@@ -1,11 +1,13 @@
 #include "season/journal_file.h"
 
+#include <charconv>
 #include <memory>
 #include <utility>
 
 #include "platform/replace.h"
 #include "season/amendment.h"
 #include "season/rollback.h"
+#include "season/seal.h"
 
 namespace zr::season {
 namespace {
@@ -311,9 +313,41 @@ bool JournalFile::Check(std::string& error) {
   return true;
 }
 
+std::optional<CardRecord> JournalFile::ReversalFromItsLines(std::string_view entry,
+                                                            const CardReversals& cards,
+                                                            const Decimal& before) const {
+  // "DATE reversal of ...", then "    ; reverses:N (DATE NAME), crc:...".
+  const std::size_t header_end = entry.find('\n');
+  if (header_end == std::string_view::npos) return std::nullopt;
+  const std::string_view header = entry.substr(0, header_end);
+  std::string_view tags = entry.substr(header_end + 1);
+  tags = tags.substr(0, tags.find('\n'));
+  if (!tags.starts_with("    ; ")) return std::nullopt;
+  tags.remove_prefix(6);
+  if (const std::optional<SealOf> seal = SealOfLine(tags)) tags = seal->rest;
+  const std::optional<std::string_view> named = TagValue(tags, "reverses");
+  std::size_t number = 0;
+  if (!named) return std::nullopt;
+  const auto [end, fault] = std::from_chars(named->data(), named->data() + named->size(), number);
+  if (fault != std::errc() || number == 0 ||
+      (end != named->data() + named->size() && *end != ' ')) {
+    return std::nullopt;
+  }
+  const std::optional<std::size_t> line = cards.StandingLine(number);
+  if (!line) return std::nullopt;
+  std::string error;
+  const std::vector<Transaction> card = ReadAgain({*line}, error);
+  if (card.empty()) return std::nullopt;
+  return ReversalTransaction(card.front(), before, header.substr(0, header.find(' ')));
+}
+
 bool JournalFile::CutTornEntry(std::string& said, std::string& error) {
   said.clear();
-  JournalReader reader;
+  CardReversals cards;
+  JournalReader reader([&cards](const Transaction& transaction, const Decimal&) {
+    cards.See(transaction);
+    return true;
+  });
   const Fed fed = FeedJournal(Bytes(), reader, error);
   if (fed == Fed::kWhole) {
     said = path_ + " needs no repair: its last entry is whole";
@@ -322,15 +356,15 @@ bool JournalFile::CutTornEntry(std::string& said, std::string& error) {
   if (!reader.error().torn) return false;
   const std::string& torn = reader.torn_entry();
   const std::string_view header = std::string_view(torn).substr(0, torn.find('\n'));
-  const std::optional<CardRecord> rebuilt = CardFromItsLines(torn, reader.cash());
+  std::optional<CardRecord> rebuilt = CardFromItsLines(torn, reader.cash());
+  if (!rebuilt) rebuilt = ReversalFromItsLines(torn, cards, reader.cash());
   const std::string where = path_ + ", line " + std::to_string(reader.error().line) +
                             ": the last entry, '" + std::string(header) + "'";
   if (!rebuilt) {
     error = where +
-            ", is not whole by its crc: tag, and it is no card whose answers make it again (a "
-            "reversal or an amendment is not made again here), so it is not cut: remove it by hand "
-            "from that "
-            "line on";
+            ", is not whole by its crc: tag, and it is no card or reversal that its lines make "
+            "again (an amendment is not made again here), so it is not cut: remove it by hand "
+            "from that line on";
     return false;
   }
   if (!rebuilt->text.starts_with(torn) || torn.size() >= rebuilt->text.size()) {

@@ -114,6 +114,11 @@ class JournalFile {
  private:
   JournalFile(std::string path, Folder folder)
       : path_(std::move(path)), folder_(std::move(folder)) {}
+  // The reversal whose first lines are `entry`, made again from the card it
+  // names (standing in `cards`, as read before it) and recorded after
+  // `before`; nullopt when they are no reversal of such a card.
+  std::optional<CardRecord> ReversalFromItsLines(std::string_view entry, const CardReversals& cards,
+                                                 const Decimal& before) const;
   // Why the file at the path is not the one read, unchanged; empty if it is.
   std::string Changed() const;
   bool AppendNew(std::string_view text, std::string& error);

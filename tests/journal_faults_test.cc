@@ -387,6 +387,28 @@ TEST_F(Season, ATornCardWithoutItsRecordIsNeverBuiltOn) {
   }
 }
 
+// A reversal torn at every byte of its entry, with no record: never read,
+// and cut off by --repair once its tag line is written, made again from the
+// card it names.
+TEST_F(Season, ATornReversalWithoutItsRecordIsCutByTheRepair) {
+  ASSERT_EQ(Card(kHouseShow).status, 0);
+  const std::string before = ReadFile(journal_);
+  ASSERT_EQ(RunPiped("", {.args = {"--journal", journal_, "--undo"}}).status, 0);
+  const std::string full = ReadFile(journal_);
+  ASSERT_TRUE(full.starts_with(before));
+  const std::size_t tags_end = full.find('\n', full.find("    ; reverses:", before.size())) + 1;
+  for (std::size_t kept = before.size() + 1; kept + 2 < full.size(); ++kept) {
+    const std::string torn = full.substr(0, kept);
+    WriteFile(journal_, torn);
+    const ProcessResult undo = RunPiped("", {.args = {"--journal", journal_, "--undo"}});
+    EXPECT_EQ(undo.status, 1) << kept;
+    ASSERT_EQ(ReadFile(journal_), torn) << kept << undo.errors;
+    const ProcessResult repair = RunPiped("", {.args = {"--journal", journal_, "--repair"}});
+    EXPECT_EQ(repair.status, kept + 1 < tags_end ? 1 : 0) << kept << repair.errors;
+    EXPECT_EQ(ReadFile(journal_), kept + 1 < tags_end ? torn : before) << kept;
+  }
+}
+
 // A card whose entry was edited by hand and then lost its blank line, so
 // that it is last and not whole by its crc: tag: --repair never cuts it.
 TEST_F(Season, ARepairNeverCutsAHandEdit) {
