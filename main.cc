@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
                                          .note = options.note.value_or("")};
     if (options.undo) return zr::runs::RunUndo(season, in, out);
     if (options.amend) {
-      return zr::runs::RunAmend(season, std::stoul(*options.amend), in, out);
+      return zr::runs::RunAmend(season, options.amend_card, in, out);
     }
     if (options.repair) return zr::runs::RunRepair(season, in, out);
     if (options.title && !options.date && !options.name && !options.note) {

@@ -37,11 +37,10 @@ void SayWhenInterrupted(std::string_view message) {
     struct sigaction action {};
     if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
     action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    // The other two wait while one is said.
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaddset(&action.sa_mask, SIGHUP);
+    // Every other signal waits while one is said (the run ends right after).
+    // A full set rather than the three: each further libc function the
+    // program calls is one more symbol bound at every start.
+    sigfillset(&action.sa_mask);
     action.sa_flags = 0;
     sigaction(signal_number, &action, nullptr);
   }

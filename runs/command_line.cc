@@ -1,5 +1,6 @@
 #include "runs/command_line.h"
 
+#include <charconv>
 #include <string_view>
 #include <utility>
 
@@ -183,6 +184,8 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
       return "option '--amend': '" + number +
              "' is no card's number (--history shows each card's, from 1)";
     }
+    // At most nine digits, checked above: from_chars cannot fail or overflow.
+    std::from_chars(number.data(), number.data() + number.size(), options.amend_card);
   }
   if (options.history && (options.undo || options.date || options.name)) {
     return "option '--history' records nothing: it takes no '--undo', '--date' or '--name'";

@@ -3,6 +3,7 @@
 #ifndef ZR_RUNS_COMMAND_LINE_H_
 #define ZR_RUNS_COMMAND_LINE_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct Options {
   std::optional<std::string> title;   // the promotion's name, for the season's reports
   std::optional<std::string> note;    // the booker's note on the card
   std::optional<std::string> amend;   // the number of the card to correct, as typed
+  std::size_t amend_card = 0;         // that number, once read
 };
 
 // The arguments after the program's name, read as GNU tools read theirs:
