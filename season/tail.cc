@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "season/seal.h"
 #include "season/syntax.h"
 
 namespace zr::season {
@@ -34,9 +35,11 @@ std::optional<Decimal> LastAssertedCash(std::string_view tail, bool whole) {
   // Back from the end: blank lines, then the postings, then their date line.
   std::vector<std::string_view> lines;  // the last transaction's, last first
   bool header = false;
+  bool closed = false;  // a blank line ends the transaction
   for (auto line = all.rbegin(); line != all.rend() && !header; ++line) {
     if (IsBlankLine(*line)) {
       if (!lines.empty()) return std::nullopt;  // postings after a blank line
+      closed = true;
       continue;
     }
     if (!IsBlank(line->front())) {
@@ -46,6 +49,16 @@ std::optional<Decimal> LastAssertedCash(std::string_view tail, bool whole) {
     lines.push_back(*line);
   }
   if (!header) return std::nullopt;
+  // The program's last entry, torn (not whole by its crc: tag), is read by
+  // no run: its assertion is no balance.
+  if (!closed) {
+    std::string entry;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+      entry.append(*line);
+      entry += '\n';
+    }
+    if (SealStateOf(entry) == SealState::kBroken) return std::nullopt;
+  }
   JournalParser parser;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     if (!parser.Line(*line)) return std::nullopt;

@@ -7,6 +7,11 @@
 namespace zr::season {
 namespace {
 
+// crc: zlib's crc32 of the entry without it.
+constexpr char kSealed[] =
+    "2026-12-02 x\n    ; type:house, crc:c993e10d\n    income:gate  $-70\n"
+    "    assets:cash  $70 = $75\n";
+
 TEST(Tail, TheLastTransactionsAssertionOnCashOrNothing) {
   const std::string card =
       "2026-01-02 house show\n    ; type:house\n    income:gate  $-2957.50\n"
@@ -42,6 +47,10 @@ TEST(Tail, TheLastTransactionsAssertionOnCashOrNothing) {
       {"a form that needs the rest", "2026-01-03 x\n    assets:cash  $1,200 = $1,200\n    e\n",
        true, nullptr},
       {"nothing", "", true, nullptr},
+      // The program's entry, whole by its crc: tag, or torn inside its
+      // assertion ($75 cut to $7): not read, as the reader reads none.
+      {"a sealed entry", std::string(kSealed), true, "75"},
+      {"a sealed entry torn", std::string(kSealed).substr(0, sizeof kSealed - 3), true, nullptr},
   };
   for (const Case& c : kCases) {
     const std::optional<Decimal> balance = LastAssertedCash(c.tail, c.whole);
