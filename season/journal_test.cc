@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "season/readers_agree.h"
+
 namespace zr::season {
 namespace {
 
@@ -156,6 +158,7 @@ TEST(Journal, HandWrittenFormsReadAsHledgerReadsThem) {
               "    income:a\n"},
   };
   for (const Case& c : kCases) {
+    ExpectReadersAgree(c.text);
     const JournalReading read = ReadJournal(c.text);
     ASSERT_TRUE(read.good) << c.name << ": line " << read.error.line << ": " << read.error.message;
     const std::optional<Decimal> theirs = HledgerCash(c.text);
@@ -338,6 +341,7 @@ TEST(Journal, RefusedFormsNameTheirLine) {
        "is not whole"},
   };
   for (const Case& c : kCases) {
+    ExpectReadersAgree(c.text);
     const JournalReading read = ReadJournal(c.text);
     EXPECT_FALSE(read.good) << c.text;
     EXPECT_EQ(read.error.line, c.line) << c.text << " -> " << read.error.message;
@@ -400,6 +404,7 @@ TEST(Journal, EntriesOutOfDateOrderThatCannotBeCheckedBothWays) {
        "38 digits or more"},
   };
   for (const ReadCase& c : kCases) {
+    ExpectReadersAgree(c.text);
     const JournalReading read = ReadJournal(c.text);
     EXPECT_FALSE(read.good) << c.text;
     EXPECT_EQ(read.error.line, c.line) << c.text << " -> " << read.error.message;
@@ -418,12 +423,15 @@ TEST(Journal, EntriesOutOfDateOrderThatCannotBeCheckedBothWays) {
     }
     return text;
   };
+  ExpectReadersAgree(season(false) + late);
   const JournalReading far = ReadJournal(season(false) + late);
   EXPECT_FALSE(far.good);
   EXPECT_EQ(far.error.line, 6001u);
   EXPECT_NE(far.error.message.find("too far above it"), std::string::npos) << far.error.message;
   // Among the recent entries: read when each assertion holds both ways.
   const std::string near = "2026-01-20 late\n    assets:cash  $1\n    e\n";
+  ExpectReadersAgree(season(false) + near + "2026-02-02 y\n    assets:cash  $0 = $2001\n");
+  ExpectReadersAgree(season(true) + near);
   const JournalReading both =
       ReadJournal(season(false) + near + "2026-02-02 y\n    assets:cash  $0 = $2001\n");
   EXPECT_TRUE(both.good) << both.error.message;
@@ -457,6 +465,7 @@ TEST(Journal, EveryAccountKeepsItsBalance) {
               "\n    assets:cash\n\n";
     }
   }
+  ExpectReadersAgree(text);
   JournalReading read = ReadJournal(text);
   ASSERT_TRUE(read.good) << read.error.line << ": " << read.error.message;
   EXPECT_EQ(read.cash.ToString(), "-36");
@@ -464,6 +473,7 @@ TEST(Journal, EveryAccountKeepsItsBalance) {
   std::string wrong = text;
   const std::string third = "expenses:a9  $1 = $3";
   wrong.replace(wrong.find(third), third.size(), "expenses:a9  $1 = $4");
+  ExpectReadersAgree(wrong);
   read = ReadJournal(wrong);
   EXPECT_FALSE(read.good);
   EXPECT_NE(read.error.message.find("expenses:a9 is $4.00, but the postings make it $3.00"),
@@ -582,6 +592,7 @@ TEST(Journal, EachEntrysTextsAsHledgerReadsThem) {
       "    equity:owner  -5 EUR\n    (budget:x)  $-3 = $-3\n    [saving:a]  $5\n"
       "    [saving:b]\n\n";
   for (const Case& c : kCases) {
+    ExpectReadersAgree(before + c.text);
     std::vector<Transaction> read;
     // In batches of one, that each is read in the storage of the last.
     JournalReader reader(
@@ -698,6 +709,7 @@ TEST(Journal, PostedInBatchesAsWhenPostedOneByOne) {
       text += "    income:a  $-1\n    assets:cash  $1 = $" +
               std::to_string(i == c.wrong ? 1000 + i : i) + "\n\n";
     }
+    ExpectReadersAgree(text);
     for (const std::size_t batch : {std::size_t{1}, std::size_t{2}, std::size_t{7},
                                     JournalReader::kBatch, std::size_t{1000}}) {
       const std::string name = std::string(c.name) + ", in batches of " + std::to_string(batch);
