@@ -2,9 +2,10 @@
 // checks what must hold for every text: reading ends without a crash; the
 // text read in two pieces (split where its first byte says) reads as it does
 // whole, and so does the text posted in batches of as many transactions as
-// its second byte says; and a card recorded after a journal that reads
-// always balances, asserts whole cents and reads back with the balance it
-// asserts.
+// its second byte says; the plain reader reads it as the fast one does,
+// entry for entry, to the same balance or refusal; and a card recorded after
+// a journal that reads always balances, asserts whole cents and reads back
+// with the balance it asserts, by both readers.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 #include "season/journal.h"
 #include "season/money.h"
+#include "season/plain_journal.h"
+#include "season/reading_text.h"
 
 namespace {
 
@@ -20,11 +23,20 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+// The plain reader's reading of `text` is the fast one's, entries and all.
+void CheckReadersAgree(std::string_view text) {
+  zr::season::EntriesRead plain;
+  plain.reading = zr::season::ReadPlainJournal(text, &plain.entries);
+  Check(zr::season::ReadingText(plain) ==
+        zr::season::ReadingText(zr::season::ReadWithEntries(text)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const zr::season::JournalReading whole = zr::season::ReadJournal(text);
+  CheckReadersAgree(text);
 
   zr::season::JournalReader batched({}, size > 1 ? 1u + data[1] % 5u : 1u);
   const bool posted = batched.Feed(text) && batched.Finish();
@@ -57,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(zr::season::RoundToCents(record->after) == record->after);  // whole cents
   std::string journal = text;
   if (!journal.empty() && journal.back() != '\n') journal += '\n';
-  const zr::season::JournalReading after = zr::season::ReadJournal(journal + "\n" + record->text);
+  journal += "\n" + record->text;
+  const zr::season::JournalReading after = zr::season::ReadJournal(journal);
+  CheckReadersAgree(journal);
   Check(after.good);
   Check(after.cash == record->after);
   return 0;

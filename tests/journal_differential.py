@@ -24,6 +24,10 @@ recorded earlier with its assertion made to fit. Then, for every journal:
   journal with the card, against the total the program says, and the same
   after `--undo` of that card on every third journal.
 
+- the plain reader's (`--reader`, tests/read_journal.cc): the journal read
+  by the plain reader and the fast one, which must agree entry for entry,
+  and the plain reading alone held against hledger as the program's is.
+
 A journal the program reads must be one hledger reads, to the same balance; a
 refusal must name its line; nothing may crash. Any difference fails the run
 and prints the journal. The log counts each form drawn, so that a generator
@@ -31,7 +35,7 @@ of mostly broken journals cannot pass by refusal: at least half the journals
 must be ones hledger accepts.
 
   tests/journal_differential.py --program build/release/zalvo-rindel \\
-      --fixed 1500 --random 500
+      --reader build/release/tests/read_journal --fixed 1500 --random 500
 
 Seeds: journal i of seed S is generated from the string "S/i" alone, so a
 journal that fails is generated again by `--seed S --first i --count 1`.
@@ -717,7 +721,33 @@ def card_reading(program, path, latest, kind="house"):
     return result, out, asked
 
 
-def check_journal(program, seed, index, keep):
+PLAIN_GOOD = re.compile(r"good cash (-?[\d.]+) (?:seen|unseen) last ")
+
+
+def plain_reading(reader, path, accepted, theirs, fail, outcome):
+    """Holds the plain reader's reading of `path` against the fast reader's
+    and against hledger's (`accepted`, `theirs`)."""
+    result = run([reader, path])
+    out = result.stdout.decode("utf-8", "replace")
+    lines = out.splitlines()
+    if result.returncode != 0 or len(lines) < 2:
+        fail("the plain reader fails", out + result.stderr.decode("utf-8", "replace"))
+        return
+    outcome["plain"] = lines[0].startswith("good ")
+    outcome["agree"] = lines[1] == "agree"
+    if not outcome["agree"]:
+        fail("the plain and fast readers differ", out)
+        return
+    good = PLAIN_GOOD.match(lines[0])
+    if outcome["plain"] and not accepted:
+        fail("the plain reader reads what hledger rejects", lines[0])
+    elif good and D(good.group(1)) != (theirs if theirs is not None else D("NaN")):
+        fail("the plain reader reads another balance", f"{lines[0]}; hledger {theirs}")
+    elif not outcome["plain"] and not re.match(r"refused line [1-9]\d*: ", lines[0]):
+        fail("the plain reader refuses without a line", lines[0])
+
+
+def check_journal(program, seed, index, keep, reader=None):
     """Generates journal `index` of `seed` and compares the readings: a dict
     of what was seen, with `failure` set on a difference."""
     rng = random.Random(f"{seed}/{index}")
@@ -730,7 +760,7 @@ def check_journal(program, seed, index, keep):
         with open(path, "w", encoding="utf-8", newline="") as f:
             f.write(text)
         outcome = {"seed": seed, "index": index, "forms": generator.forms, "text": text, "failure": None,
-                   "hledger": None, "program": None, "notes": []}
+                   "hledger": None, "program": None, "plain": None, "agree": None, "notes": []}
 
         def fail(kind, detail):
             outcome["failure"] = kind
@@ -746,6 +776,8 @@ def check_journal(program, seed, index, keep):
             reason = [line for line in hledger_out.splitlines() if line.strip() and "|" not in line and "^" not in line]
             outcome["rejection"] = re.sub(r"[\d:]+|\(.*?\)|\"[^\"]*\"", "", " ".join(reason[1:3] or reason[:1]))[:70]
         theirs = cash_of(amounts) if accepted else None
+        if reader is not None:
+            plain_reading(reader, path, accepted, theirs, fail, outcome)
 
         # --check reads the journal as a card run does, and says its balance.
         check = run([program, "--journal", path, "--check"])
@@ -850,6 +882,7 @@ def visible(text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", required=True)
+    parser.add_argument("--reader", help="tests/read_journal as built (by default beside the program)")
     parser.add_argument("--fixed", type=int, default=0, help="journals from the fixed seed 1")
     parser.add_argument("--random", type=int, default=0, help="journals from a seed chosen now")
     parser.add_argument("--seed", help="with --count: journals from this seed")
@@ -861,6 +894,15 @@ def main():
     parser.add_argument("--show", type=int, default=5, help="failures printed in full")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
+    reader = args.reader or os.path.join(os.path.dirname(program), "tests", "read_journal")
+    if not os.path.exists(reader):
+        if args.reader:
+            print(f"no plain reader at {reader}")
+            return 1
+        print(f"THE PLAIN READER IS NOT HELD: no {reader} (build the tests, or give --reader)")
+        reader = None
+    else:
+        reader = os.path.abspath(reader)
     work = [("1", i) for i in range(args.fixed)]
     if args.random:
         chosen = str(random.SystemRandom().randrange(10 ** 9))
@@ -870,7 +912,7 @@ def main():
         work += [(args.seed, i) for i in range(args.first, args.first + args.count)]
     started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        outcomes = list(pool.map(lambda job: check_journal(program, job[0], job[1], args.keep), work))
+        outcomes = list(pool.map(lambda job: check_journal(program, job[0], job[1], args.keep, reader), work))
     elapsed = time.monotonic() - started
 
     drawn = collections.Counter()
@@ -890,6 +932,11 @@ def main():
     both = sum(1 for o in outcomes if o["program"] and o["hledger"])
     print(f"\n{total} journals in {elapsed:.1f} s: hledger reads {hledger}, the program reads {ours} "
           f"(both {both}); the program refuses {hledger - both} that hledger reads:")
+    if reader is not None:
+        plain = sum(1 for o in outcomes if o["plain"])
+        agreed = sum(1 for o in outcomes if o["agree"])
+        print(f"  the plain reader reads {plain} (hledger reads {sum(1 for o in outcomes if o['plain'] and o['hledger'])} "
+              f"of them); it and the fast reader agree on {agreed} of {total}")
     refusals = collections.Counter(o.get("refusal", "") for o in outcomes if o["hledger"] and not o["program"])
     for refusal, count in refusals.most_common(15):
         print(f"  {count:5}  {refusal}")
