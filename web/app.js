@@ -2,11 +2,14 @@
 // journal kept in the browser's IndexedDB, one tab at a time.
 'use strict';
 
-// The program's module is compiled while the rest of the page loads.
+// The program's module is compiled as it downloads, while the rest of the
+// page loads: this script is async and render-blocking, so that it runs as
+// soon as it is here, before the page is first drawn; the page's part of it
+// runs once the page is parsed.
 const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
     .catch(async () => WebAssembly.compile(await (await fetch('zalvo-rindel.wasm')).arrayBuffer()));
 
-(function () {
+function zrPage() {
   const kJournal = 'season.journal';
   const kLock = 'zalvo-rindel season';
   const kInUse = 'The season is open in another tab of this browser: finish its run there ' +
@@ -252,9 +255,12 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
     } catch (error) {
       // The program stopped on a fault of its own: nothing more was saved.
       setWaiting(null);
+      if (!module) return {status: 70, saveFailure: ''};  // never loaded: said so
       say('The run stopped: ' + error + '. The season is as the browser last saved it.', true);
+      zrHost.prepare(module);
       return {status: 70, saveFailure: ''};
     }
+    zrHost.prepare(module);
     if (outcome.saveFailure) {
       say('The season could not be saved: ' + outcome.saveFailure +
           '. It is as the browser last saved it (status ' + outcome.status + ').', true);
@@ -394,19 +400,16 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
     });
   }
 
-  // ---- Start: the module compiled once, each run a fresh instance of it.
+  // ---- Start: the module compiled once, each run a fresh instance of it,
+  // the next one made while the page waits.
   async function start() {
-    const wasm = await zrCompiling;
-    // The module's script and the host's come after this one; the page is
-    // loaded once both have run.
-    if (typeof ZalvoRindel === 'undefined' || typeof zrHost === 'undefined') {
-      await new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve));
-    }
-    module = {factory: ZalvoRindel, wasm};
+    // The first run's instance is made while the module is still compiling.
+    module = {factory: ZalvoRindel, wasm: zrCompiling};
+    zrHost.prepare(module);
+    zrCompiling.then(() => {
+      if (!busy) say(...ready());
+    }, cannotLoad);
     setBusy(false);
-    say(window.isSecureContext ? 'Ready: choose a run.'
-        : 'This page is not a secure context (open it on localhost or over HTTPS): ' +
-          'the season cannot be kept.', !window.isSecureContext);
     // ?plain opens the page on a plain card (a shortcut of the installed
     // page); its first question comes before the rest of the page is laid
     // out and before the service worker starts.
@@ -421,6 +424,19 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
     await opening;
   }
 
+  // What the page says once the calculator is loaded.
+  function ready() {
+    return window.isSecureContext ? ['Ready: choose a run.', false]
+        : ['This page is not a secure context (open it on localhost or over HTTPS): ' +
+           'the season cannot be kept.', true];
+  }
+
+  function cannotLoad(error) {
+    module = null;
+    setBusy(busy);
+    say('The calculator could not be loaded: ' + error, true);
+  }
+
   // Until the run waits for its first answer, or has ended.
   function firstQuestion() {
     return new Promise((resolve) => {
@@ -430,5 +446,13 @@ const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
   }
 
   setBusy(false);
-  start().catch((error) => say('The calculator could not be loaded: ' + error, true));
-})();
+  start().catch(cannotLoad);
+}
+
+// The page is parsed, and the module's script and the host's (deferred) have
+// run, once the document's content is loaded.
+if (typeof ZalvoRindel === 'undefined' || typeof zrHost === 'undefined') {
+  document.addEventListener('DOMContentLoaded', zrPage);
+} else {
+  zrPage();
+}

@@ -25,8 +25,40 @@
     return 'the browser did not save the season (' + name + ')';
   }
 
-  // Runs the program once with `args` (the program's name not among them).
-  //   module: {factory, wasm} (the compiled WebAssembly.Module)
+  // A fresh instance of the program, its folder made and empty and its main
+  // not yet called; the module may still be compiling.
+  //   module: {factory, wasm} (a WebAssembly.Module, or a promise of one)
+  //   -> Promise of the instance
+  async function makeInstance(module) {
+    let failed = null;
+    const failure = new Promise((resolve, reject) => {
+      failed = reject;
+    });
+    const instance = await Promise.race([failure, module.factory({
+      instantiateWasm: (imports, done) => {
+        Promise.resolve(module.wasm).then((wasm) => WebAssembly.instantiate(wasm, imports))
+            .then((made) => done(made), failed);
+        return {};
+      },
+      print: () => {},
+      printErr: () => {},
+    })]);
+    instance.FS.mkdir(kFolder);
+    instance.FS.chdir(kFolder);
+    return instance;
+  }
+
+  // Makes the next run's instance while the page waits (the first one while
+  // the module is still compiling), so that the run starts at once.
+  //   prepare(module); ... runProgram(module, ...) takes it
+  function prepare(module) {
+    module.next = makeInstance(module);
+    module.next.catch(() => {});  // a failure is the run's, when it takes it
+  }
+
+  // Runs the program once with `args` (the program's name not among them),
+  // in the instance prepare() made, or in one made now.
+  //   module: {factory, wasm, next} (see makeInstance and prepare)
   //   store: {load() -> Promise<Map>, save(Map) -> Promise} (the season)
   //   io: {interactive, columns, utf8, readLine() -> Promise<Uint8Array|null>,
   //             discardTypedAhead() -> bool, write(stream, bytes) -> errno or 0}
@@ -34,6 +66,8 @@
   // -> Promise<{status, saveFailure}>: the status main returned (1 when the
   //    last save failed), and that save's words ('' when it was saved).
   async function runProgram(module, args, store, io, holdsSeason) {
+    const made = module.next || makeInstance(module);
+    module.next = null;
     let FS = null;
     const host = {
       interactive: io.interactive,
@@ -56,19 +90,10 @@
       },
     };
     const files = await store.load();
-    const instance = await module.factory({
-      zrHost: host,
-      instantiateWasm: (imports, done) => {
-        WebAssembly.instantiate(module.wasm, imports).then((made) => done(made));
-        return {};
-      },
-      print: () => {},
-      printErr: () => {},
-    });
+    const instance = await made;
+    instance.zrHost = host;
     FS = instance.FS;
-    FS.mkdir(kFolder);
     for (const [name, bytes] of files) FS.writeFile(kFolder + '/' + name, bytes);
-    FS.chdir(kFolder);
 
     const words = ['zalvo-rindel', ...args];
     const argv = instance._malloc(4 * (words.length + 1));
@@ -92,5 +117,6 @@
   }
 
   exports.runProgram = runProgram;
+  exports.prepare = prepare;
   exports.readFolder = readFolder;
 })(typeof module === 'object' ? module.exports : (globalThis.zrHost = {}));
