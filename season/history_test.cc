@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -317,7 +318,10 @@ std::string StraddlingAPiece(const std::string& head, const std::string& line, s
 }
 
 std::string HistoryOfText(const std::string& text) {
-  const std::string path = ::testing::TempDir() + "/zalvo-rindel-straddle.journal";
+  // A name of its own, so that two runs of the suite at once do not write
+  // over each other's journal.
+  const std::string path = ::testing::TempDir() + "/zalvo-rindel-straddle-" +
+                           std::to_string(std::random_device{}()) + ".journal";
   std::FILE* file = std::fopen(path.c_str(), "wb");
   std::fwrite(text.data(), 1, text.size(), file);
   std::fclose(file);
