@@ -101,118 +101,223 @@ std::size_t TypeIndex(std::string_view tag) {
   return std::size(kCardKinds);
 }
 
-// `x` (at least 1, below 1024) with one decimal, rounded from its exact
-// binary value, ties to even, as printf's "%.1f" rounds it; written
-// backwards from `at`. Null for another `x`.
-char* Tenths(double x, char* at) {
+// `x` (at least 0, below 10^15) times ten, rounded to a whole number from
+// its exact binary value, ties to even, as printf's "%.1f" rounds it.
+//   1.25 -> 12; 1.35 (a hair above) -> 14; 0.04 -> 0
+std::uint64_t TenthsOf(double x) {
+  if (!(x > 0)) return 0;
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;  // x = mantissa x 2^exponent
-  if (exponent < -52 || exponent > -43) return nullptr;
-  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  // x x 10 = mantissa x 10 / 2^shift, below 2^57.
+  // Below 10^15 < 2^50 the exponent is -3 or less; below 2^-4, with a shift
+  // past 60, x x 10 is less than a half.
   const int shift = -exponent;
+  if (shift > 60 || shift < 3) return 0;
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  // x x 10 = mantissa x 10 / 2^shift, the product below 2^57.
   const std::uint64_t scaled = mantissa * 10;
   std::uint64_t tenths = scaled >> shift;
   const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
   if (rest > half || (rest == half && tenths % 2 == 1)) ++tenths;
-  *--at = static_cast<char>('0' + tenths % 10);
-  *--at = '.';
-  std::uint64_t whole = tenths / 10;
-  do {
-    *--at = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  return at;
+  return tenths;
 }
 
 // Room for a fitted amount that needs no string: Money's of 64 bits of
 // cents, or any shortened one.
 constexpr std::size_t kFitted = kShortMoney;
 
-// An amount in at most `width` characters: as Money when it fits, else
-// shortened to thousands, millions, billions or trillions ("$12.3M"), or to
-// powers of ten beyond those. The text is in `buffer`, or in `spare` when
-// the amount is too large for it.
-std::string_view Fitted(const Decimal& amount, std::size_t width, char (&buffer)[kFitted],
-                        std::string& spare) {
-  // A double is fine enough for a shortened amount: the cents' first 18
-  // digits read as a whole number (exactly, and rounded once to a double,
-  // as strtod would), scaled by the digits beyond them. Not strtod itself:
-  // each function the program imports costs every run's start.
+// What each unit of a shortened amount is worth, and its letter.
+struct UnitOf {
+  double value;
+  char letter;
+};
+constexpr UnitOf kUnits[] = {{1e3, 'K'}, {1e6, 'M'}, {1e9, 'B'}, {1e12, 'T'}};
+constexpr const UnitOf& Of(Shortening unit) { return kUnits[static_cast<int>(unit) - 1]; }
+
+// An amount's cents as their first digits (at most 18, read as a whole
+// number) and the count of the digits beyond them, with its sign: what a
+// shortened amount is made from.
+struct LeadingCents {
   long long leading = 0;
-  std::size_t beyond = 0;  // the digits of the cents past the first 18
+  std::size_t beyond = 0;
   bool negative = false;
-  std::uint64_t cents = 0;
-  if (bool exact = true; amount.Cents64(cents, exact)) {
-    negative = amount.negative() && cents != 0;
-    // Money's length, from the dollars' digits: whether it fits, without
-    // writing it.
-    const std::uint64_t dollars = cents / 100;
-    // The digits of the dollars (at least one), from the bits they take.
-    const auto guess = static_cast<std::size_t>(std::bit_width(dollars)) * 1233 >> 12;
-    const std::size_t digits =
-        std::max<std::size_t>(guess + (dollars >= kTens64[guess] ? 1 : 0), 1);
-    if ((negative ? 2 : 1) + digits + (digits - 1) / 3 + 3 <= width) {
-      return CentsMoney(cents, negative, buffer);
-    }
+};
+LeadingCents LeadingCentsOf(const Decimal& amount) {
+  LeadingCents cents;
+  std::uint64_t count = 0;
+  if (bool exact = true; amount.Cents64(count, exact)) {
+    cents.negative = amount.negative() && count != 0;
     constexpr std::uint64_t kEighteen = 1'000'000'000'000'000'000u;  // 10^18
-    for (; cents >= kEighteen; cents /= 10) ++beyond;
-    leading = static_cast<long long>(cents);
+    for (; count >= kEighteen; count /= 10) ++cents.beyond;
+    cents.leading = static_cast<long long>(count);
   } else {
-    spare = Money(amount);
-    if (spare.size() <= width) return spare;
-    const std::string count = amount.Cents();
-    std::string_view digits = count;
-    negative = digits.starts_with('-');
-    if (negative) digits.remove_prefix(1);
+    const std::string text = amount.Cents();
+    std::string_view digits = text;
+    cents.negative = digits.starts_with('-');
+    if (cents.negative) digits.remove_prefix(1);
     const std::size_t kept = std::min<std::size_t>(digits.size(), 18);
-    std::from_chars(digits.data(), digits.data() + kept, leading);
-    beyond = digits.size() - kept;
+    std::from_chars(digits.data(), digits.data() + kept, cents.leading);
+    cents.beyond = digits.size() - kept;
   }
-  // Beyond what a double holds (a balance of some 300 digits and more) the
-  // power of ten is told from the count of the digits: the figure is never
-  // written as "inf".
-  // (The leading digits are at most 18: only a long count of digits past
-  // them is looked at.)
-  if (const std::string first = beyond > 280 ? std::to_string(leading) : std::string();
-      first.size() + beyond > 300) {
-    double mantissa = static_cast<double>(leading);
-    for (std::size_t i = 1; i < first.size(); ++i) mantissa /= 10;
-    auto tenths = static_cast<long long>(mantissa * 10 + 0.5);
-    std::size_t power = first.size() + beyond - 3;  // of the dollars' first digit
-    if (tenths >= 100) tenths /= 10, ++power;
-    const int length = std::snprintf(buffer, sizeof buffer, "%s%lld.%llde+%zu",
-                                     negative ? "-$" : "$", tenths / 10, tenths % 10, power);
-    return std::string_view(buffer, static_cast<std::size_t>(std::max(length, 0)));
-  }
-  double value = static_cast<double>(leading);
-  for (std::size_t i = 0; i < beyond; ++i) value *= 10;
+  return cents;
+}
+
+// The amount in dollars as a double, fine enough for a shortened amount:
+// the leading cents (exactly, and rounded once to a double, as strtod would)
+// scaled by the digits beyond them; infinite beyond what a double holds.
+// Not strtod itself: each function the program imports costs every run's
+// start.
+double Approximately(const LeadingCents& cents) {
+  double value = static_cast<double>(cents.leading);
+  for (std::size_t i = 0; i < cents.beyond; ++i) value *= 10;
   value /= 100;
-  if (negative) value = -value;
+  return cents.negative ? -value : value;
+}
+double Approximately(const Decimal& amount) { return Approximately(LeadingCentsOf(amount)); }
+
+// Beyond what a double holds (a balance of some 300 digits and more) the
+// power of ten told from the count of the digits, so that the figure is
+// never written as "inf"; the text is in `buffer`. Empty for an amount a
+// double holds. (The leading digits are at most 18: only a long count of
+// digits past them is looked at.)
+//   10^350 less a little -> "$1.0e+350"
+std::string_view BeyondADouble(const LeadingCents& cents, char (&buffer)[kFitted]) {
+  const std::string first = cents.beyond > 280 ? std::to_string(cents.leading) : std::string();
+  if (first.size() + cents.beyond <= 300) return {};
+  double mantissa = static_cast<double>(cents.leading);
+  for (std::size_t i = 1; i < first.size(); ++i) mantissa /= 10;
+  auto tenths = static_cast<long long>(mantissa * 10 + 0.5);
+  std::size_t power = first.size() + cents.beyond - 3;  // of the dollars' first digit
+  if (tenths >= 100) tenths /= 10, ++power;
+  const int length = std::snprintf(buffer, sizeof buffer, "%s%lld.%llde+%zu",
+                                   cents.negative ? "-$" : "$", tenths / 10, tenths % 10, power);
+  return std::string_view(buffer, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+// The units a shortened amount is written in, below this many of them.
+constexpr double kMostUnits = 1e15;
+
+// `amount` shortened to `unit` with one decimal, its whole units grouped by
+// thousands ("$12,345.7K"), or with an exponent (kPowersOfTen, and for any
+// amount of 10^15 units or more). The text is in `buffer`.
+//   (257.5, kThousands) -> "$0.3K"; (-132394.52, kThousands) -> "-$132.4K"
+std::string_view Shortened(const Decimal& amount, Shortening unit, char (&buffer)[kFitted]) {
+  const LeadingCents cents = LeadingCentsOf(amount);
+  if (const std::string_view beyond = BeyondADouble(cents, buffer); !beyond.empty()) return beyond;
+  const double value = Approximately(cents);
   const double magnitude = value < 0 ? -value : value;
   const std::string_view sign = value < 0 ? "-$" : "$";
-  static constexpr struct {
-    double unit;
-    char suffix;
-  } kUnits[] = {{1e12, 'T'}, {1e9, 'B'}, {1e6, 'M'}, {1e3, 'K'}};
-  for (const auto& [unit, suffix] : kUnits) {
-    if (magnitude >= unit && magnitude < unit * 1000) {
-      char* const end = buffer + kFitted;
-      char* at = Tenths(magnitude / unit, end - 1);
-      if (at == nullptr) {  // not reached: the quotient is within Tenths' range
-        const int length =
-            std::snprintf(buffer, sizeof buffer, "%s%.1f%c", sign.data(), magnitude / unit, suffix);
-        return std::string_view(buffer, static_cast<std::size_t>(std::max(length, 0)));
-      }
-      end[-1] = suffix;
-      at -= sign.size();
-      std::copy(sign.begin(), sign.end(), at);
-      return std::string_view(at, static_cast<std::size_t>(end - at));
+  if (unit != Shortening::kPowersOfTen && magnitude / Of(unit).value < kMostUnits) {
+    std::uint64_t tenths = TenthsOf(magnitude / Of(unit).value);
+    char* at = buffer + kFitted;
+    *--at = Of(unit).letter;
+    *--at = static_cast<char>('0' + tenths % 10);
+    *--at = '.';
+    tenths /= 10;
+    for (int digits = 0; digits == 0 || tenths != 0; ++digits, tenths /= 10) {
+      if (digits > 0 && digits % 3 == 0) *--at = ',';
+      *--at = static_cast<char>('0' + tenths % 10);
     }
+    at -= sign.size();
+    std::copy(sign.begin(), sign.end(), at);
+    return std::string_view(at, static_cast<std::size_t>(buffer + kFitted - at));
   }
   const int length = std::snprintf(buffer, sizeof buffer, "%s%.1e", sign.data(), magnitude);
   return std::string_view(buffer, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+// The unit an amount shortened on its own is written in: the largest that
+// leaves at least one whole unit (less than a thousand of them once
+// rounded), or powers of ten below a thousand dollars and from a thousand
+// trillions.
+//   999,960 -> kMillions ("$1.0M"); 999,940 -> kThousands ("$999.9K")
+Shortening OwnUnit(double magnitude) {
+  constexpr int kLargest = static_cast<int>(std::size(kUnits));
+  for (int unit = kLargest; unit > 0; --unit) {
+    const auto shortening = static_cast<Shortening>(unit);
+    const double scaled = magnitude / Of(shortening).value;
+    if (scaled < 1) continue;
+    if (scaled < 1000 && TenthsOf(scaled) < 10'000) return shortening;
+    return unit < kLargest ? static_cast<Shortening>(unit + 1) : Shortening::kPowersOfTen;
+  }
+  return Shortening::kPowersOfTen;
+}
+
+// The characters Money(amount) takes, without writing it when its cents fit
+// 64 bits.
+std::size_t MoneyWidth(const Decimal& amount) {
+  std::uint64_t cents = 0;
+  bool exact = true;
+  if (!amount.Cents64(cents, exact)) return Money(amount).size();
+  const bool negative = amount.negative() && cents != 0;
+  const std::uint64_t dollars = cents / 100;
+  // The digits of the dollars (at least one), from the bits they take.
+  const auto guess = static_cast<std::size_t>(std::bit_width(dollars)) * 1233 >> 12;
+  const std::size_t digits = std::max<std::size_t>(guess + (dollars >= kTens64[guess] ? 1 : 0), 1);
+  return (negative ? 2 : 1) + digits + (digits - 1) / 3 + 3;
+}
+
+// An amount in at most `width` characters: as Money when it fits, else
+// shortened on its own (OwnUnit). The text is in `buffer`, or in `spare`
+// when the amount is too large for it.
+std::string_view Fitted(const Decimal& amount, std::size_t width, char (&buffer)[kFitted],
+                        std::string& spare) {
+  std::uint64_t cents = 0;
+  if (bool exact = true; amount.Cents64(cents, exact)) {
+    if (MoneyWidth(amount) <= width) {
+      return CentsMoney(cents, amount.negative() && cents != 0, buffer);
+    }
+  } else {
+    spare = Money(amount);
+    if (spare.size() <= width) return spare;
+  }
+  const double value = Approximately(amount);
+  return Shortened(amount, OwnUnit(value < 0 ? -value : value), buffer);
+}
+
+// An amount as its column writes it: in full, or shortened to the column's
+// unit.
+std::string_view InColumn(const Decimal& amount, const AmountColumn& column,
+                          char (&buffer)[kFitted], std::string& spare) {
+  // In full, as the season's widest fits (shortened on its own only for an
+  // amount wider than any the layout was told of).
+  if (column.unit == Shortening::kNone) return Fitted(amount, column.width, buffer, spare);
+  return Shortened(amount, column.unit, buffer);
+}
+
+// The characters the widest amount from `range.low` to `range.high` takes
+// in a column of `unit`: the one farthest from zero on either side, as
+// both forms grow with the magnitude.
+// (None for a unit that would leave either with 10^15 units or more, which
+// are written with an exponent.)
+std::size_t WidestIn(const AmountRange& range, Shortening unit) {
+  if (unit == Shortening::kNone) return std::max(MoneyWidth(range.high), MoneyWidth(range.low));
+  const double high = Approximately(range.high), low = Approximately(range.low);
+  if (unit != Shortening::kPowersOfTen && !(std::max(high, -low) / Of(unit).value < kMostUnits)) {
+    return SIZE_MAX;
+  }
+  char buffer[kFitted];
+  return std::max(Shortened(range.high, unit, buffer).size(),
+                  Shortened(range.low, unit, buffer).size());
+}
+
+// The column for the amounts of `range`, in at least `least` characters and
+// at most `room` more (less by what it takes): in full where they fit, else
+// shortened to the smallest unit that fits them all, else to powers of ten.
+AmountColumn ColumnFor(const AmountRange& range, std::size_t least, std::size_t& room) {
+  for (int unit = 0; unit <= static_cast<int>(std::size(kUnits)); ++unit) {
+    const auto shortening = static_cast<Shortening>(unit);
+    const std::size_t widest = WidestIn(range, shortening);
+    if (widest != SIZE_MAX && widest <= least + room) {
+      const std::size_t width = std::max(widest, least);
+      room -= width - least;
+      return {.width = width, .unit = shortening};
+    }
+  }
+  // Powers of ten: at most "-$1.0e+308", 10 characters.
+  const std::size_t width = std::max(WidestIn(range, Shortening::kPowersOfTen), least);
+  room -= std::min(room, width - least);
+  return {.width = width, .unit = Shortening::kPowersOfTen};
 }
 
 // `line` with a space and then `column`. (Appended in place: g++ 12 warns
@@ -316,33 +421,49 @@ std::vector<std::string> Chart(const std::vector<Decimal>& values, std::size_t c
   return lines;
 }
 
-HistoryLayout HistoryLayout::For(std::size_t width, bool marks) {
+void SeasonAmounts::See(const Entry& entry) {
+  if (entry.kind == Entry::Kind::kCard) {
+    house.See(entry.house);
+    broadcast.See(entry.broadcast);
+  }
+  change.See(entry.change);
+  total.See(entry.total);
+}
+
+HistoryLayout HistoryLayout::For(std::size_t width, bool marks, const SeasonAmounts& amounts) {
   HistoryLayout layout;
   layout.marks = marks;
   const auto fixed = [&layout] {
     return kDate + (layout.marks ? kMarks + 1 : 0) + 1 + (layout.type ? kType + 1 : 0) +
-           (layout.attendance ? kAttendance + 1 : 0) + (layout.house ? kMoney + 1 : 0) +
-           (layout.broadcast ? kMoney + 1 : 0) + (kMoney + 1) +
-           (layout.total ? layout.total_width + 1 : 0);
+           (layout.attendance ? kAttendance + 1 : 0) +
+           (layout.house ? layout.house_gate.width + 1 : 0) +
+           (layout.broadcast ? layout.broadcast_revenue.width + 1 : 0) + (layout.change.width + 1) +
+           (layout.total ? layout.total_money.width + 1 : 0);
   };
   const auto too_narrow = [&] { return fixed() + kLeastName > width; };
   if (too_narrow()) layout.attendance = false;
   if (too_narrow()) layout.broadcast = false;
   if (too_narrow()) layout.house = false;
-  if (too_narrow()) layout.total_width = kMoney;
+  if (too_narrow()) layout.total_money.width = kMoney;
   if (too_narrow()) layout.type = false;
   if (too_narrow()) layout.total = false;
+  // The room the name leaves beyond its least, for the amounts in full.
+  std::size_t room = width > fixed() + kLeastName ? width - fixed() - kLeastName : 0;
+  layout.change = ColumnFor(amounts.change, layout.change.width, room);
+  if (layout.total) layout.total_money = ColumnFor(amounts.total, layout.total_money.width, room);
+  if (layout.house) layout.house_gate = ColumnFor(amounts.house, kMoney, room);
+  if (layout.broadcast) layout.broadcast_revenue = ColumnFor(amounts.broadcast, kMoney, room);
   layout.name = std::clamp(width > fixed() ? width - fixed() : 1, std::size_t{1}, kMostName);
   return layout;
 }
 
 std::size_t HistoryLayout::description() const {
   return name + (type ? kType + 1 : 0) + (attendance ? kAttendance + 1 : 0) +
-         (house ? kMoney + 1 : 0) + (broadcast ? kMoney + 1 : 0);
+         (house ? house_gate.width + 1 : 0) + (broadcast ? broadcast_revenue.width + 1 : 0);
 }
 
-History::History(const HistoryStyle& style, bool marks)
-    : style_(style), layout_(HistoryLayout::For(style.width, marks)) {}
+History::History(const HistoryStyle& style, bool marks, const SeasonAmounts& amounts)
+    : style_(style), layout_(HistoryLayout::For(style.width, marks, amounts)) {}
 
 std::string History::Heading() const {
   std::string line = PadColumns("Date", kDate);
@@ -350,10 +471,12 @@ std::string History::Heading() const {
   AddColumn(line, PadColumns("Name", layout_.name));
   if (layout_.type) AddColumn(line, PadColumns("Type", kType));
   if (layout_.attendance) AddColumn(line, PadColumnsLeft("Attendance", kAttendance));
-  if (layout_.house) AddColumn(line, PadColumnsLeft("House gate", kMoney));
-  if (layout_.broadcast) AddColumn(line, PadColumnsLeft("Broadcast", kMoney));
-  AddColumn(line, PadColumnsLeft("Change", kMoney));
-  if (layout_.total) AddColumn(line, PadColumnsLeft("Total", layout_.total_width));
+  if (layout_.house) AddColumn(line, PadColumnsLeft("House gate", layout_.house_gate.width));
+  if (layout_.broadcast) {
+    AddColumn(line, PadColumnsLeft("Broadcast", layout_.broadcast_revenue.width));
+  }
+  AddColumn(line, PadColumnsLeft("Change", layout_.change.width));
+  if (layout_.total) AddColumn(line, PadColumnsLeft("Total", layout_.total_money.width));
   return line + "\n";
 }
 
@@ -416,23 +539,30 @@ void History::Row(const Entry& entry, std::string& out) {
       total_text[kFitted];
   const std::string_view count =
       show_attendance ? Counted(entry.attendance, counted, spare_[0]) : std::string_view();
+  const AmountColumn& house_column = layout_.house_gate;
+  const AmountColumn& broadcast_column = layout_.broadcast_revenue;
+  const AmountColumn& change_column = layout_.change;
+  const AmountColumn& total_column = layout_.total_money;
   std::string_view amounts[] = {
-      show_house ? Fitted(entry.house, kMoney, house_text, spare_[1]) : std::string_view(),
-      show_broadcast ? Fitted(entry.broadcast, kMoney, broadcast_text, spare_[2])
+      show_house ? InColumn(entry.house, house_column, house_text, spare_[1]) : std::string_view(),
+      show_broadcast ? InColumn(entry.broadcast, broadcast_column, broadcast_text, spare_[2])
                      : std::string_view(),
       {},
-      layout_.total ? Fitted(entry.total, layout_.total_width, total_text, spare_[4])
+      layout_.total ? InColumn(entry.total, total_column, total_text, spare_[4])
                     : std::string_view()};
-  // A house show's change is its house gate: written once.
-  amounts[2] = show_house && entry.change == entry.house
+  // A house show's change is its house gate: written once, when the two
+  // columns write alike.
+  amounts[2] = show_house && entry.change == entry.house &&
+                       house_column.unit == change_column.unit &&
+                       house_column.width == change_column.width
                    ? amounts[0]
-                   : Fitted(entry.change, kMoney, change_text, spare_[3]);
+                   : InColumn(entry.change, change_column, change_text, spare_[3]);
 
   const std::size_t start = out.size();
   out.resize(start + entry.show_date.size() + kDate + 3 + name.size() + name_width + 1 +
              type_label.size() + kType + 1 + count.size() + kAttendance + 1 + amounts[0].size() +
-             amounts[1].size() + amounts[2].size() + amounts[3].size() + 3 * kMoney +
-             layout_.total_width + 4 + 1);
+             amounts[1].size() + amounts[2].size() + amounts[3].size() + house_column.width +
+             broadcast_column.width + change_column.width + total_column.width + 4 + 1);
   char* const first = out.data() + start;
   char* at = first;
   const auto put = [&at](std::string_view text) {
@@ -470,10 +600,10 @@ void History::Row(const Entry& entry, std::string& out) {
   if (show_type) left(type_label, ColumnsOf(type_label), kType);
   if (show_attendance) right(count, ColumnsOf(count), kAttendance);
   // Amounts are ASCII: a column a byte.
-  if (show_house) right(amounts[0], amounts[0].size(), kMoney);
-  if (show_broadcast) right(amounts[1], amounts[1].size(), kMoney);
-  right(amounts[2], amounts[2].size(), kMoney);
-  if (layout_.total) right(amounts[3], amounts[3].size(), layout_.total_width);
+  if (show_house) right(amounts[0], amounts[0].size(), house_column.width);
+  if (show_broadcast) right(amounts[1], amounts[1].size(), broadcast_column.width);
+  right(amounts[2], amounts[2].size(), change_column.width);
+  if (layout_.total) right(amounts[3], amounts[3].size(), total_column.width);
   while (at > first && at[-1] == ' ') --at;
   *at++ = '\n';
   out.resize(static_cast<std::size_t>(at - out.data()));
@@ -546,13 +676,22 @@ std::string History::TotalsTable(std::string_view heading,
   std::string text = PadColumns(heading, kTotalsLabel);
   AddColumn(text, PadColumnsLeft("Cards", kTotalsCards));
   AddColumn(text, PadColumnsLeft("Attendance", kTotalsAttendance));
-  AddColumn(text, PadColumnsLeft("Change", kMoney));
+  // The changes in full where the width leaves them room beyond the
+  // table's 40 columns, else all shortened alike.
+  AmountRange changes;
+  for (const auto& row : rows) changes.See(row.second.change);
+  constexpr std::size_t kTotalsWidth = kTotalsLabel + kTotalsCards + kTotalsAttendance + kMoney + 3;
+  std::size_t room = style_.width > kTotalsWidth ? style_.width - kTotalsWidth : 0;
+  const AmountColumn change = ColumnFor(changes, kMoney, room);
+  AddColumn(text, PadColumnsLeft("Change", change.width));
   text += '\n';
+  char buffer[kFitted];
+  std::string spare;
   for (const auto& [label, totals] : rows) {
     std::string line = PadColumns(FitColumns(label, kTotalsLabel, style_.utf8), kTotalsLabel);
     AddColumn(line, PadColumnsLeft(GroupThousands(std::to_string(totals.cards)), kTotalsCards));
     AddColumn(line, PadColumnsLeft(Count(totals.Attendance().ToString()), kTotalsAttendance));
-    AddColumn(line, PadColumnsLeft(FittedMoney(totals.change, kMoney), kMoney));
+    AddColumn(line, PadColumnsLeft(InColumn(totals.change, change, buffer, spare), change.width));
     text += line + "\n";
   }
   return text;

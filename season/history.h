@@ -48,16 +48,63 @@ std::string FittedMoney(const Decimal& amount, std::size_t width);
 std::vector<std::string> Chart(const std::vector<Decimal>& values, std::size_t cards,
                                const HistoryStyle& style);
 
-// Which columns of the table fit a width. The name takes what the figures
-// leave; while that is less than 16 columns, the attendance, the broadcast
-// revenue, the house gate, the total's width, the card's type and last the
-// total are left out in turn, so that every row fits down to 40 columns.
+// How a money column writes its amounts: each in full, as Money writes it,
+// or each shortened to one unit with one decimal ("$132.4K", "$0.3K"), or
+// each with an exponent beyond those ("$2.0e+21"), so that the column reads
+// alike.
+enum class Shortening : unsigned char {
+  kNone,
+  kThousands,
+  kMillions,
+  kBillions,
+  kTrillions,
+  kPowersOfTen
+};
+struct AmountColumn {
+  std::size_t width = 11;  // its characters, the widest amount's or more
+  Shortening unit = Shortening::kNone;
+};
+
+// The highest and the lowest amount of a column (zero until one is beyond).
+struct AmountRange {
+  Decimal high, low;
+  void See(const Decimal& amount) {
+    if (Compare(amount, high) > 0) {
+      high = amount;
+    } else if (Compare(amount, low) < 0) {
+      low = amount;
+    }
+  }
+};
+
+// The amounts of the table's money columns over a whole season, seen
+// before the table is laid out: the cards' house gates and broadcast
+// revenues, and every entry's change and total.
+struct SeasonAmounts {
+  AmountRange house, broadcast, change, total;
+  // Adds an entry's amounts.
+  //   a card of house gate -1432.70, change -1432.70, total 3567.30 ->
+  //     house.low -1432.70, change.low -1432.70, total.high 3567.30
+  void See(const Entry& entry);
+};
+
+// Which columns of the table fit a width, and how wide each money column
+// is. The columns are chosen by the least widths of the figures (11 for an
+// amount, 13 for the total): the name takes what they leave; while that is
+// less than 16 columns, the attendance, the broadcast revenue, the house
+// gate, the total's width (down to 11), the card's type and last the total
+// are left out in turn, so that every row fits down to 40 columns. Then
+// each money column shown, the change first, then the total, the house gate
+// and the broadcast revenue, takes the room its season's widest amount
+// needs in full from what the name leaves beyond 16 columns; a column that
+// room cannot hold is shortened, every amount alike, to the smallest unit
+// that fits.
 struct HistoryLayout {
   bool marks = false;  // the column of marks (reversed, reversal, late)
   bool type = true, attendance = true, house = true, broadcast = true, total = true;
-  std::size_t total_width = 13;
+  AmountColumn house_gate, broadcast_revenue, change, total_money = {.width = 13};
   std::size_t name = 16;  // the columns of the name
-  static HistoryLayout For(std::size_t width, bool marks);
+  static HistoryLayout For(std::size_t width, bool marks, const SeasonAmounts& amounts);
   // The columns an entry that is not a card has for its name: those of a
   // card's name and of its figures shown before the change.
   std::size_t description() const;
@@ -70,8 +117,10 @@ struct HistoryLayout {
 class History {
  public:
   // `marks` says whether any entry may carry a mark (a reversed card, a
-  // reversal, an entry made late), so that the table keeps a column for them.
-  History(const HistoryStyle& style, bool marks);
+  // reversal, an entry made late), so that the table keeps a column for
+  // them; `amounts` are those of every entry to come, which the money
+  // columns are laid out for.
+  History(const HistoryStyle& style, bool marks, const SeasonAmounts& amounts);
   History(const History&) = delete;
   History& operator=(const History&) = delete;
 
@@ -146,6 +195,10 @@ class History {
 
 // What reads a journal's entries (ReadEntries) hands them to.
 struct EntryReading {
+  // When set, every entry first, in a pass of its own before `begin`, for
+  // what must be known of the whole season before the first entry is
+  // handed to `each` (none of them marked reversed or numbered).
+  std::function<void(const Entry&)> survey;
   // Before the first entry, whether any entry may carry a mark; called again
   // when the entries start over, and what was made of them before is then
   // to be dropped.
@@ -167,6 +220,9 @@ struct EntryReading {
 // reversal, a pass first finds the cards taken back. At most 8,192 entries
 // are handed out before the look has ended. Memory stays bounded by the
 // reversed cards and those entries, whatever the season's length.
+// With a survey, the first reading is the survey's, and the cards a
+// reversal takes back are found in it; no entry is handed out before the
+// look has ended.
 // False, with the reason, when the journal is missing, empty or cannot be
 // read, or when `each` returns false (`error` then says nothing).
 bool ReadEntries(const std::string& path, const EntryReading& reading, std::string& error);

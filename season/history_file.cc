@@ -208,6 +208,56 @@ class Buffered {
   bool holding_ = true;
 };
 
+// The entries of a reading with a survey: each to the survey in a first
+// pass, beside the look, in which the cards a reversal takes back are found
+// too (seen until the look has ended and found no reversal); then each to
+// the reading, marked.
+bool SurveyedEntries(const ReadingFile& file, const std::string& path, MarkLook& look,
+                     const EntryReading& reading, std::string& error) {
+  bool looked = false, look_read = true;
+  std::string look_error;
+  const auto wait = [&] {
+    if (looked) return;
+    looked = true;
+    look_read = look.Wait(look_error);
+  };
+  ReversedCards reversed;
+  Entry entry;
+  JournalReader survey([&](const Transaction& transaction, const Decimal& cash) {
+    if (!looked && look.Ended()) {
+      wait();
+      if (!look_read) return false;
+      if (!look.scan().reversal()) reversed = ReversedCards();
+    }
+    if (!looked || look.scan().reversal()) reversed.See(transaction);
+    FillEntry(transaction, cash, false, entry);
+    reading.survey(entry);
+    return true;
+  });
+  const bool surveyed = ReadPass(file, path, survey, error);
+  wait();
+  if (!look_read) {
+    error = look_error;
+    return false;
+  }
+  if (!surveyed) return false;
+  if (const std::optional<JournalError>& fault = reversed.fault()) {
+    error = WhereInJournal(path, *fault);
+    return false;
+  }
+  reversed.Finish();
+  const bool any_reversed = reversed.any();
+  reading.begin(any_reversed || look.scan().secondary());
+  reading.sure();
+  CardNumbering numbering;
+  JournalReader rows([&](const Transaction& transaction, const Decimal& cash) {
+    FillEntry(transaction, cash, any_reversed && reversed.Reversed(transaction.line), entry);
+    numbering.Number(entry);
+    return reading.each(entry);
+  });
+  return ReadPass(file, path, rows, error);
+}
+
 }  // namespace
 
 bool ReadEntries(const std::string& path, const EntryReading& reading, std::string& error) {
@@ -218,6 +268,7 @@ bool ReadEntries(const std::string& path, const EntryReading& reading, std::stri
     if (look.Wait(error)) error = path + " is empty: no season to show yet";
     return false;
   }
+  if (reading.survey) return SurveyedEntries(*file, path, look, reading, error);
   // First as though no entry were marked, while the look goes on; the look
   // is waited for once it has ended, or once kUnlooked entries are handed
   // out before it.
@@ -281,9 +332,12 @@ bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink
   std::optional<History> history;
   Buffered buffered(out);
   bool write_failed = false;
+  // The money columns are laid out for the whole season's amounts.
+  SeasonAmounts amounts;
   EntryReading reading;
+  reading.survey = [&amounts](const Entry& entry) { amounts.See(entry); };
   reading.begin = [&](bool marks) {
-    history.emplace(style, marks);
+    history.emplace(style, marks, amounts);
     buffered.Clear();
     buffered.Add(history->Heading());
   };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -125,9 +126,12 @@ Entry Other(const char* date, const char* name, const char* change, const char* 
                .total = *Decimal::Parse(total)};
 }
 
-// The lines of a history of `entries`, without their line feeds.
+// The lines of a history of `entries`, without their line feeds: its money
+// columns laid out for their amounts, as a journal's are.
 Lines Written(const HistoryStyle& style, bool marks, const std::vector<Entry>& entries) {
-  History history(style, marks);
+  SeasonAmounts amounts;
+  for (const Entry& entry : entries) amounts.See(entry);
+  History history(style, marks, amounts);
   std::string text = history.Heading();
   for (const Entry& entry : entries) text += history.Row(entry);
   text += history.Ending();
@@ -192,36 +196,44 @@ TEST(History, TheTableAtEachWidth) {
   }
 }
 
-// Amounts too wide for their columns (11 for the change, 13 for the total
-// at 80) are shortened to one decimal of thousands, millions, billions or
-// trillions, rounded from the double's exact value with ties to even
-// (1.25 and 12.5 are exact doubles; 1.35 is a hair above), and to powers of
-// ten from a thousand trillion.
 const std::string kNines = std::string(350, '9') + ".25";               // 10^350 less a little
 const std::string kMinusThrees = "-3" + std::string(310, '0') + ".04";  // -3 x 10^310
-TEST(History, AmountsShortenedToTheirColumns) {
+
+// A money column too narrow for its widest amount even with the room the
+// name gives (at 40 columns the change alone, in 11 characters, the name
+// giving 1 of its 17) writes every amount in the smallest unit that fits
+// the widest: one decimal rounded from the double's exact value with ties
+// to even (1.25 and 12.5 are exact doubles; 1.35 is a hair above), and
+// powers of ten where even trillions are too wide.
+TEST(History, AColumnShortenedAlike) {
   struct Case {
-    const char* change;
-    const char* total;
-    const char* columns;  // the change and the total as the row ends
+    std::vector<const char*> changes;
+    std::vector<const char*> cells;  // each row's change, as its row ends
   };
   const Case kCases[] = {
-      {"1234567.89", "1234567.89", "      $1.2M $1,234,567.89"},
-      {"-999999.99", "-999999.99", "  -$1000.0K  -$999,999.99"},
-      {"1250000", "12500000000", "      $1.2M        $12.5B"},
-      {"1350000", "-1350000000000", "      $1.4M        -$1.4T"},
-      {"2500", "123456789.05", "  $2,500.00       $123.5M"},
-      {"-0.05", "1000000000000000", "     -$0.05      $1.0e+15"},
-      {"99999999.99", "-2000000000000000000000", "    $100.0M     -$2.0e+21"},
+      // "$1,250,000.0K" takes 13: millions.
+      {{"1250000000", "1250000", "1350000", "-1350000", "2500", "-0.05"},
+       {"$1,250.0M", "$1.2M", "$1.4M", "-$1.4M", "$0.0M", "-$0.0M"}},
+      // "-$1,350,000.0M" takes 14: billions.
+      {{"-1350000000000", "12500000000", "99999999.99"}, {"-$1,350.0B", "$12.5B", "$0.1B"}},
+      {{"123456789012345678", "1000000000000"}, {"$123,456.8T", "$1.0T"}},
+      // "-$2,000,000,000.0T" takes 18.
+      {{"-2000000000000000000000", "5000", "0"}, {"-$2.0e+21", "$5.0e+03", "$0.0e+00"}},
       // Past what a double holds: the power of ten from the count of digits.
-      {"1", kNines.c_str(), "      $1.00     $1.0e+350"},
-      {"1", kMinusThrees.c_str(), "      $1.00    -$3.0e+310"},
+      {{kNines.c_str(), "1"}, {"$1.0e+350", "$1.0e+00"}},
+      {{kMinusThrees.c_str(), "5000"}, {"-$3.0e+310", "$5.0e+03"}},
   };
   for (const Case& c : kCases) {
-    const Lines lines = Written({.width = 80, .utf8 = false}, false,
-                                {Other("2026-12-01", "an entry", c.change, c.total)});
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_TRUE(lines[1].ends_with(c.columns)) << lines[1];
+    std::vector<Entry> entries;
+    for (const char* change : c.changes)
+      entries.push_back(Other("2026-12-01", "an entry", change, "0"));
+    const Lines lines = Written({.width = 40, .utf8 = false}, false, entries);
+    ASSERT_GE(lines.size(), c.cells.size() + 1);
+    EXPECT_EQ(lines[0], "Date       Name                   Change");
+    for (std::size_t i = 0; i < c.cells.size(); ++i) {
+      EXPECT_TRUE(lines[i + 1].ends_with(std::string(" ") + c.cells[i])) << lines[i + 1];
+      EXPECT_EQ(lines[i + 1].size(), 40u) << lines[i + 1];
+    }
   }
 }
 
@@ -317,7 +329,7 @@ std::string StraddlingAPiece(const std::string& head, const std::string& line, s
   return text + line + rest;
 }
 
-std::string HistoryOfText(const std::string& text) {
+std::string HistoryOfText(const std::string& text, std::size_t width = 80) {
   // A name of its own, so that two runs of the suite at once do not write
   // over each other's journal.
   const std::string path = ::testing::TempDir() + "/zalvo-rindel-straddle-" +
@@ -327,9 +339,140 @@ std::string HistoryOfText(const std::string& text) {
   std::fclose(file);
   StringSink out;
   std::string error;
-  EXPECT_TRUE(WriteHistory(path, {.width = 80, .utf8 = false}, out, error)) << error;
+  EXPECT_TRUE(WriteHistory(path, {.width = width, .utf8 = false}, out, error)) << error;
   std::remove(path.c_str());
   return out.text();
+}
+
+// The money columns of a journal's history at each width: a column in full
+// where the name, down to 16 columns, gives the room its season's widest
+// amount needs (the change first, then the total, the house gate, the
+// broadcast revenue), else every amount of it shortened to one unit; the
+// same for the change of the totals by type and by month, which may take
+// the terminal's width beyond their 40 columns. Worked out by hand from the
+// columns' least widths (date 10, mark 1, type 5, attendance 10, amounts 11,
+// total 13, a space between each two).
+TEST(History, MoneyColumnsInFullOrShortenedAlike) {
+  const std::string opening =
+      "2026-12-01 opening balance\n    equity:opening balances  $-5000.00\n"
+      "    assets:cash  $5000.00 = $5000.00\n";
+  // A card of $132,394.52 and its reversal: the change column's widest is
+  // -$132,394.52, 12 characters.
+  const std::string reversed =
+      opening +
+      "\n2026-12-05 Summer Slam\n    ; type:ppv, attendance:27766, card:1\n"
+      "    income:gate  $-120000.00\n    expenses:arena  $10000.00\n"
+      "    income:pay-per-view  $-22394.52\n    assets:cash  $132394.52 = $137394.52\n"
+      "\n2026-12-20 reversal of Summer Slam of 2026-12-05\n"
+      "    ; reverses:1 (2026-12-05 Summer Slam)\n"
+      "    income:gate  $120000.00\n    expenses:arena  $-10000.00\n"
+      "    income:pay-per-view  $22394.52\n    assets:cash  $-132394.52 = $5000.00\n"
+      "\n2026-12-27 Boxing Day Brawl\n    ; type:house, attendance:1183, card:2\n"
+      "    income:gate  $-2957.50\n    income:merchandise  $-709.80\n"
+      "    expenses:arena  $5000.00\n    expenses:advertising  $100.00\n"
+      "    assets:cash  $-1432.70 = $3567.30\n";
+  // A loss of $143 million: the change, the total and the house gate each
+  // need 16 characters.
+  const std::string millions =
+      "2026-01-01 opening balance\n    equity:opening balances  $-5000000.00\n"
+      "    assets:cash  $5000000.00 = $5000000.00\n"
+      "\n2026-01-08 Stadium Spectacular\n    ; type:ppv, attendance:90000, card:1\n"
+      "    income:gate  $-1500000.00\n    expenses:arena  $145000000.00\n"
+      "    income:pay-per-view  $-230000.00\n"
+      "    assets:cash  $-143270000.00 = $-138270000.00\n"
+      "\n2026-01-15 Armory Night\n    ; type:house, attendance:1183, card:2\n"
+      "    income:gate  $-2957.50\n    income:merchandise  $-709.80\n"
+      "    expenses:arena  $5000.00\n    expenses:advertising  $100.00\n"
+      "    assets:cash  $-1432.70 = $-138271432.70\n";
+  const struct Case {
+    const char* name;
+    const std::string& journal;
+    std::size_t width;
+    Lines table;        // the heading and the rows
+    Lines totals = {};  // the totals by type and by month, when told
+  } kCases[] = {
+      // Type, house gate, change and total: the name's 23 columns give 1
+      // to the change.
+      {"reversal at 80",
+       reversed,
+       80,
+       {"Date         Name                   Type   House gate       Change         Total",
+        "2026-12-01   opening balance                             $5,000.00     $5,000.00",
+        "2026-12-05 R #1 Summer Slam         PPV   $110,000.00  $132,394.52   $137,394.52",
+        "2026-12-20 U reversal of Summer Slam of 2026-12-05    -$132,394.52     $5,000.00",
+        "2026-12-27   #2 Boxing Day Brawl    house  -$1,432.70   -$1,432.70     $3,567.30"}},
+      // Type, change and total (11): the name's 17 give 1.
+      {"reversal at 60",
+       reversed,
+       60,
+       {"Date         Name             Type        Change       Total",
+        "2026-12-01   opening balance           $5,000.00   $5,000.00",
+        "2026-12-05 R #1 Summer Slam   PPV    $132,394.52 $137,394.52",
+        "2026-12-20 U Summer Slam of 2026... -$132,394.52   $5,000.00",
+        "2026-12-27   #2 Boxing Day... house   -$1,432.70   $3,567.30"}},
+      // The change alone, and a name of 15 that gives none: thousands.
+      {"reversal at 40",
+       reversed,
+       40,
+       {"Date         Name                 Change", "2026-12-01   opening balance       $5.0K",
+        "2026-12-05 R #1 Summer Slam      $132.4K", "2026-12-20 U Summer Slam ...    -$132.4K",
+        "2026-12-27   #2 Boxing Da...      -$1.4K"}},
+      // The name's 25 give 5 to the change and 3 to the total; the house
+      // gate, with 1 left, in thousands; the totals tables widen.
+      {"millions at 80",
+       millions,
+       80,
+       {"Date       Name             Type    House gate           Change            Total",
+        "2026-01-01 opening balance                        $5,000,000.00    $5,000,000.00",
+        "2026-01-08 #1 Stadium Sp... PPV   -$143,500.0K -$143,270,000.00 -$138,270,000.00",
+        "2026-01-15 #2 Armory Night  house       -$1.4K       -$1,432.70 -$138,271,432.70"},
+       {"Type       Cards  Attendance           Change",
+        "PPV            1      90,000 -$143,270,000.00",
+        "house          1       1,183       -$1,432.70", "",
+        "Month      Cards  Attendance           Change",
+        "2026-01        2      91,183 -$143,271,432.70"}},
+      // The name, at its most 40, gives nothing: the money columns take
+      // what the table left of the width.
+      {"millions at 140",
+       millions,
+       140,
+       {"Date       Name                                     Type  Attendance       House gate"
+        "   Broadcast           Change            Total",
+        "2026-01-01 opening balance                                                           "
+        "                $5,000,000.00    $5,000,000.00",
+        "2026-01-08 #1 Stadium Spectacular                   PPV       90,000 -$143,500,000.00"
+        " $230,000.00 -$143,270,000.00 -$138,270,000.00",
+        "2026-01-15 #2 Armory Night                          house      1,183       -$1,432.70"
+        "       $0.00       -$1,432.70 -$138,271,432.70"}},
+      // The change alone in thousands; the totals in millions, where
+      // thousands would take 12 of their 11.
+      {"millions at 40",
+       millions,
+       40,
+       {"Date       Name                   Change", "2026-01-01 opening balance     $5,000.0K",
+        "2026-01-08 #1 Stadium Sp... -$143,270.0K", "2026-01-15 #2 Armory Night        -$1.4K"},
+       {"Type       Cards  Attendance      Change", "PPV            1      90,000    -$143.3M",
+        "house          1       1,183      -$0.0M", "", "Month      Cards  Attendance      Change",
+        "2026-01        2      91,183    -$143.3M"}},
+  };
+  for (const Case& c : kCases) {
+    const std::string history = HistoryOfText(c.journal, c.width);
+    Lines lines;
+    std::istringstream in(history);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), c.table.size()) << c.name;
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(c.table.size())), c.table)
+        << c.name << "\n"
+        << history;
+    if (!c.totals.empty()) {
+      const auto type = std::find(lines.begin(), lines.end(), c.totals[0]);
+      ASSERT_LE(type + static_cast<long>(c.totals.size()), lines.end()) << c.name << "\n"
+                                                                        << history;
+      EXPECT_EQ(Lines(type, type + static_cast<long>(c.totals.size())), c.totals) << c.name << "\n"
+                                                                                  << history;
+    }
+    for (const std::string& line : lines) EXPECT_LE(line.size(), c.width) << c.name << ": " << line;
+  }
 }
 
 // What may be marked is found even where the file's pieces are cut through
