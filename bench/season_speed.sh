@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One pass over a long season: the check (--check) and the history
+# A long season read: the check (--check) and the history
 # (--history) of a journal of 100,000 recorded cards (bench/make_season),
 # each against bench/reference_pass.c, the least a C program must do to check
 # the same balances, built with the release build's own compile and link

@@ -221,16 +221,17 @@ struct EntryReading {
 // are handed out before the look has ended. Memory stays bounded by the
 // reversed cards and those entries, whatever the season's length.
 // With a survey, the first reading is the survey's, and the cards a
-// reversal takes back are found in it; no entry is handed out before the
-// look has ended.
+// reversal takes back are found in it: no entry is handed out before the
+// survey has seen them all, and none when the journal is refused.
 // False, with the reason, when the journal is missing, empty or cannot be
 // read, or when `each` returns false (`error` then says nothing).
 bool ReadEntries(const std::string& path, const EntryReading& reading, std::string& error);
 
-// The history of the journal at `path` on `out`, written as it is read:
-// the table, then the ending. False, with the reason, when the journal
-// cannot be read or the history cannot be written (what was written of the
-// table then stays written).
+// The history of the journal at `path` on `out`: the table, written as it
+// is read once the season's amounts are known, then the ending. False, with
+// the reason, when the journal cannot be read (nothing is then written) or
+// the history cannot be written (what was written of the table then stays
+// written).
 bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink& out,
                   std::string& error);
 
