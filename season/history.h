@@ -26,11 +26,14 @@ struct HistoryStyle {
   bool utf8 = false;       // block characters and "…" rather than plain ASCII
 };
 
-// An amount in at most `width` characters (8 at the least): as Money writes
-// it when it fits, else shortened to thousands, millions, billions or
-// trillions with one decimal, or to a power of ten beyond those; the
-// history's columns, and every view that fits amounts so, write it.
-//   (346500, 11) -> "$346,500.00"; (346500, 8) -> "$346.5K"; (-12345678, 8) -> "-$12.3M"
+// An amount on its own in at most `width` characters (8 at the least): as
+// Money writes it when it fits, else shortened to the largest of thousands,
+// millions, billions or trillions it holds one of once rounded, with one
+// decimal, or to a power of ten beyond those; the history's lone figures,
+// and every view that fits amounts so, write it (the history's columns
+// shorten every amount of a column alike: HistoryLayout).
+//   (346500, 11) -> "$346,500.00"; (346500, 8) -> "$346.5K"; (-12345678, 8) -> "-$12.3M";
+//   (-999999.99, 8) -> "-$1.0M"
 std::string FittedMoney(const Decimal& amount, std::size_t width);
 
 // The chart of `values` (oldest first, at most the columns the width leaves

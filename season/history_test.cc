@@ -237,6 +237,26 @@ TEST(History, AColumnShortenedAlike) {
   }
 }
 
+// An amount on its own (a season's figure, a plan's cell) shortened to the
+// largest unit it holds one of once rounded, so that it keeps to its
+// width: -$999,999.99 is a million once rounded, where "-$1000.0K" would
+// take 9 of 8 characters.
+TEST(History, AnAmountShortenedOnItsOwn) {
+  const struct {
+    const char* amount;
+    std::size_t width;
+    const char* fitted;
+  } kCases[] = {
+      {"346500", 11, "$346,500.00"},   {"346500", 8, "$346.5K"},
+      {"-12345678", 8, "-$12.3M"},     {"-999999.99", 8, "-$1.0M"},
+      {"999940", 8, "$999.9K"},        {"999960", 8, "$1.0M"},
+      {"-1350000000000", 8, "-$1.4T"}, {"1000000000000000", 8, "$1.0e+15"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(FittedMoney(*Decimal::Parse(c.amount), c.width), c.fitted) << c.amount;
+  }
+}
+
 // The ending: the season's figures, the totals by type and by month, and
 // the charts; in UTF-8 the cut name ends with "…".
 TEST(History, TheSeasonsFigures) {
