@@ -410,6 +410,13 @@ std::optional<std::size_t> CardReversals::StandingLine(std::size_t number) const
   return std::nullopt;
 }
 
+bool CardReversals::AmendmentReversed(std::size_t line) const {
+  const auto amendment =
+      std::lower_bound(amendments_.begin(), amendments_.end(), line,
+                       [](const Card& each, std::size_t wanted) { return each.line < wanted; });
+  return amendment != amendments_.end() && amendment->line == line && amendment->reversed;
+}
+
 bool CardReversals::Reversed(std::size_t line) const {
   const auto card =
       std::lower_bound(cards_.begin(), cards_.end(), line,

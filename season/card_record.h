@@ -105,6 +105,8 @@ class CardReversals {
   std::optional<std::size_t> StandingLine(std::size_t number) const;
   // Whether the card whose date stands on `line` was taken back.
   bool Reversed(std::size_t line) const;
+  // Whether the amendment whose date stands on `line` was taken back.
+  bool AmendmentReversed(std::size_t line) const;
   // The number of the next card: one more than the highest seen.
   std::size_t next_number() const { return highest_ + 1; }
   // The line of the card that the transaction seen last took back; nullopt

@@ -86,6 +86,18 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
     }
   }
   const CardTags tags = CardTagsOf(transaction);
+  if (tags.amends) {
+    // Its figures are the differences it makes to its card's.
+    entry.kind = Entry::Kind::kAmendment;
+    Assign(entry.type, tags.type.value_or("other"));
+    Assign(entry.attendance, tags.attendance.value_or(""));
+    entry.number = *tags.amends;
+    entry.amended = false;
+    entry.replaced = Decimal();
+    return;
+  }
+  entry.amended = false;
+  entry.replaced = Decimal();
   if (tags.card) {
     entry.kind = Entry::Kind::kCard;
     Assign(entry.type, tags.type.value_or("other"));
@@ -109,10 +121,90 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
   }
 }
 
-void ReversedCards::See(const Transaction& transaction) { cards_.See(transaction); }
+void CardMarks::See(const Transaction& transaction) {
+  const CardTags tags = CardTagsOf(transaction);
+  cards_.See(transaction, tags);
+  if (!tags.amends) return;
+  FillEntry(transaction, Decimal(), false, scratch_);
+  amended_.push_back({.line = transaction.line,
+                      .number = *tags.amends,
+                      .house = scratch_.house,
+                      .broadcast = scratch_.broadcast,
+                      .change = scratch_.change,
+                      .type = scratch_.type,
+                      .attendance = scratch_.attendance});
+}
 
-void ReversedCards::Finish() {}
+void CardMarks::Finish() {
+  for (Amended& amendment : amended_) {
+    if (cards_.AmendmentReversed(amendment.line)) continue;
+    const std::optional<CardReversals::Numbered> card = cards_.CardNumbered(amendment.number);
+    if (!card || card->reversed || card->line > amendment.line) continue;
+    amendment.standing = true;
+    auto correction =
+        std::find_if(corrections_.begin(), corrections_.end(),
+                     [&](const Correction& each) { return each.card_line == card->line; });
+    if (correction == corrections_.end()) {
+      corrections_.push_back({.card_line = card->line});
+      correction = corrections_.end() - 1;
+    }
+    correction->house += amendment.house;
+    correction->broadcast += amendment.broadcast;
+    correction->change += amendment.change;
+    correction->type = amendment.type;
+    correction->attendance = amendment.attendance;
+  }
+  std::sort(corrections_.begin(), corrections_.end(),
+            [](const Correction& a, const Correction& b) { return a.card_line < b.card_line; });
+}
 
-bool ReversedCards::Reversed(std::size_t line) const { return cards_.Reversed(line); }
+bool CardMarks::Reversed(std::size_t line) const {
+  return cards_.Reversed(line) || cards_.AmendmentReversed(line);
+}
+
+void CardMarks::Correct(std::size_t line, Entry& entry) {
+  entry.reversed = entry.reversed || Reversed(line);
+  if (corrections_.empty()) return;
+  if (entry.kind == Entry::Kind::kCard) {
+    const auto correction = std::lower_bound(
+        corrections_.begin(), corrections_.end(), line,
+        [](const Correction& each, std::size_t wanted) { return each.card_line < wanted; });
+    if (correction != corrections_.end() && correction->card_line == line && !entry.reversed) {
+      correction->stood = entry;
+      entry.house += correction->house;
+      entry.broadcast += correction->broadcast;
+      entry.change += correction->change;
+      entry.type = correction->type;
+      entry.attendance = correction->attendance;
+      entry.amended = true;
+      moved_ += correction->change;
+    }
+  } else if (entry.kind == Entry::Kind::kAmendment) {
+    const auto amendment = std::lower_bound(
+        amended_.begin(), amended_.end(), line,
+        [](const Amended& each, std::size_t wanted) { return each.line < wanted; });
+    if (amendment != amended_.end() && amendment->line == line && amendment->standing) {
+      const std::size_t card_line = cards_.CardNumbered(amendment->number)->line;
+      const auto correction = std::lower_bound(
+          corrections_.begin(), corrections_.end(), card_line,
+          [](const Correction& each, std::size_t wanted) { return each.card_line < wanted; });
+      Entry& stood = correction->stood;
+      // What it replaced, then what the card stands at after it.
+      entry.type = stood.type;
+      entry.attendance = stood.attendance;
+      entry.house = stood.house;
+      entry.broadcast = stood.broadcast;
+      entry.replaced = stood.change;
+      stood.house += amendment->house;
+      stood.broadcast += amendment->broadcast;
+      stood.change += amendment->change;
+      stood.type = amendment->type;
+      stood.attendance = amendment->attendance;
+      moved_ += -amendment->change;
+      entry.change = Decimal();
+    }
+  }
+  entry.total += moved_;
+}
 
 }  // namespace zr::season

@@ -6,6 +6,7 @@
 #define ZR_SEASON_ENTRY_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,11 @@ namespace zr::season {
 
 struct Entry {
   enum class Kind {
-    kCard,      // a card the program recorded
-    kReversal,  // the reversal of a card
-    kOpening,   // the season's opening balance
-    kOther,     // the booker's own entry
+    kCard,       // a card the program recorded
+    kReversal,   // the reversal of a card
+    kOpening,    // the season's opening balance
+    kOther,      // the booker's own entry
+    kAmendment,  // an adjusting entry that corrects a card (amends:N)
   };
   Kind kind = Kind::kOther;
   std::string date =
@@ -34,14 +36,25 @@ struct Entry {
   Decimal broadcast = {};  // a card's broadcast revenue
   Decimal change = {};     // the change of assets:cash
   Decimal total = {};      // assets:cash after it
-  bool reversed = false;   // a card that a later reversal takes back
-  bool late = false;       // entered after later days: its secondary date is before its date
+  bool reversed = false;   // a card (or an amendment) that a later reversal takes back
+  // A card that an amendment still standing corrects: its figures (type,
+  // attendance, house gate, broadcast revenue, change) are the last such
+  // amendment's, and its total counts the change so.
+  bool amended = false;
+  // An amendment's, once CardMarks has read the season: of its card, the
+  // figures it replaced (type, attendance, house gate and broadcast revenue
+  // in the fields above, their change here), its own change then counted
+  // on its card's row (its `change` 0); as read alone, its type and
+  // attendance are the corrected card's, its figures the differences.
+  Decimal replaced = {};
+  bool late = false;  // entered after later days: its secondary date is before its date
   // A reversal's, in the report: the month of the card it takes back, where
   // the two cancel; else empty.
   std::string reversed_month = {};
   std::string note = {};  // a card's note (NoteOf), in the report; else empty
   // A card's number (card_record.h): its card: tag's, filled in for a card
-  // without one by CardNumbering; 0 for every other entry.
+  // without one by CardNumbering; an amendment's, the card it amends; 0 for
+  // every other entry.
   std::size_t number = 0;
 
   // The month it counts in, YYYY-MM: that of the day it stands for.
@@ -51,7 +64,7 @@ struct Entry {
 
 // The entry of `transaction` (posted, its amounts filled in), after which
 // assets:cash holds `total`; `reversed` says whether a later reversal takes
-// it back (ReversedCards).
+// it back (CardMarks).
 //   (the house show of the README, 3567.30) -> kCard, type "house", attendance "1183",
 //     house -1432.70, broadcast 0, change -1432.70, total 3567.30
 //   ("2026-12-23=2026-12-12 Autumn Annihilation" ...) -> late, date 2026-12-23,
@@ -77,24 +90,59 @@ class CardNumbering {
   std::size_t highest_ = 0;
 };
 
-// Which cards a later reversal takes back, found by a first pass over the
-// journal's transactions, by the rule of CardReversals (card_record.h).
-// About twenty bytes a card.
-class ReversedCards {
+// What later entries change in how earlier ones are shown, found by a first
+// pass over the journal's transactions: the cards (and amendments) a later
+// reversal takes back, by the rule of CardReversals (card_record.h), and the
+// cards an amendment still standing corrects. About twenty bytes a card,
+// and a hundred an amendment.
+//   card 3 (house -1432.70), "amends:3" (+1450.00), then Correct on each:
+//     card 3 amended, change 17.30; the amendment replaced -1432.70, change 0
+class CardMarks {
  public:
   // The next transaction of the first pass, in the journal's order.
   void See(const Transaction& transaction);
   // Ends the first pass.
   void Finish();
-  // After Finish: whether the card whose date stands on `line` is taken back.
+  // After Finish: whether the card or amendment whose date stands on `line`
+  // is taken back.
   bool Reversed(std::size_t line) const;
-  // Whether the journal holds any reversal at all.
-  bool any() const { return cards_.any(); }
+  // Whether the journal holds any reversal, any amendment still standing.
+  bool any() const { return cards_.any() || !corrections_.empty(); }
+  // After Finish: whether an amendment still standing corrects a card.
+  bool corrects() const { return !corrections_.empty(); }
   // A reversal that names no card it can take back (CardReversals::fault).
   const std::optional<JournalError>& fault() const { return cards_.fault(); }
+  // After Finish, entry after entry in the journal's order (each filled from
+  // the transaction whose date stands on `line`): a corrected card takes
+  // its last standing amendment's figures, and each such amendment shows
+  // the figures it replaced and counts its change on its card's row; every
+  // total then counts the changes so moved. An entry unmarked is left as
+  // it is.
+  void Correct(std::size_t line, Entry& entry);
 
  private:
-  CardReversals cards_;  // the rule of card_record.h
+  // An amendment as the first pass saw it: its card's number, its
+  // differences, and its corrected card's type and attendance.
+  struct Amended {
+    std::size_t line, number;
+    Decimal house = {}, broadcast = {}, change = {};
+    std::string type = {}, attendance = {};
+    bool standing = false;  // not taken back, and its card found
+  };
+  // A corrected card: the sum of its standing amendments' differences, its
+  // last's type and attendance; once its row is read, its figures as they
+  // stood before the next of its amendments.
+  struct Correction {
+    std::size_t card_line;
+    Decimal house = {}, broadcast = {}, change = {};
+    std::string type = {}, attendance = {};
+    Entry stood = {};
+  };
+  CardReversals cards_;                  // the rule of card_record.h
+  std::vector<Amended> amended_;         // in the journal's order
+  std::vector<Correction> corrections_;  // by card_line
+  Decimal moved_;  // the changes counted on a card's row, not yet on its amendment's
+  Entry scratch_;
 };
 
 }  // namespace zr::season

@@ -25,6 +25,8 @@ std::string_view Kind(const Entry& entry) {
       return "reversal";
     case Entry::Kind::kOpening:
       return "opening";
+    case Entry::Kind::kAmendment:
+      return "amendment";
     case Entry::Kind::kOther:
       break;
   }
@@ -35,7 +37,7 @@ std::string_view Kind(const Entry& entry) {
 
 std::string CsvHeader() {
   return "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered,"
-         "card\r\n";
+         "card,amended\r\n";
 }
 
 std::string CsvField(std::string_view text) {
@@ -57,6 +59,8 @@ std::string CsvRow(const Entry& entry) {
 
 void AppendCsvRow(const Entry& entry, std::string& row) {
   const bool card = entry.kind == Entry::Kind::kCard;
+  // An amendment standing shows the figures it replaced; taken back, none.
+  const bool figures = card || (entry.kind == Entry::Kind::kAmendment && !entry.reversed);
   row += entry.show_date;
   // A field as it is when nothing in it needs quoting, as nearly always.
   const auto field = [&row](std::string_view text) {
@@ -81,7 +85,7 @@ void AppendCsvRow(const Entry& entry, std::string& row) {
   field(entry.name);
   field(Kind(entry));
   field(entry.attendance);
-  if (card) {
+  if (figures) {
     amount(entry.house);
     amount(entry.broadcast);
   } else {
@@ -94,12 +98,13 @@ void AppendCsvRow(const Entry& entry, std::string& row) {
   row += ',';
   row += entry.date;
   row += ',';
-  if (card && entry.number != 0) {
+  if (figures && entry.number != 0) {
     char digits[24];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, entry.number);
     static_cast<void>(error);
     row.append(digits, end);
   }
+  row += entry.amended ? ",yes" : ",no";
   row += "\r\n";
 }
 

@@ -14,7 +14,7 @@ namespace {
 // The entries of a journal text, each with the balance after it; the
 // reversed marks from a first pass over the same text.
 std::vector<Entry> EntriesOf(std::string_view text) {
-  ReversedCards reversed;
+  CardMarks reversed;
   JournalReader first([&](const Transaction& transaction, const Decimal&) {
     reversed.See(transaction);
     return true;
@@ -24,8 +24,9 @@ std::vector<Entry> EntriesOf(std::string_view text) {
   std::vector<Entry> entries;
   CardNumbering numbering;
   JournalReader second([&](const Transaction& transaction, const Decimal& cash) {
-    entries.push_back(EntryOf(transaction, cash, reversed.Reversed(transaction.line)));
+    entries.push_back(EntryOf(transaction, cash));
     numbering.Number(entries.back());
+    reversed.Correct(transaction.line, entries.back());
     return true;
   });
   EXPECT_TRUE(second.Feed(text) && second.Finish()) << second.error().message;
@@ -162,7 +163,7 @@ TEST(Entry, TypeAndAttendanceTags) {
 
 // Each reversal takes back the card it names: here the second and the
 // third card, then the first.
-TEST(ReversedCards, EachReversalTakesTheLastCardNotTakenBack) {
+TEST(CardMarks, EachReversalTakesTheLastCardNotTakenBack) {
   const auto card = [](const char* day) {
     return std::string("2026-12-") + day + " card\n    ; type:house\n    income:gate  $-1.00\n" +
            "    assets:cash  $1.00\n\n";
@@ -180,7 +181,7 @@ TEST(ReversedCards, EachReversalTakesTheLastCardNotTakenBack) {
   EXPECT_TRUE(entries[1].reversed);
   EXPECT_TRUE(entries[3].reversed);
   for (const std::size_t i : {2u, 4u, 5u}) EXPECT_FALSE(entries[i].reversed) << i;
-  ReversedCards none;
+  CardMarks none;
   none.Finish();
   EXPECT_FALSE(none.any());
   EXPECT_FALSE(none.Reversed(1));
@@ -210,7 +211,7 @@ TEST(Csv, AnAmountFinerThanCentsKeepsItsDecimals) {
   entry.change = *Decimal::Parse("0.0005859375");
   entry.total = *Decimal::Parse("5000");
   EXPECT_EQ(CsvRow(entry),
-            "2026-12-01,rounding,entry,,,,0.0005859375,5000.00,no,no,2026-12-01,\r\n");
+            "2026-12-01,rounding,entry,,,,0.0005859375,5000.00,no,no,2026-12-01,,no\r\n");
 }
 
 TEST(Csv, OneRowPerEntry) {
@@ -219,15 +220,17 @@ TEST(Csv, OneRowPerEntry) {
   for (const Entry& entry : entries) csv += CsvRow(entry);
   EXPECT_EQ(
       csv,
-      "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered,card\r\n"
-      "2026-12-01,opening balance,opening,,,,5000.00,5000.00,no,no,2026-12-01,\r\n"
-      "2026-12-06,Winter Brawl,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-06,1\r\n"
-      "2026-12-07,sponsor,entry,,,,432.70,4000.00,no,no,2026-12-07,\r\n"
-      "2026-12-08,Monday Night,tv,8000,5280.00,15200.00,20480.00,24480.00,yes,no,2026-12-08,2\r\n"
+      "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered,card,"
+      "amended\r\n"
+      "2026-12-01,opening balance,opening,,,,5000.00,5000.00,no,no,2026-12-01,,no\r\n"
+      "2026-12-06,Winter Brawl,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-06,1,no\r\n"
+      "2026-12-07,sponsor,entry,,,,432.70,4000.00,no,no,2026-12-07,,no\r\n"
+      "2026-12-08,Monday "
+      "Night,tv,8000,5280.00,15200.00,20480.00,24480.00,yes,no,2026-12-08,2,no\r\n"
       "2026-12-23,reversal of Monday Night of 2026-12-08,reversal,,,,-20480.00,4000.00,no,no,"
-      "2026-12-23,\r\n"
+      "2026-12-23,,no\r\n"
       "2026-12-12,Autumn Annihilation,house,1183,-1432.70,0.00,-1432.70,2567.30,no,yes,"
-      "2026-12-23,3\r\n");
+      "2026-12-23,3,no\r\n");
 }
 
 }  // namespace

@@ -68,6 +68,21 @@ std::string_view Counted(std::string_view text, char (&buffer)[kShortMoney], std
 }
 
 // Columns(text), without a call for plain ASCII.
+// `text` with a stroke over each character (U+0336 after it), written in
+// `room`; a figure no longer counted.
+//   "$5.00" -> "$\u0336" "5\u0336" ".\u0336" "0\u0336" "0\u0336"
+std::string_view Strike(std::string_view text, std::string& room) {
+  room.clear();
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    room.append(text.substr(at, end - at));
+    room += "\u0336";
+    at = end;
+  }
+  return room;
+}
+
 std::size_t ColumnsOf(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return Columns(text);
@@ -422,10 +437,12 @@ std::vector<std::string> Chart(const std::vector<Decimal>& values, std::size_t c
 }
 
 void SeasonAmounts::See(const Entry& entry) {
-  if (entry.kind == Entry::Kind::kCard) {
+  // An amendment's row shows the figures it replaced, its change among them.
+  if (entry.kind == Entry::Kind::kCard || entry.kind == Entry::Kind::kAmendment) {
     house.See(entry.house);
     broadcast.See(entry.broadcast);
   }
+  if (entry.kind == Entry::Kind::kAmendment) change.See(entry.replaced);
   change.See(entry.change);
   total.See(entry.total);
 }
@@ -492,12 +509,19 @@ void History::Row(const Entry& entry, std::string& out) {
   last_total_ = entry.total;
   if (card && !start_) start_ = entry.total - entry.change;
   const bool reversal = entry.kind == Entry::Kind::kReversal;
-  const bool reversed = card && entry.reversed;
+  const bool amendment = entry.kind == Entry::Kind::kAmendment;
+  const bool reversed = (card || amendment) && entry.reversed;
+  // An amendment standing shows the figures it replaced, struck: its change
+  // is counted on its card's row.
+  const bool replaced = amendment && !entry.reversed;
+  const bool figures = card || replaced;
   seen_[0] = seen_[0] || (reversed && !entry.late);
   seen_[1] = seen_[1] || (reversal && !entry.late);
-  seen_[2] = seen_[2] || (entry.late && !reversed && !reversal);
+  seen_[2] = seen_[2] || (entry.late && !reversed && !reversal && !replaced && !entry.amended);
   seen_[3] = seen_[3] || (reversed && entry.late);
   seen_[4] = seen_[4] || (reversal && entry.late);
+  seen_[5] = seen_[5] || entry.amended;
+  seen_[6] = seen_[6] || replaced;
 
   // The row's cells, each made without a string of its own (but the rare
   // name or amount that needs one), then written into room made at the end
@@ -515,7 +539,7 @@ void History::Row(const Entry& entry, std::string& out) {
     name = numbered_name_;
   }
   std::size_t name_width = layout_.name;
-  if (!card) {
+  if (!figures) {
     name_width = layout_.description();
     // A reversal the program wrote, too long for its columns, is shown by
     // its card's name: its mark says what it is.
@@ -532,8 +556,8 @@ void History::Row(const Entry& entry, std::string& out) {
     name = fitted_name_;
     name_columns = Columns(name);
   }
-  const bool show_type = card && layout_.type, show_attendance = card && layout_.attendance,
-             show_house = card && layout_.house, show_broadcast = card && layout_.broadcast;
+  const bool show_type = figures && layout_.type, show_attendance = figures && layout_.attendance,
+             show_house = figures && layout_.house, show_broadcast = figures && layout_.broadcast;
   const std::string_view type_label = show_type ? TypeLabel(entry.type) : std::string_view();
   char counted[kShortMoney], house_text[kFitted], broadcast_text[kFitted], change_text[kFitted],
       total_text[kFitted];
@@ -543,6 +567,7 @@ void History::Row(const Entry& entry, std::string& out) {
   const AmountColumn& broadcast_column = layout_.broadcast_revenue;
   const AmountColumn& change_column = layout_.change;
   const AmountColumn& total_column = layout_.total_money;
+  const Decimal& change = replaced ? entry.replaced : entry.change;
   std::string_view amounts[] = {
       show_house ? InColumn(entry.house, house_column, house_text, spare_[1]) : std::string_view(),
       show_broadcast ? InColumn(entry.broadcast, broadcast_column, broadcast_text, spare_[2])
@@ -552,17 +577,23 @@ void History::Row(const Entry& entry, std::string& out) {
                     : std::string_view()};
   // A house show's change is its house gate: written once, when the two
   // columns write alike.
-  amounts[2] = show_house && entry.change == entry.house &&
-                       house_column.unit == change_column.unit &&
+  amounts[2] = show_house && change == entry.house && house_column.unit == change_column.unit &&
                        house_column.width == change_column.width
                    ? amounts[0]
-                   : InColumn(entry.change, change_column, change_text, spare_[3]);
+                   : InColumn(change, change_column, change_text, spare_[3]);
+  std::string_view shown_type = type_label, shown_count = count;
+  if (replaced && style_.utf8) {
+    shown_type = Strike(type_label, struck_[0]);
+    shown_count = Strike(count, struck_[1]);
+    for (std::size_t i = 0; i < 3; ++i) amounts[i] = Strike(amounts[i], struck_[2 + i]);
+  }
 
   const std::size_t start = out.size();
   out.resize(start + entry.show_date.size() + kDate + 3 + name.size() + name_width + 1 +
-             type_label.size() + kType + 1 + count.size() + kAttendance + 1 + amounts[0].size() +
-             amounts[1].size() + amounts[2].size() + amounts[3].size() + house_column.width +
-             broadcast_column.width + change_column.width + total_column.width + 4 + 1);
+             shown_type.size() + kType + 1 + shown_count.size() + kAttendance + 1 +
+             amounts[0].size() + amounts[1].size() + amounts[2].size() + amounts[3].size() +
+             house_column.width + broadcast_column.width + change_column.width +
+             total_column.width + 4 + 1);
   char* const first = out.data() + start;
   char* at = first;
   const auto put = [&at](std::string_view text) {
@@ -587,22 +618,26 @@ void History::Row(const Entry& entry, std::string& out) {
   put(entry.show_date);
   if (entry.show_date.size() < kDate) pad(kDate - entry.show_date.size());
   if (layout_.marks) {
-    // One letter: a reversed card R, a reversal U, an entry made late L;
-    // a reversed card or a reversal made late in lower case.
+    // One letter: a reversed card (or amendment) R, a reversal U, an
+    // amended card A, an amendment standing a, an entry made late L; a
+    // reversed card or a reversal made late in lower case.
     const char mark = entry.kind == Entry::Kind::kReversal ? (entry.late ? 'u' : 'U')
                       : entry.reversed                     ? (entry.late ? 'r' : 'R')
+                      : entry.amended                      ? 'A'
+                      : replaced                           ? 'a'
                       : entry.late                         ? 'L'
                                                            : ' ';
     *at++ = ' ';
     *at++ = mark;
   }
   left(name, name_columns, name_width);
-  if (show_type) left(type_label, ColumnsOf(type_label), kType);
-  if (show_attendance) right(count, ColumnsOf(count), kAttendance);
-  // Amounts are ASCII: a column a byte.
-  if (show_house) right(amounts[0], amounts[0].size(), house_column.width);
-  if (show_broadcast) right(amounts[1], amounts[1].size(), broadcast_column.width);
-  right(amounts[2], amounts[2].size(), change_column.width);
+  if (show_type) left(shown_type, ColumnsOf(type_label), kType);
+  if (show_attendance) right(shown_count, ColumnsOf(count), kAttendance);
+  // Amounts are ASCII: a column a byte (a stroke over each, none).
+  const std::size_t strokes = replaced && style_.utf8 ? 3 : 1;
+  if (show_house) right(amounts[0], amounts[0].size() / strokes, house_column.width);
+  if (show_broadcast) right(amounts[1], amounts[1].size() / strokes, broadcast_column.width);
+  right(amounts[2], amounts[2].size() / strokes, change_column.width);
   if (layout_.total) right(amounts[3], amounts[3].size(), total_column.width);
   while (at > first && at[-1] == ' ') --at;
   *at++ = '\n';
@@ -701,9 +736,13 @@ std::string History::Ending() const {
   std::string text;
   // What the marks mean, for those the table shows.
   static constexpr const char* kMeanings[] = {
-      "R  reversed by a later reversal (U)", "U  the reversal of a card",
-      "L  entered late; dated by its show", "r  reversed, and entered late",
-      "u  a reversal entered late"};
+      "R  reversed by a later reversal (U)",
+      "U  the reversal of a card",
+      "L  entered late; dated by its show",
+      "r  reversed, and entered late",
+      "u  a reversal entered late",
+      "A  amended: the figures its last amendment gives",
+      "a  an amendment: the figures it replaced (struck); its change is on its card's row"};
   for (std::size_t i = 0; i < seen_.size(); ++i) {
     if (seen_[i]) text += std::string(kMeanings[i]) + "\n";
   }

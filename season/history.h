@@ -165,7 +165,7 @@ class History {
   std::optional<Decimal> start_;  // the money before the first card
   Decimal last_total_;
   std::optional<Noted> best_, worst_;
-  std::array<bool, 5> seen_ = {};  // which marks the table showed: R, U, L, r, u
+  std::array<bool, 7> seen_ = {};  // which marks the table showed: R, U, L, r, u, A, a
   std::array<Totals, 5> by_type_;  // in the order of the kinds, then other
   // The totals by type of the cards of `month`, the month of the last card.
   std::array<Totals, 5>& MonthTotals(std::string_view month);
@@ -194,6 +194,7 @@ class History {
   std::string fitted_name_;
   std::string numbered_name_;
   std::array<std::string, 5> spare_;
+  std::array<std::string, 5> struck_;  // an amendment's figures, struck
 };
 
 // What reads a journal's entries (ReadEntries) hands them to.
@@ -220,7 +221,8 @@ struct EntryReading {
 // tells whether any entry may carry a mark; it runs beside a first reading
 // that takes none to be marked, as most seasons' are, and which starts over
 // when the look finds otherwise (begin again): when the journal holds a
-// reversal, a pass first finds the cards taken back. At most 8,192 entries
+// reversal or an amendment, a pass first finds the cards taken back and
+// those amended (CardMarks), and the entries are handed out corrected. At most 8,192 entries
 // are handed out before the look has ended. Memory stays bounded by the
 // reversed cards and those entries, whatever the season's length.
 // With a survey, the first reading is the survey's, and the cards a

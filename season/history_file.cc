@@ -26,13 +26,13 @@ constexpr std::size_t kFlush = 64 * 1024;  // bytes of output written at a time
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Looks over a journal's bytes, piece by piece, for what an entry may be
-// marked by: a reverses: tag, or a date line with a secondary date
-// (DATE=DATE2 at the start of a line). It may see one where the reader would
-// not (in a comment block, say), never the other way round.
+// marked by: a reverses: tag, an amends: tag first in a comment, or a date
+// line with a secondary date (DATE=DATE2 at the start of a line). It may see one where the reader
+// would not (in a comment block, say), never the other way round.
 class MarkScan {
  public:
   void Feed(std::string_view bytes) {
-    if (reversal_ && secondary_) return;
+    if (reversal_ && secondary_ && amendment_) return;
     // The cut between the last piece and this one: its end and this one's
     // start, so that nothing is missed across it.
     text_.assign(carry_);
@@ -45,6 +45,7 @@ class MarkScan {
   }
   bool reversal() const { return reversal_; }
   bool secondary() const { return secondary_; }
+  bool amendment() const { return amendment_; }
 
  private:
   // More than a date line needs before its '=' and after it.
@@ -52,6 +53,7 @@ class MarkScan {
 
   void Look(std::string_view text) {
     reversal_ = reversal_ || HoldsReversesTag(text);
+    amendment_ = amendment_ || HoldsAmendsTag(text);
     for (std::size_t at = 0; !secondary_ && (at = text.find('=', at)) != std::string_view::npos;
          ++at) {
       secondary_ = StartsASecondaryDate(text, at);
@@ -65,6 +67,21 @@ class MarkScan {
     for (std::size_t at = text.find('v', 2); at != std::string_view::npos;
          at = text.find('v', at + 1)) {
       if (text.substr(at - 2, kTag.size()) == kTag) return true;
+    }
+    return false;
+  }
+
+  // Whether a comment starts with "amends:": looked for by its ';', one a
+  // transaction in a season.
+  static bool HoldsAmendsTag(std::string_view text) {
+    constexpr std::string_view kTag = "amends:";
+    for (std::size_t at = text.find(';'); at != std::string_view::npos;
+         at = text.find(';', at + 1)) {
+      std::size_t start = at + 1;
+      while (start < text.size() && start - at < 4 && (text[start] == ' ' || text[start] == '\t')) {
+        ++start;
+      }
+      if (text.substr(start, kTag.size()) == kTag) return true;
     }
     return false;
   }
@@ -86,7 +103,7 @@ class MarkScan {
 
   std::string carry_ = "\n";  // the file starts a line
   std::string text_;
-  bool reversal_ = false, secondary_ = false;
+  bool reversal_ = false, secondary_ = false, amendment_ = false;
 };
 
 // The quick look (MarkScan) over the whole file, on a thread of its own
@@ -209,9 +226,11 @@ class Buffered {
 };
 
 // The entries of a reading with a survey: each to the survey in a first
-// pass, beside the look, in which the cards a reversal takes back are found
-// too (seen until the look has ended and found no reversal); then each to
-// the reading, marked.
+// pass, beside the look, in which the cards a reversal takes back and those
+// an amendment corrects are found too (seen until the look has ended and
+// found neither); then each to the reading, marked. When an amendment
+// corrects a card, the survey sees the corrected entries too, in a pass of
+// their own, so that what it makes room for holds them as well.
 bool SurveyedEntries(const ReadingFile& file, const std::string& path, MarkLook& look,
                      const EntryReading& reading, std::string& error) {
   bool looked = false, look_read = true;
@@ -221,15 +240,16 @@ bool SurveyedEntries(const ReadingFile& file, const std::string& path, MarkLook&
     looked = true;
     look_read = look.Wait(look_error);
   };
-  ReversedCards reversed;
+  const auto marked = [&look] { return look.scan().reversal() || look.scan().amendment(); };
+  CardMarks marks;
   Entry entry;
   JournalReader survey([&](const Transaction& transaction, const Decimal& cash) {
     if (!looked && look.Ended()) {
       wait();
       if (!look_read) return false;
-      if (!look.scan().reversal()) reversed = ReversedCards();
+      if (!marked()) marks = CardMarks();
     }
-    if (!looked || look.scan().reversal()) reversed.See(transaction);
+    if (!looked || marked()) marks.See(transaction);
     FillEntry(transaction, cash, false, entry);
     reading.survey(entry);
     return true;
@@ -241,18 +261,29 @@ bool SurveyedEntries(const ReadingFile& file, const std::string& path, MarkLook&
     return false;
   }
   if (!surveyed) return false;
-  if (const std::optional<JournalError>& fault = reversed.fault()) {
+  if (const std::optional<JournalError>& fault = marks.fault()) {
     error = WhereInJournal(path, *fault);
     return false;
   }
-  reversed.Finish();
-  const bool any_reversed = reversed.any();
-  reading.begin(any_reversed || look.scan().secondary());
+  marks.Finish();
+  const bool any_marked = marks.any();
+  if (marks.corrects()) {
+    CardMarks corrected = marks;
+    JournalReader again([&](const Transaction& transaction, const Decimal& cash) {
+      FillEntry(transaction, cash, false, entry);
+      corrected.Correct(transaction.line, entry);
+      reading.survey(entry);
+      return true;
+    });
+    if (!ReadPass(file, path, again, error)) return false;
+  }
+  reading.begin(any_marked || look.scan().secondary());
   reading.sure();
   CardNumbering numbering;
   JournalReader rows([&](const Transaction& transaction, const Decimal& cash) {
-    FillEntry(transaction, cash, any_reversed && reversed.Reversed(transaction.line), entry);
+    FillEntry(transaction, cash, false, entry);
     numbering.Number(entry);
+    if (any_marked) marks.Correct(transaction.line, entry);
     return reading.each(entry);
   });
   return ReadPass(file, path, rows, error);
@@ -277,9 +308,10 @@ bool ReadEntries(const std::string& path, const EntryReading& reading, std::stri
   std::string look_error;
   const auto wait = [&] {
     if (seen != Look::kGoing) return;
-    seen = !look.Wait(look_error)                              ? Look::kFailed
-           : look.scan().reversal() || look.scan().secondary() ? Look::kMarked
-                                                               : Look::kAgreed;
+    seen = !look.Wait(look_error) ? Look::kFailed
+           : look.scan().reversal() || look.scan().secondary() || look.scan().amendment()
+               ? Look::kMarked
+               : Look::kAgreed;
     if (seen == Look::kAgreed) reading.sure();
   };
   reading.begin(false);
@@ -303,25 +335,26 @@ bool ReadEntries(const std::string& path, const EntryReading& reading, std::stri
 
   // The look found what may be marked: the entries again, from the start.
   error.clear();
-  ReversedCards reversed;
-  if (look.scan().reversal()) {
-    JournalReader reversals([&reversed](const Transaction& transaction, const Decimal&) {
-      reversed.See(transaction);
+  CardMarks marks;
+  if (look.scan().reversal() || look.scan().amendment()) {
+    JournalReader first_pass([&marks](const Transaction& transaction, const Decimal&) {
+      marks.See(transaction);
       return true;
     });
-    if (!ReadPass(*file, path, reversals, error)) return false;
-    if (const std::optional<JournalError>& fault = reversed.fault()) {
+    if (!ReadPass(*file, path, first_pass, error)) return false;
+    if (const std::optional<JournalError>& fault = marks.fault()) {
       error = WhereInJournal(path, *fault);
       return false;
     }
   }
-  reversed.Finish();
-  reading.begin(reversed.any() || look.scan().secondary());
+  marks.Finish();
+  reading.begin(marks.any() || look.scan().secondary());
   reading.sure();
   CardNumbering numbered_again;
   JournalReader again([&](const Transaction& transaction, const Decimal& cash) {
-    FillEntry(transaction, cash, reversed.Reversed(transaction.line), entry);
+    FillEntry(transaction, cash, false, entry);
     numbered_again.Number(entry);
+    marks.Correct(transaction.line, entry);
     return reading.each(entry);
   });
   return ReadPass(*file, path, again, error);

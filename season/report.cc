@@ -782,10 +782,21 @@ std::string Cell(const std::string& text, const char* cls = nullptr) {
 // that a phone's style folds the columns it has no room for under the row.
 std::string EntryRow(const Entry& entry) {
   const bool card = entry.kind == Entry::Kind::kCard;
+  // An amendment standing shows the figures it replaced, struck: its change
+  // is counted on its card's row.
+  const bool replaced = entry.kind == Entry::Kind::kAmendment && !entry.reversed;
+  const bool figures = card || replaced;
+  const auto struck = [replaced](const std::string& text) {
+    return replaced && !text.empty() ? "<del>" + text + "</del>" : text;
+  };
   // The marks, as HTML: a date kept whole on its line.
   std::string note;
   if (entry.reversed) note = "reversed";
   if (entry.kind == Entry::Kind::kReversal) note = "reversal";
+  if (entry.amended) note = "amended";
+  if (replaced)
+    note = "the figures it replaced, struck; its change is on card " +
+           std::to_string(entry.number) + "'s row";
   const std::string entered = "<span class=\"d\">" + EscapeHtml(entry.date) + "</span>";
   if (entry.late && entry.kind == Entry::Kind::kReversal) {
     // Dated by its card's show, entered later.
@@ -801,14 +812,14 @@ std::string EntryRow(const Entry& entry) {
                Isolated(entry.name) +
                (note.empty() ? "" : " <span class=\"note\">(" + note + ")</span>"),
            "name");
-  row += Cell(card                                   ? TypeLabel(entry.type)
+  row += Cell(figures                                ? struck(TypeLabel(entry.type))
               : entry.kind == Entry::Kind::kReversal ? "reversal"
                                                      : "entry",
               "type second");
-  row += Cell(card ? EscapeHtml(Count(entry.attendance)) : "", "n attendance second");
-  row += Cell(card ? Money(entry.house) : "", "n house second");
-  row += Cell(card ? Money(entry.broadcast) : "", "n broadcast second");
-  row += Cell(Money(entry.change), "n change");
+  row += Cell(figures ? struck(EscapeHtml(Count(entry.attendance))) : "", "n attendance second");
+  row += Cell(figures ? struck(Money(entry.house)) : "", "n house second");
+  row += Cell(figures ? struck(Money(entry.broadcast)) : "", "n broadcast second");
+  row += Cell(replaced ? struck(Money(entry.replaced)) : Money(entry.change), "n change");
   row += Cell(Money(entry.total), "n total");
   row += "</tr>\n";
   // The booker's note under its card's row.
@@ -946,6 +957,8 @@ std::string MonthTable(const std::deque<Entry>& entries) {
 
 void ReportEntries::Add(const Transaction& transaction, const Decimal& total) {
   reversals_.See(transaction);
+  marks_.See(transaction);
+  lines_.push_back(transaction.line);
   Entry entry = EntryOf(transaction, total);
   numbering_.Number(entry);
   if (entry.kind == Entry::Kind::kCard) {
@@ -965,7 +978,8 @@ void ReportEntries::Add(const Transaction& transaction, const Decimal& total) {
 }
 
 void ReportEntries::Finish() {
-  for (const Card& card : cards_) entries_[card.place].reversed = reversals_.Reversed(card.line);
+  marks_.Finish();
+  for (std::size_t i = 0; i < entries_.size(); ++i) marks_.Correct(lines_[i], entries_[i]);
 }
 
 namespace {

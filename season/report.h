@@ -20,16 +20,16 @@
 namespace zr::season {
 
 // The entries of a journal (entry.h) gathered as it is read, oldest first,
-// and, once the reading ends, each card that a later reversal takes back
-// marked as reversed, by the rule the history and the undo follow
-// (CardReversals, card_record.h).
+// and, once the reading ends, each card (or amendment) that a later
+// reversal takes back marked as reversed and each amended card corrected,
+// as the history shows them (CardMarks, entry.h).
 //   (the house show "Brawl", card:1, 3567.30), (reverses:1, 5000), Finish() ->
 //     {kCard "Brawl", reversed}, {kReversal}
 class ReportEntries {
  public:
   // One transaction (posted), after which the promotion's money is `total`.
   void Add(const Transaction& transaction, const Decimal& total);
-  // Ends the reading: marks the cards taken back.
+  // Ends the reading: marks the cards taken back, corrects those amended.
   void Finish();
 
   const std::deque<Entry>& entries() const { return entries_; }
@@ -42,7 +42,9 @@ class ReportEntries {
     std::size_t place;  // in entries_
   };
   std::deque<Entry> entries_;
-  CardReversals reversals_;
+  std::vector<std::size_t> lines_;  // of each entry's date, for marks_
+  CardReversals reversals_;         // for the month a reversal counts in, as it is read
+  CardMarks marks_;
   CardNumbering numbering_;
   std::vector<Card> cards_;
 };

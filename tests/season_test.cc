@@ -894,13 +894,13 @@ TEST_F(Season, HistoryAsCsv) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(run.output.starts_with(
       "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered,"
-      "card\r\n"))
+      "card,amended\r\n"))
       << run.output;
   // The fifth card of the season, after RecordSeason's four.
   EXPECT_NE(run.output.find("\r\n" + today +
                             ",\"Brawl, \"\"Night\"\" 2\",house,1183,-1432.70,0.00,"
                             "-1432.70,52129.88,yes,no," +
-                            today + ",5\r\n"),
+                            today + ",5,no\r\n"),
             std::string::npos)
       << run.output;
   const ProcessResult usage = RunPiped("", {.args = {"-j", journal_, "--csv"}});
@@ -1171,13 +1171,14 @@ TEST_F(Season, AnOlderCardIsAmended) {
   // and the report.
   const ProcessResult history = RunPiped(
       "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "80", 1); }});
-  EXPECT_NE(history.output.find("\n2026-01-04   #2 house show "), std::string::npos)
+  EXPECT_NE(history.output.find("\n2026-01-04 A #2 house show "), std::string::npos)
       << history.output;
   EXPECT_NE(history.output.find("\n2026-01-05   #3 Jan 5 "), std::string::npos) << history.output;
   const ProcessResult csv = RunPiped("", {.args = {"-j", journal_, "--history", "--csv"}});
-  EXPECT_NE(csv.output.find(",no,no,2026-01-04,2\r\n"), std::string::npos) << csv.output;
+  EXPECT_NE(csv.output.find(",no,no,2026-01-04,2,yes\r\n"), std::string::npos) << csv.output;
   const ProcessResult report = RunPiped("", {.args = {"-j", journal_, "--report=-"}});
-  EXPECT_NE(report.output.find("<td class=\"name\">#2 <bdi>house show</bdi></td>"),
+  EXPECT_NE(report.output.find("<td class=\"name\">#2 <bdi>house show</bdi> <span "
+                               "class=\"note\">(amended)</span></td>"),
             std::string::npos);
 
   // Amended again from the amendment's answers: a television card on a
