@@ -84,7 +84,7 @@ void AppendCsvRow(const Entry& entry, std::string& row) {
   };
   field(entry.name);
   field(Kind(entry));
-  field(entry.attendance);
+  field(figures ? std::string_view(entry.attendance) : std::string_view());
   if (figures) {
     amount(entry.house);
     amount(entry.broadcast);
@@ -98,7 +98,7 @@ void AppendCsvRow(const Entry& entry, std::string& row) {
   row += ',';
   row += entry.date;
   row += ',';
-  if (figures && entry.number != 0) {
+  if ((card || entry.kind == Entry::Kind::kAmendment) && entry.number != 0) {
     char digits[24];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, entry.number);
     static_cast<void>(error);

@@ -187,6 +187,49 @@ TEST(CardMarks, EachReversalTakesTheLastCardNotTakenBack) {
   EXPECT_FALSE(none.Reversed(1));
 }
 
+// An amendment standing moves its change onto its card's row, which takes
+// its figures, and shows what it replaced; one that names no card stays an
+// entry of its own. By hand: card 1 posts $1.00, its amendment $3.00 more
+// (to 4.00), card 2 $1.00, an amendment of no card 9 $5.00.
+TEST(CardMarks, AnAmendmentIsCountedOnItsCardsRow) {
+  const auto card = [](const char* day) {
+    return std::string("2026-12-") + day + " card\n    ; type:house, attendance:1\n" +
+           "    income:gate  $-1.00\n    assets:cash  $1.00\n\n";
+  };
+  const auto amendment = [](const char* number, const char* amount) {
+    return std::string("2026-12-03=2026-12-01 amendment of card ") + number +
+           "\n    ; amends:" + number + ", type:tv, attendance:9\n    income:gate  $-" + amount +
+           "\n    assets:cash  $" + amount + "\n\n";
+  };
+  const std::vector<Entry> entries =
+      EntriesOf(card("01") + card("02") + amendment("1", "3.00") + amendment("9", "5.00"));
+  ASSERT_EQ(entries.size(), 4u);
+  struct Expected {
+    Entry::Kind kind;
+    bool amended;
+    const char *type, *attendance, *house, *change, *replaced, *total;
+  };
+  const Expected kExpected[] = {
+      {Entry::Kind::kCard, true, "tv", "9", "4.00", "4.00", "0", "4.00"},
+      {Entry::Kind::kCard, false, "house", "1", "1.00", "1.00", "0", "5.00"},
+      {Entry::Kind::kAmendment, false, "house", "1", "1.00", "0", "1.00", "5.00"},
+      {Entry::Kind::kAmendment, false, "tv", "9", "5.00", "5.00", "0", "10.00"},
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Entry& entry = entries[i];
+    const Expected& want = kExpected[i];
+    EXPECT_EQ(entry.kind, want.kind);
+    EXPECT_EQ(entry.amended, want.amended);
+    EXPECT_EQ(entry.type, want.type);
+    EXPECT_EQ(entry.attendance, want.attendance);
+    EXPECT_EQ(Compare(entry.change, *Decimal::Parse(want.change)), 0) << entry.change.ToString();
+    EXPECT_EQ(Compare(entry.replaced, *Decimal::Parse(want.replaced)), 0);
+    EXPECT_EQ(Compare(entry.total, *Decimal::Parse(want.total)), 0) << entry.total.ToString();
+    EXPECT_EQ(Compare(entry.house, *Decimal::Parse(want.house)), 0);
+  }
+}
+
 TEST(Csv, FieldsAreQuotedOnlyWhenThatIsNeeded) {
   struct Case {
     const char* text;

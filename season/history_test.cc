@@ -519,6 +519,18 @@ TEST(History, MarksAcrossTheCutBetweenPieces) {
   ASSERT_EQ(reversed.substr(64 * 1024 - 9, 9), "    ; rev");
   const std::string reversed_history = HistoryOfText(reversed);
   EXPECT_NE(reversed_history.find("\n2026-12-02 R #1 card"), std::string::npos) << reversed_history;
+  // The cut after "    ; am": card 1's $10.00 and its amendment's $5.00.
+  const std::string amendment = "2026-12-02 amendment of card 1\n";
+  const std::string amended =
+      StraddlingAPiece(opening + "\n2026-12-02 card\n" + card_rest + "\n",
+                       amendment + "    ; amends:1, type:house\n", amendment.size() + 8,
+                       "    income:gate  $-5.00\n    assets:cash  $5.00\n");
+  ASSERT_EQ(amended.substr(64 * 1024 - 8, 8), "    ; am");
+  const std::string amended_history = HistoryOfText(amended);
+  EXPECT_NE(amended_history.find("\n2026-12-02 A #1 card                 house      $15.00      "
+                                 "$15.00     $5,015.00\n"),
+            std::string::npos)
+      << amended_history;
 }
 
 // A season longer than the entries handed out before the look for marks
@@ -552,6 +564,12 @@ TEST(History, ALongSeasonIsShownOnceWithItsMarks) {
            "\n2026-12-04 reversal of card\n    ; reverses:2026-12-03 card\n"
            "    income:gate  $10.00\n    assets:cash  $-10.00\n",
        "Date         Name", "\n2026-12-03 R #1 card"},
+      // Amended on its own day: no secondary date, the look finds its tag.
+      {"amended at the end",
+       season + "\n2026-12-03 card\n" + card +
+           "\n2026-12-03 amendment of card 1\n    ; amends:1, type:house\n"
+           "    income:gate  $-5.00\n    assets:cash  $5.00\n",
+       "Date         Name", "\n2026-12-03 A #1 card                 house      $15.00      $15.00"},
   };
   for (const auto& c : kCases) {
     const std::string history = HistoryOfText(c.text);

@@ -1265,6 +1265,145 @@ TEST_F(Season, AnOlderCardIsAmended) {
   }
 }
 
+// An amended card in the views: card 2 once, at its show's date, with its
+// last standing amendment's figures, marked; each amendment standing shows
+// the figures it replaced (struck in the history, in its own row of the
+// CSV, where its change is 0: its money is on the card's row), so that the
+// change column sums to hledger's balance and each total is the money by
+// the end of its show's day, as hledger's register by secondary date says.
+// By hand (AnOlderCardIsAmended): card 2 first -1432.70 (1183, fliers);
+// without advertising -2882.70 (683), to -315.40; with a newspaper ad
+// (attendance 683 + 5000/10 * 2 = 1683, gate 4207.50, merchandise 1009.80,
+// less 5000 and 300) -82.70, the amendment posting +2800.00, to 2484.60;
+// that amendment taken back, card 2 stands at -2882.70 again.
+TEST_F(Season, AnAmendedCardIsShownOnceWithItsCorrectedFigures) {
+  if (!HaveTool("hledger") || !HaveTool("python3")) GTEST_SKIP() << "needs hledger and python3";
+  WriteFile(journal_, kSmallSeason);
+  ASSERT_EQ(Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-04"}}).status, 0);
+  ASSERT_EQ(
+      Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-05", "--name", "Jan 5"}}).status, 0);
+  const auto struck = [](std::string_view text) {
+    std::string out;
+    for (const char c : text) out += std::string(1, c) + "\u0336";
+    return out;
+  };
+  const std::string amendment_name = "amendment of card 2 (2026-01-04 house show)";
+  const std::string first = "2026-01-04," + amendment_name + ",amendment,1183,-1432.70,0.00,0.00,";
+  struct Case {
+    std::vector<std::string> args;
+    std::string answers;
+    std::string card_row;                     // card 2's, in the CSV
+    std::vector<std::string> amendment_rows;  // after the card's
+    std::string history_row;                  // card 2's, in the history
+    std::string history_struck;               // the first amendment's figures, struck
+    std::string best, worst;
+    std::string cash;        // as hledger writes it
+    std::string attendance;  // card 2's, in the report
+  };
+  const Case kCases[] = {
+      {{"--amend=2"},
+       "15 0\n",
+       "2026-01-04,house show,house,683,-2882.70,0.00,-2882.70,1117.30,no,no,2026-01-04,2,yes",
+       {first + "-315.40,no,yes,2026-01-05,2,no"},
+       "2026-01-04 A #2 house show           house  -$2,882.70  -$2,882.70     $1,117.30\n",
+       "      -$315.40\n",
+       "Best card: 2026-01-02 house show, -$1,432.70\n",
+       "Worst card: 2026-01-04 house show, -$2,882.70\n",
+       "$-315.40",
+       "683"},
+      {{"--amend=2"},
+       "15 2\n",
+       "2026-01-04,house show,house,1683,-82.70,0.00,-82.70,3917.30,no,no,2026-01-04,2,yes",
+       {first + "2484.60,no,yes,2026-01-05,2,no",
+        "2026-01-04," + amendment_name +
+            ",amendment,683,-2882.70,0.00,0.00,2484.60,no,yes,2026-01-05,2,no"},
+       "2026-01-04 A #2 house show           house     -$82.70     -$82.70     $3,917.30\n",
+       "     $2,484.60\n",
+       "Best card: 2026-01-04 house show, -$82.70\n",
+       "Worst card: 2026-01-02 house show, -$1,432.70\n",
+       "$2,484.60",
+       "1,683"},
+      {{"--undo"},
+       "",
+       "2026-01-04,house show,house,683,-2882.70,0.00,-2882.70,1117.30,no,no,2026-01-04,2,yes",
+       {first + "-315.40,no,yes,2026-01-05,2,no",
+        "2026-01-04," + amendment_name + ",amendment,,,,2800.00,2484.60,yes,yes,2026-01-05,2,no",
+        "2026-01-04,reversal of " + amendment_name +
+            " of 2026-01-05,reversal,,,,-2800.00,-315.40,no,yes,2026-01-05,,no"},
+       "2026-01-04 A #2 house show           house  -$2,882.70  -$2,882.70     $1,117.30\n",
+       "      -$315.40\n",
+       "Best card: 2026-01-02 house show, -$1,432.70\n",
+       "Worst card: 2026-01-04 house show, -$2,882.70\n",
+       "$-315.40",
+       "683"},
+  };
+  const std::string file = (folder_ / "season.csv").string();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args[0] + " " + c.answers);
+    ASSERT_EQ(Card(c.answers, {.args = c.args}).status, 0);
+    EXPECT_EQ(HledgerCash(), c.cash);
+
+    const ProcessResult csv = RunPiped("", {.args = {"-j", journal_, "--history", "--csv"}});
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    std::string rows = c.card_row + "\r\n2026-01-05,Jan 5,house,1183,-1432.70,0.00,-1432.70,";
+    rows += c.cash == "$2,484.60" ? "2484.60" : "-315.40";
+    rows += ",no,no,2026-01-05,3,no\r\n";
+    for (const std::string& row : c.amendment_rows) rows += row + "\r\n";
+    EXPECT_TRUE(csv.output.ends_with(rows)) << csv.output;
+    // Card 2 once: the amendments' rows are of their own kind.
+    EXPECT_EQ(csv.output.find("2026-01-04,house show,"),
+              csv.output.rfind("2026-01-04,house show,"));
+    // The change column sums to hledger's balance; each card's total is
+    // hledger's by the end of its show's day, by secondary date.
+    WriteFile(file, csv.output);
+    const Tool sums = RunTool("hledger -f '" + journal_ +
+                              "' register --date2 assets:cash -w 200 | python3 -c '" +
+                              R"(import csv, sys, decimal
+D = lambda t: decimal.Decimal(t.replace("$", "").replace(",", "") or "0")
+day = {}
+for line in sys.stdin:
+    day[line.split()[0]] = D(line.split()[-1])
+rows = list(csv.DictReader(open(sys.argv[1], newline="", encoding="utf-8")))
+print(sum(D(r["change"]) for r in rows))
+print(all(D(r["total"]) == day[r["date"]] for r in rows if r["kind"] == "house"))
+)" + "' '" + file + "'");
+    ASSERT_EQ(sums.status, 0) << sums.output;
+    std::string cash = c.cash;
+    std::erase(cash, '$');
+    std::erase(cash, ',');
+    EXPECT_EQ(sums.output, cash + "\nTrue\n");
+
+    const ProcessResult history =
+        RunPiped("", {.args = {"-j", journal_, "--history"}, .in_child = [] {
+                        setenv("COLUMNS", "80", 1);
+                        setenv("LC_ALL", "C.UTF-8", 1);
+                      }});
+    ASSERT_EQ(history.status, 0) << history.errors;
+    EXPECT_NE(history.output.find("\n" + c.history_row), std::string::npos) << history.output;
+    EXPECT_EQ(history.output.find("#2 house show"), history.output.rfind("#2 house show"));
+    EXPECT_NE(
+        history.output.find("\n2026-01-04 a amendment of card 2 (2… " + struck("house") + "  " +
+                            struck("-$1,432.70") + "  " + struck("-$1,432.70") + c.history_struck),
+        std::string::npos)
+        << history.output;
+    EXPECT_NE(history.output.find("\n" + c.best + c.worst), std::string::npos) << history.output;
+
+    const ProcessResult report = RunPiped("", {.args = {"-j", journal_, "--report=-"}});
+    ASSERT_EQ(report.status, 0) << report.errors;
+    const std::size_t card = report.output.find(
+        "<td class=\"name\">#2 <bdi>house show</bdi> <span class=\"note\">(amended)</span>");
+    ASSERT_NE(card, std::string::npos) << report.output;
+    EXPECT_NE(
+        report.output.find("<td class=\"n attendance second\">" + c.attendance + "</td>", card),
+        std::string::npos);
+    EXPECT_NE(report.output.find("<td class=\"n attendance second\"><del>1,183</del></td><td "
+                                 "class=\"n house second\"><del>-$1,432.70</del></td>"),
+              std::string::npos);
+    EXPECT_NE(report.output.find("<dt>Worst card</dt><dd>" + c.worst.substr(12, 10)),
+              std::string::npos);
+  }
+}
+
 // An undo is dated by default with the journal's last date, so that the
 // season's next card (here the Jan 4 show, entered after undoing the card of
 // that day) still goes after it; --date dates it, late when before the last.
