@@ -496,41 +496,36 @@ TEST(History, MoneyColumnsInFullOrShortenedAlike) {
 }
 
 // What may be marked is found even where the file's pieces are cut through
-// it: a late card's date line, and a reversal's tag.
+// it: a late card's date line, a reversal's tag and an amendment's.
 TEST(History, MarksAcrossTheCutBetweenPieces) {
   const std::string opening =
       "2026-12-01 opening balance\n    equity:opening balances  $-5000.00\n"
       "    assets:cash  $5000.00 = $5000.00\n";
   const std::string card_rest =
       "    ; type:house\n    income:gate  $-10.00\n    assets:cash  $10.00\n";
-  // The cut after "2026-12-23=20".
-  const std::string late =
-      StraddlingAPiece(opening + "\n2026-12-23 sponsor\n    assets:cash  $1.00\n    income:s\n",
-                       "2026-12-23=2026-12-12 late card\n", 13, card_rest);
-  ASSERT_EQ(late.substr(64 * 1024 - 13, 13), "2026-12-23=20");
-  const std::string late_history = HistoryOfText(late);
-  EXPECT_NE(late_history.find("\n2026-12-12 L #1 late card"), std::string::npos) << late_history;
-  // The cut after "    ; rev".
-  const std::string header = "2026-12-03 reversal of card\n";
-  const std::string reversed =
-      StraddlingAPiece(opening + "\n2026-12-02 card\n" + card_rest + "\n",
-                       header + "    ; reverses:2026-12-02 card\n", header.size() + 9,
-                       "    income:gate  $10.00\n    assets:cash  $-10.00\n");
-  ASSERT_EQ(reversed.substr(64 * 1024 - 9, 9), "    ; rev");
-  const std::string reversed_history = HistoryOfText(reversed);
-  EXPECT_NE(reversed_history.find("\n2026-12-02 R #1 card"), std::string::npos) << reversed_history;
-  // The cut after "    ; am": card 1's $10.00 and its amendment's $5.00.
-  const std::string amendment = "2026-12-02 amendment of card 1\n";
-  const std::string amended =
-      StraddlingAPiece(opening + "\n2026-12-02 card\n" + card_rest + "\n",
-                       amendment + "    ; amends:1, type:house\n", amendment.size() + 8,
-                       "    income:gate  $-5.00\n    assets:cash  $5.00\n");
-  ASSERT_EQ(amended.substr(64 * 1024 - 8, 8), "    ; am");
-  const std::string amended_history = HistoryOfText(amended);
-  EXPECT_NE(amended_history.find("\n2026-12-02 A #1 card                 house      $15.00      "
-                                 "$15.00     $5,015.00\n"),
-            std::string::npos)
-      << amended_history;
+  const std::string card = opening + "\n2026-12-02 card\n" + card_rest + "\n";
+  const struct {
+    std::string head, line;
+    std::string cut;  // the bytes before the first piece's end
+    std::string rest, row;
+  } kCases[] = {
+      {opening + "\n2026-12-23 sponsor\n    assets:cash  $1.00\n    income:s\n",
+       "2026-12-23=2026-12-12 late card\n", "2026-12-23=20", card_rest,
+       "\n2026-12-12 L #1 late card"},
+      {card, "2026-12-03 reversal of card\n    ; reverses:2026-12-02 card\n", "card\n    ; rev",
+       "    income:gate  $10.00\n    assets:cash  $-10.00\n", "\n2026-12-02 R #1 card"},
+      // Card 1's $10.00 and its amendment's $5.00.
+      {card, "2026-12-02 amendment of card 1\n    ; amends:1, type:house\n", "card 1\n    ; am",
+       "    income:gate  $-5.00\n    assets:cash  $5.00\n",
+       "\n2026-12-02 A #1 card                 house      $15.00      $15.00     $5,015.00\n"},
+  };
+  for (const auto& c : kCases) {
+    const std::size_t before = c.line.find(c.cut) + c.cut.size();
+    const std::string text = StraddlingAPiece(c.head, c.line, before, c.rest);
+    ASSERT_EQ(text.substr(64 * 1024 - c.cut.size(), c.cut.size()), c.cut);
+    const std::string history = HistoryOfText(text);
+    EXPECT_NE(history.find(c.row), std::string::npos) << history;
+  }
 }
 
 // A season longer than the entries handed out before the look for marks

@@ -83,6 +83,10 @@ class Season : public ::testing::Test {
     return RunPiped(answers, invocation);
   }
 
+  // kSmallSeason and two house shows after it (kHouseShowAfterTotal): card 2
+  // on 2026-01-04 and card 3, named "Jan 5", on 2026-01-05.
+  void RecordThreeCards();
+
   // The questionnaire of a run whose total the journal gave.
   std::string QuestionnaireFromJournal(const std::string& balance) const {
     std::string text = kQuestionnaire;
@@ -155,6 +159,13 @@ inline constexpr char kSmallSeason[] =
     "2026-01-03 sponsor\n"  // line 13
     "    assets:cash  $432.70 = $4000.00\n"
     "    income:sponsor\n";
+
+inline void Season::RecordThreeCards() {
+  WriteFile(journal_, kSmallSeason);
+  ASSERT_EQ(Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-04"}}).status, 0);
+  ASSERT_EQ(
+      Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-05", "--name", "Jan 5"}}).status, 0);
+}
 
 // The house show from kSmallSeason's 4000.00: 4000 - 1432.70.
 inline constexpr char kAfterSmallSeason[] =

@@ -1114,10 +1114,8 @@ TEST_F(Season, ACardBeforeTheSeasonIsRefused) {
 // to -315.40.
 TEST_F(Season, AnOlderCardIsAmended) {
   if (!HaveTool("hledger") || !HaveTool("ledger")) GTEST_SKIP() << "needs hledger and ledger";
-  WriteFile(journal_, kSmallSeason);
-  ASSERT_EQ(Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-04"}}).status, 0);
-  ASSERT_EQ(
-      Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-05", "--name", "Jan 5"}}).status, 0);
+  RecordThreeCards();
+  if (HasFatalFailure()) return;
   // kSmallSeason's card has no number tag: it is card 1, and the next two
   // are numbered after it.
   EXPECT_NE(ReadFile(journal_).find(", attendance:1183, card:2, crc:"), std::string::npos);
@@ -1278,10 +1276,8 @@ TEST_F(Season, AnOlderCardIsAmended) {
 // that amendment taken back, card 2 stands at -2882.70 again.
 TEST_F(Season, AnAmendedCardIsShownOnceWithItsCorrectedFigures) {
   if (!HaveTool("hledger") || !HaveTool("python3")) GTEST_SKIP() << "needs hledger and python3";
-  WriteFile(journal_, kSmallSeason);
-  ASSERT_EQ(Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-04"}}).status, 0);
-  ASSERT_EQ(
-      Card(kHouseShowAfterTotal, {.args = {"--date", "2026-01-05", "--name", "Jan 5"}}).status, 0);
+  RecordThreeCards();
+  if (HasFatalFailure()) return;
   const auto struck = [](std::string_view text) {
     std::string out;
     for (const char c : text) out += std::string(1, c) + "\u0336";
@@ -1300,15 +1296,22 @@ TEST_F(Season, AnAmendedCardIsShownOnceWithItsCorrectedFigures) {
     std::string cash;        // as hledger writes it
     std::string attendance;  // card 2's, in the report
   };
+  // Amended once, and again once the second amendment is taken back.
+  const std::string once_card =
+      "2026-01-04,house show,house,683,-2882.70,0.00,-2882.70,1117.30,no,no,2026-01-04,2,yes";
+  const std::string once_row =
+      "2026-01-04 A #2 house show           house  -$2,882.70  -$2,882.70     $1,117.30\n";
+  const std::string once_best = "Best card: 2026-01-02 house show, -$1,432.70\n";
+  const std::string once_worst = "Worst card: 2026-01-04 house show, -$2,882.70\n";
   const Case kCases[] = {
       {{"--amend=2"},
        "15 0\n",
-       "2026-01-04,house show,house,683,-2882.70,0.00,-2882.70,1117.30,no,no,2026-01-04,2,yes",
+       once_card,
        {first + "-315.40,no,yes,2026-01-05,2,no"},
-       "2026-01-04 A #2 house show           house  -$2,882.70  -$2,882.70     $1,117.30\n",
+       once_row,
        "      -$315.40\n",
-       "Best card: 2026-01-02 house show, -$1,432.70\n",
-       "Worst card: 2026-01-04 house show, -$2,882.70\n",
+       once_best,
+       once_worst,
        "$-315.40",
        "683"},
       {{"--amend=2"},
@@ -1325,15 +1328,15 @@ TEST_F(Season, AnAmendedCardIsShownOnceWithItsCorrectedFigures) {
        "1,683"},
       {{"--undo"},
        "",
-       "2026-01-04,house show,house,683,-2882.70,0.00,-2882.70,1117.30,no,no,2026-01-04,2,yes",
+       once_card,
        {first + "-315.40,no,yes,2026-01-05,2,no",
         "2026-01-04," + amendment_name + ",amendment,,,,2800.00,2484.60,yes,yes,2026-01-05,2,no",
         "2026-01-04,reversal of " + amendment_name +
             " of 2026-01-05,reversal,,,,-2800.00,-315.40,no,yes,2026-01-05,,no"},
-       "2026-01-04 A #2 house show           house  -$2,882.70  -$2,882.70     $1,117.30\n",
+       once_row,
        "      -$315.40\n",
-       "Best card: 2026-01-02 house show, -$1,432.70\n",
-       "Worst card: 2026-01-04 house show, -$2,882.70\n",
+       once_best,
+       once_worst,
        "$-315.40",
        "683"},
   };
