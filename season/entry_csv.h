@@ -13,16 +13,19 @@
 namespace zr::season {
 
 // The header row.
-//   -> "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered,card\r\n"
+//   -> "date,name,kind,attendance,house_gate,broadcast,change,total,reversed,late,entered,card,"
+//      "amended\r\n"
 std::string CsvHeader();
 
 // The row of one entry: its date (the show's, for a late one), name, kind
-// (a card's type tag, or reversal, opening or entry), attendance, house gate
-// and broadcast revenue (a card's; empty otherwise), change and total,
-// whether it is a card taken back (reversed) and whether it was entered late
-// (yes or no), the date it was entered in the journal, and a card's number.
+// (a card's type tag, or reversal, opening, amendment or entry), attendance,
+// house gate and broadcast revenue (a card's; an amendment's standing, the
+// figures it replaced; empty otherwise), change and total, whether it is a
+// card (or amendment) taken back (reversed) and whether it was entered late
+// (yes or no), the date it was entered in the journal, a card's number (an
+// amendment's, its card's), and whether the card is amended (yes or no).
 //   (the house show of 2026-12-22, card 1, to $3,567.30) ->
-//     "2026-12-22,house show,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-22,1\r\n"
+//     "2026-12-22,house show,house,1183,-1432.70,0.00,-1432.70,3567.30,no,no,2026-12-22,1,no\r\n"
 std::string CsvRow(const Entry& entry);
 // The same row appended to `row`.
 void AppendCsvRow(const Entry& entry, std::string& row);

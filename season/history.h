@@ -82,7 +82,8 @@ struct AmountRange {
 
 // The amounts of the table's money columns over a whole season, seen
 // before the table is laid out: the cards' house gates and broadcast
-// revenues, and every entry's change and total.
+// revenues (and the figures an amendment replaced), and every entry's
+// change and total.
 struct SeasonAmounts {
   AmountRange house, broadcast, change, total;
   // Adds an entry's amounts.
@@ -103,7 +104,7 @@ struct SeasonAmounts {
 // room cannot hold is shortened, every amount alike, to the smallest unit
 // that fits.
 struct HistoryLayout {
-  bool marks = false;  // the column of marks (reversed, reversal, late)
+  bool marks = false;  // the column of marks (reversed, reversal, amended, late)
   bool type = true, attendance = true, house = true, broadcast = true, total = true;
   AmountColumn house_gate, broadcast_revenue, change, total_money = {.width = 13};
   std::size_t name = 16;  // the columns of the name
@@ -120,9 +121,9 @@ struct HistoryLayout {
 class History {
  public:
   // `marks` says whether any entry may carry a mark (a reversed card, a
-  // reversal, an entry made late), so that the table keeps a column for
-  // them; `amounts` are those of every entry to come, which the money
-  // columns are laid out for.
+  // reversal, an amended card or an amendment, an entry made late), so that
+  // the table keeps a column for them; `amounts` are those of every entry to
+  // come, which the money columns are laid out for.
   History(const HistoryStyle& style, bool marks, const SeasonAmounts& amounts);
   History(const History&) = delete;
   History& operator=(const History&) = delete;
