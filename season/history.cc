@@ -735,14 +735,13 @@ std::string History::TotalsTable(std::string_view heading,
 std::string History::Ending() const {
   std::string text;
   // What the marks mean, for those the table shows.
-  static constexpr const char* kMeanings[] = {
-      "R  reversed by a later reversal (U)",
-      "U  the reversal of a card",
-      "L  entered late; dated by its show",
-      "r  reversed, and entered late",
-      "u  a reversal entered late",
-      "A  amended: the figures its last amendment gives",
-      "a  an amendment: the figures it replaced (struck); its change is on its card's row"};
+  static constexpr const char* kMeanings[] = {"R  reversed by a later reversal (U)",
+                                              "U  the reversal of a card",
+                                              "L  entered late; dated by its show",
+                                              "r  reversed, and entered late",
+                                              "u  a reversal entered late",
+                                              "A  amended: as its last amendment says",
+                                              "a  an amendment: the figures it replaced"};
   for (std::size_t i = 0; i < seen_.size(); ++i) {
     if (seen_[i]) text += std::string(kMeanings[i]) + "\n";
   }

@@ -280,6 +280,40 @@ TEST(History, TheSeasonsFigures) {
 
 // A reversed card, its reversal and a card entered late are marked; the
 // reversed card is left out of the best, the worst and the totals, and the
+
+// An amended card is marked A with its corrected figures, counted in the
+// best, the worst and the totals; its amendment is marked a with the figures
+// it replaced struck (a stroke over each character, no column), and every
+// line keeps to the width.
+TEST(History, MarksAnAmendedCardAndItsAmendment) {
+  Entry amended =
+      Card("2026-12-02", "Brawl", "house", "683", "-2882.70", "0", "-2882.70", "2117.30");
+  amended.amended = true;
+  Entry amendment =
+      Card("2026-12-09", "amendment of card 1", "house", "1183", "-1432.70", "0", "0", "2117.30");
+  amendment.kind = Entry::Kind::kAmendment;
+  amendment.show_date = "2026-12-02";
+  amendment.late = true;
+  amendment.replaced = *Decimal::Parse("-1432.70");
+  const std::vector<Entry> entries = {
+      Other("2026-12-01", "opening balance", "5000", "5000", Entry::Kind::kOpening), amended,
+      amendment};
+  const std::string s = "\u0336";
+  const std::string struck_change = "-" + s + "$" + s + "1" + s + "," + s + "4" + s + "3" + s +
+                                    "2" + s + "." + s + "7" + s + "0" + s;
+  for (const std::size_t width : {40u, 80u}) {
+    const Lines lines = Written({.width = width, .utf8 = true}, true, entries);
+    for (const std::string& line : lines) EXPECT_LE(Columns(line), width) << line;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    EXPECT_NE(text.find("2026-12-02 A Brawl"), std::string::npos) << text;
+    EXPECT_NE(text.find("2026-12-02 a amendment of c"), std::string::npos) << text;
+    EXPECT_NE(text.find(struck_change), std::string::npos) << text;
+    EXPECT_NE(text.find("Worst card: 2026-12-02 Brawl, -$2,882.70"), std::string::npos) << text;
+    EXPECT_NE(text.find("a  an amendment: the figures it replaced"), std::string::npos) << text;
+  }
+}
+
 // late card counts in its show's month.
 TEST(History, MarksReversedAndLateEntries) {
   Entry reversed =

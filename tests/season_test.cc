@@ -1390,6 +1390,11 @@ print(all(D(r["total"]) == day[r["date"]] for r in rows if r["kind"] == "house")
         std::string::npos)
         << history.output;
     EXPECT_NE(history.output.find("\n" + c.best + c.worst), std::string::npos) << history.output;
+    // The marks' meanings.
+    for (const std::string meaning :
+         {"A  amended: as its last amendment says", "a  an amendment: the figures it replaced"}) {
+      EXPECT_NE(history.output.find("\n" + meaning + "\n"), std::string::npos) << meaning;
+    }
 
     const ProcessResult report = RunPiped("", {.args = {"-j", journal_, "--report=-"}});
     ASSERT_EQ(report.status, 0) << report.errors;
