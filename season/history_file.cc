@@ -31,8 +31,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // would not (in a comment block, say), never the other way round.
 class MarkScan {
  public:
+  // `amendments`: whether to look for an amendment's tag too (a reading
+  // that reads every entry's tags before its rows finds them itself).
+  explicit MarkScan(bool amendments) : amendments_(amendments) {}
   void Feed(std::string_view bytes) {
-    if (reversal_ && secondary_ && amendment_) return;
+    if (reversal_ && secondary_ && (amendment_ || !amendments_)) return;
     // The cut between the last piece and this one: its end and this one's
     // start, so that nothing is missed across it.
     text_.assign(carry_);
@@ -53,7 +56,7 @@ class MarkScan {
 
   void Look(std::string_view text) {
     reversal_ = reversal_ || HoldsReversesTag(text);
-    amendment_ = amendment_ || HoldsAmendsTag(text);
+    amendment_ = amendment_ || (amendments_ && HoldsAmendsTag(text));
     for (std::size_t at = 0; !secondary_ && (at = text.find('=', at)) != std::string_view::npos;
          ++at) {
       secondary_ = StartsASecondaryDate(text, at);
@@ -103,6 +106,7 @@ class MarkScan {
 
   std::string carry_ = "\n";  // the file starts a line
   std::string text_;
+  bool amendments_;
   bool reversal_ = false, secondary_ = false, amendment_ = false;
 };
 
@@ -111,7 +115,8 @@ class MarkScan {
 // had. Its reads, each at its offset, leave the reading's alone.
 class MarkLook {
  public:
-  MarkLook(const ReadingFile& file, const std::string& path) : file_(file), path_(path) {
+  MarkLook(const ReadingFile& file, const std::string& path, bool amendments)
+      : file_(file), path_(path), scan_(amendments) {
     if (!beside_.Start([this] { Run(); })) Run();
   }
   MarkLook(const MarkLook&) = delete;
@@ -228,9 +233,10 @@ class Buffered {
 // The entries of a reading with a survey: each to the survey in a first
 // pass, beside the look, in which the cards a reversal takes back and those
 // an amendment corrects are found too (seen until the look has ended and
-// found neither); then each to the reading, marked. When an amendment
-// corrects a card, the survey sees the corrected entries too, in a pass of
-// their own, so that what it makes room for holds them as well.
+// found no reversal; the pass itself finds an amendment, and then they are
+// seen again in a pass of their own); then each to the reading, marked.
+// When an amendment corrects a card, the survey sees the corrected entries
+// too, in a pass of their own, so that what it makes room for holds them.
 bool SurveyedEntries(const ReadingFile& file, const std::string& path, MarkLook& look,
                      const EntryReading& reading, std::string& error) {
   bool looked = false, look_read = true;
@@ -240,9 +246,10 @@ bool SurveyedEntries(const ReadingFile& file, const std::string& path, MarkLook&
     looked = true;
     look_read = look.Wait(look_error);
   };
-  const auto marked = [&look] { return look.scan().reversal() || look.scan().amendment(); };
+  const auto marked = [&look] { return look.scan().reversal(); };
   CardMarks marks;
   Entry entry;
+  bool amendment = false;
   JournalReader survey([&](const Transaction& transaction, const Decimal& cash) {
     if (!looked && look.Ended()) {
       wait();
@@ -251,6 +258,7 @@ bool SurveyedEntries(const ReadingFile& file, const std::string& path, MarkLook&
     }
     if (!looked || marked()) marks.See(transaction);
     FillEntry(transaction, cash, false, entry);
+    amendment = amendment || entry.kind == Entry::Kind::kAmendment;
     reading.survey(entry);
     return true;
   });
@@ -261,6 +269,16 @@ bool SurveyedEntries(const ReadingFile& file, const std::string& path, MarkLook&
     return false;
   }
   if (!surveyed) return false;
+  if (amendment && !marked()) {
+    // The cards and their amendments, seen again: the survey stopped
+    // seeing them once the look had found no reversal.
+    marks = CardMarks();
+    JournalReader again([&marks](const Transaction& transaction, const Decimal&) {
+      marks.See(transaction);
+      return true;
+    });
+    if (!ReadPass(file, path, again, error)) return false;
+  }
   if (const std::optional<JournalError>& fault = marks.fault()) {
     error = WhereInJournal(path, *fault);
     return false;
@@ -294,7 +312,9 @@ bool SurveyedEntries(const ReadingFile& file, const std::string& path, MarkLook&
 bool ReadEntries(const std::string& path, const EntryReading& reading, std::string& error) {
   std::optional<ReadingFile> file{std::in_place};
   if (!OpenToRead(path, "no season to show yet", *file, error)) return false;
-  MarkLook look(*file, path);
+  // A reading with a survey reads every entry's tags first: it finds the
+  // amendments itself.
+  MarkLook look(*file, path, !reading.survey);
   if (file->size() == 0) {
     if (look.Wait(error)) error = path + " is empty: no season to show yet";
     return false;
