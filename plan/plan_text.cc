@@ -10,6 +10,8 @@
 namespace zr::plan {
 namespace {
 
+using season::AmountColumn;
+using season::ColumnMoney;
 using season::Decimal;
 using season::FittedMoney;
 using season::Money;
@@ -20,8 +22,8 @@ using season::PadColumnsLeft;
 // space, the amount, the broadcast choice's mark (for a type with choices)
 // and the mark of a best.
 constexpr std::size_t kLabel = 14;
-// The narrowest amount: any amount shortened fits it ("-$999.9K"), but
-// those beyond the trillions ("-$1.2e+15", LeastAmount).
+// The narrowest column of amounts: any column shortened to one unit fits
+// it ("-$999.9K"), but one with amounts beyond the trillions ("-$1.2e+15").
 constexpr std::size_t kLeastAmount = 8;
 // The labels of the best plan in full.
 constexpr std::size_t kFigureLabel = 17;
@@ -66,36 +68,41 @@ std::string_view ChoiceMark(const Option& option) {
   return option.choice != nullptr ? option.choice->mark : std::string_view();
 }
 
-// The columns the amounts of `options` take in full (`full`), or shortened
-// to the fewest (at least kLeastAmount).
-std::size_t AmountColumns(const std::vector<const Option*>& options, bool full) {
-  std::size_t columns = kLeastAmount;
-  for (const Option* option : options) {
-    const Decimal& change = option->money.change;
-    columns = std::max(columns, (full ? Money(change) : FittedMoney(change, kLeastAmount)).size());
-  }
-  return columns;
+// The column of the changes of `options`, laid out as the history lays out
+// a money column: at least `least` characters, in full while `room` lasts
+// (less by what it takes), else every change in one unit.
+AmountColumn ChangeColumn(const std::vector<const Option*>& options, std::size_t least,
+                          std::size_t& room) {
+  season::AmountRange range;
+  for (const Option* option : options) range.See(option->money.change);
+  return season::ColumnFor(range, least, room);
 }
 
-// The table, as wide as `width` lets its amounts be; empty when even the
-// narrowest amounts do not fit.
+// The table, each advertising level's column as wide as the room `width`
+// leaves lets its changes be, from the left; empty when even the narrowest
+// columns do not fit.
 std::string Table(const Plan& plan, std::size_t width) {
   const std::size_t choice = plan.answers.type == 1 || plan.answers.type == 2 ? 1 : 0;
-  const auto table_width = [choice](std::size_t amount) {
-    return kLabel + kLevels * (1 + amount + choice + 1);
-  };
-  std::vector<const Option*> cells;
-  for (int arena = 1; arena <= kArenas; ++arena) {
-    for (int level = 0; level < kLevels; ++level) cells.push_back(&plan.CellBest(arena, level));
+  std::vector<const Option*> cells[kLevels];
+  std::size_t narrowest[kLevels] = {};
+  std::size_t least_width = kLabel;
+  for (int level = 0; level < kLevels; ++level) {
+    for (int arena = 1; arena <= kArenas; ++arena)
+      cells[level].push_back(&plan.CellBest(arena, level));
+    std::size_t none = 0;
+    narrowest[level] = ChangeColumn(cells[level], kLeastAmount, none).width;
+    least_width += 1 + narrowest[level] + choice + 1;
   }
-  std::size_t amount = AmountColumns(cells, false);
-  if (table_width(amount) > width) return {};
-  const std::size_t needed = AmountColumns(cells, true);
-  while (amount < needed && table_width(amount + 1) <= width) ++amount;
+  if (least_width > width) return {};
+  std::size_t room = width - least_width;
+  AmountColumn columns[kLevels];
+  for (int level = 0; level < kLevels; ++level) {
+    columns[level] = ChangeColumn(cells[level], narrowest[level], room);
+  }
 
   std::string text = PadColumns("Arena", kLabel);
-  for (const std::string_view level : kAdvertisingNames) {
-    text += PadColumnsLeft(level, 1 + amount);
+  for (int level = 0; level < kLevels; ++level) {
+    text += PadColumnsLeft(kAdvertisingNames[level], 1 + columns[level].width);
     text.append(choice + 1, ' ');
   }
   TrimEnd(text);
@@ -105,7 +112,7 @@ std::string Table(const Plan& plan, std::size_t width) {
     for (int level = 0; level < kLevels; ++level) {
       const Option& cell = plan.CellBest(arena, level);
       line += ' ';
-      line += PadColumnsLeft(FittedMoney(cell.money.change, amount), amount);
+      line += PadColumnsLeft(ColumnMoney(cell.money.change, columns[level]), columns[level].width);
       line += ChoiceMark(cell);
       line += BestMark(plan, cell);
     }
@@ -121,8 +128,8 @@ std::string List(const Plan& plan, std::size_t width) {
   const std::size_t fixed = kLabel + 1 + 9 + choice + 1;  // the name, the level, the choice
   std::vector<const Option*> bests;
   for (int arena = 1; arena <= kArenas; ++arena) bests.push_back(&plan.RowBest(arena));
-  const std::size_t amount = std::clamp(width - fixed - 1, AmountColumns(bests, false),
-                                        std::max(AmountColumns(bests, true), kLeastAmount + 1));
+  std::size_t room = width - fixed - 1 - kLeastAmount;
+  const AmountColumn amount = ChangeColumn(bests, kLeastAmount, room);
   const std::string_view terms = plan.answers.type == 1   ? ", celebrities"
                                  : plan.answers.type == 2 ? ", channel"
                                                           : "";
@@ -139,7 +146,7 @@ std::string List(const Plan& plan, std::size_t width) {
       line += ChoiceMark(best);
     }
     line += ' ';
-    line += PadColumnsLeft(FittedMoney(best.money.change, amount), amount);
+    line += PadColumnsLeft(ColumnMoney(best.money.change, amount), amount.width);
     line += BestMark(plan, best);
     TrimEnd(line);
     text += line + "\n";

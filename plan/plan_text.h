@@ -49,10 +49,12 @@ std::string CountText(float count);
 // arena and a column for each advertising level, each cell the change of
 // its best broadcast choice (its mark after the amount) and the bests
 // marked; below the width the full table takes, the best of each arena as
-// a list instead. Amounts are shortened as the history shortens them
-// (FittedMoney). The notes, then the best plan in full (OptionFigures),
-// follow. The same plan and width give the same bytes.
-//   (a house show without matches, 80) -> "...\nbingo hall      -$43.80* -$128.30 ..."
+// a list instead. A column of amounts is laid out as the history lays out
+// its money columns (ColumnFor): in full while the width leaves room, from
+// the left, else every amount of the column in one unit. The notes, then
+// the best plan in full (OptionFigures), follow. The same plan and width
+// give the same bytes.
+//   (a house show without matches, 80) -> "...\nbingo hall        -$43.80*   -$0.1K ..."
 std::string PlanText(const Plan& plan, std::size_t width,
                      const std::optional<season::Decimal>& now = std::nullopt);
 

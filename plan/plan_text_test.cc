@@ -74,22 +74,42 @@ TEST(PlanTextTest, FitsEveryWidthFrom40To200) {
   }
 }
 
-// The house show without matches: the amounts in full once the table is
-// wide enough for $346,500.00 (14 + 6 x 13 columns), shortened as the
-// history shortens them below.
-TEST(PlanTextTest, MarksTheBestsAndShortensAmounts) {
+// The house show without matches. Each advertising level's column is as
+// wide as its widest amount needs in full, from the left while the width
+// leaves room, else every amount of it in one unit, the smallest that fits
+// eight columns: the whole grid in full takes 14 + 3 x (1 + 12 + 1) for
+// "-$422,500.00" and its like, 1 + 10 + 1 for radio's "$42,000.00" and
+// 2 x (1 + 11 + 1) for "$192,500.00" and "$346,500.00": 94 columns. At 93
+// the last column alone is in thousands; at 80 (74 at the least, 6 to
+// spare) "none" takes 4 of them, radio the other 2, and the rest are in
+// thousands ($128.30 is $0.1K beside the bingo hall's -$43.80 in full).
+TEST(PlanTextTest, MarksTheBestsAndShortensAmountsByColumn) {
   const Plan plan = MakePlan(Card(3));
-  const std::string wide = PlanText(plan, 92);
-  EXPECT_EQ(LineOf(wide, "bingo hall"),
-            "bingo hall         -$43.80*    -$128.30     -$312.80     -$497.30   -$4,981.80   "
-            "-$5,966.30");
-  EXPECT_EQ(LineOf(wide, "local arena").substr(14 + 3 * 13, 13), "     -$75.00*");
-  EXPECT_TRUE(LineOf(wide, "WRESTLESTOCK").ends_with(" $346,500.00#"));
-  const std::string narrow = PlanText(plan, 80);
-  EXPECT_TRUE(LineOf(narrow, "WRESTLESTOCK").ends_with(" $346.5K#"));
-  EXPECT_EQ(LineOf(narrow, "Change"), "Change           $346,500.00");
-  EXPECT_EQ(LineOf(narrow, "Arena"),
-            "Arena               none     fliers  newspaper      radio         TV        all");
+  struct {
+    std::size_t width;
+    std::string bingo_hall, wrestlestock_end;
+  } const kWidths[] = {
+      {94,
+       "bingo hall          -$43.80*     -$128.30      -$312.80    -$497.30   -$4,981.80   "
+       "-$5,966.30",
+       "  $192,500.00  $346,500.00#"},
+      {93,
+       "bingo hall          -$43.80*     -$128.30      -$312.80    -$497.30   -$4,981.80    "
+       "-$6.0K",
+       "  $192,500.00   $346.5K#"},
+      {80, "bingo hall          -$43.80*   -$0.1K    -$0.3K    -$497.30    -$5.0K    -$6.0K",
+       "WRESTLESTOCK   -$422,500.00  -$267.6K  -$112.8K  $42,000.00   $192.5K   $346.5K#"},
+  };
+  for (const auto& [width, bingo_hall, wrestlestock_end] : kWidths) {
+    const std::string text = PlanText(plan, width);
+    EXPECT_EQ(LineOf(text, "bingo hall"), bingo_hall) << width;
+    EXPECT_TRUE(LineOf(text, "WRESTLESTOCK").ends_with(wrestlestock_end))
+        << width << ": " << LineOf(text, "WRESTLESTOCK");
+    EXPECT_EQ(LineOf(text, "Change"), "Change           $346,500.00") << width;
+  }
+  EXPECT_EQ(LineOf(PlanText(plan, 94), "local arena").substr(14 + 3 * 14, 12), "    -$75.00*");
+  EXPECT_EQ(LineOf(PlanText(plan, 80), "Arena"),
+            "Arena                  none    fliers newspaper       radio        TV       all");
   const std::string list = PlanText(plan, 40);
   EXPECT_EQ(LineOf(list, "bingo hall"), "bingo hall     none          -$43.80*");
   EXPECT_EQ(LineOf(list, "WRESTLESTOCK"), "WRESTLESTOCK   all       $346,500.00#");

@@ -316,9 +316,8 @@ std::size_t WidestIn(const AmountRange& range, Shortening unit) {
                   Shortened(range.low, unit, buffer).size());
 }
 
-// The column for the amounts of `range`, in at least `least` characters and
-// at most `room` more (less by what it takes): in full where they fit, else
-// shortened to the smallest unit that fits them all, else to powers of ten.
+}  // namespace
+
 AmountColumn ColumnFor(const AmountRange& range, std::size_t least, std::size_t& room) {
   for (int unit = 0; unit <= static_cast<int>(std::size(kUnits)); ++unit) {
     const auto shortening = static_cast<Shortening>(unit);
@@ -334,6 +333,8 @@ AmountColumn ColumnFor(const AmountRange& range, std::size_t least, std::size_t&
   room -= std::min(room, width - least);
   return {.width = width, .unit = Shortening::kPowersOfTen};
 }
+
+namespace {
 
 // `line` with a space and then `column`. (Appended in place: g++ 12 warns
 // falsely, -Wrestrict, on a literal + a temporary string.)
@@ -377,6 +378,12 @@ std::string FittedMoney(const Decimal& amount, std::size_t width) {
   char buffer[kFitted];
   std::string spare;
   return std::string(Fitted(amount, width, buffer, spare));
+}
+
+std::string ColumnMoney(const Decimal& amount, const AmountColumn& column) {
+  char buffer[kFitted];
+  std::string spare;
+  return std::string(InColumn(amount, column, buffer, spare));
 }
 
 std::vector<std::string> Chart(const std::vector<Decimal>& values, std::size_t cards,

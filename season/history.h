@@ -80,6 +80,18 @@ struct AmountRange {
   }
 };
 
+// The column for the amounts of `range`, in at least `least` characters and
+// at most `room` more (less by what it takes): in full where they fit, else
+// shortened to the smallest unit that fits them all, else to powers of ten;
+// the history's money columns, and every view that lays amounts out in
+// columns, are laid out so.
+//   (-1432.70 to 5000, least 8, room 0) -> width 8, kThousands ("-$1.4K", "$5.0K");
+//   (the same, least 8, room 2) -> width 10, kNone ("-$1,432.70"), room 0
+AmountColumn ColumnFor(const AmountRange& range, std::size_t least, std::size_t& room);
+// An amount as `column` writes it: in full, or shortened to its unit.
+//   (-1432.70, width 8 in kThousands) -> "-$1.4K"
+std::string ColumnMoney(const Decimal& amount, const AmountColumn& column);
+
 // The amounts of the table's money columns over a whole season, seen
 // before the table is laid out: the cards' house gates and broadcast
 // revenues (and the figures an amendment replaced), and every entry's

@@ -148,8 +148,8 @@ TEST(EndToEnd, APlanOfAHouseShowWithoutMatches) {
   EXPECT_EQ(text.status, 0) << text.errors;
   for (const char* shown :
        {"\nbingo hall          -$43.80*     -$128.30 ",
-        "\nlocal arena      -$4,225.00    -$2,775.00    -$1,425.00       -$75.00*   -$3,025.00 ",
-        "   $346,500.00#\n", "\nChange           $346,500.00\n"}) {
+        "\nlocal arena      -$4,225.00    -$2,775.00    -$1,425.00     -$75.00*  -$3,025.00 ",
+        " $192,500.00  $346,500.00#\n", "\nChange           $346,500.00\n"}) {
     EXPECT_NE(text.output.find(shown), std::string::npos) << shown << "\n" << text.output;
   }
   const ProcessResult csv = RunPiped(answers, {.args = {"--plan", "--csv"}});

@@ -183,6 +183,20 @@ def text_checks(binary, folder):
         table = any(l.startswith("Arena") and "newspaper" in l for l in plan.splitlines())
         check(table == (width >= 80),
               "tv at %d columns: the table from 80 columns, the list below" % width)
+        if table:
+            # Each advertising level's amounts alike, as the history's money
+            # columns: all in full (two decimals) or all in one unit, never
+            # some of each ("-$2,266.302": the channel follows the cents).
+            lines = plan.splitlines()
+            start = next(i for i, l in enumerate(lines) if l.startswith("Arena"))
+            cells = [re.findall(r"-?\$[\d,]+\.(\d[KMBT]|\d\d)", l[14:])
+                     for l in lines[start + 1:start + 10]]
+            whole = all(len(row) == 6 for row in cells)
+            forms = [{re.sub(r"\d", "", row[level]) for row in cells}
+                     for level in range(6)] if whole else []
+            check(whole and all(len(f) == 1 for f in forms),
+                  "tv at %d columns: a column mixes amounts in full and shortened: %s" % (
+                      width, forms))
         change = re.search(r"^Change +(\S+)$", plan, re.M)
         check(change and cents(change.group(1)) == cents(best["change"]),
               "tv at %d columns: the best plan's change %s, the CSV's %s" % (
