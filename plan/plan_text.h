@@ -54,7 +54,7 @@ std::string CountText(float count);
 // the left, else every amount of the column in one unit. The notes, then
 // the best plan in full (OptionFigures), follow. The same plan and width
 // give the same bytes.
-//   (a house show without matches, 80) -> "...\nbingo hall        -$43.80*   -$0.1K ..."
+//   (a house show without matches, 80) -> "...\nbingo hall          -$43.80*   -$0.1K ..."
 std::string PlanText(const Plan& plan, std::size_t width,
                      const std::optional<season::Decimal>& now = std::nullopt);
 
