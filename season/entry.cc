@@ -93,10 +93,12 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
     Assign(entry.attendance, tags.attendance.value_or(""));
     entry.number = *tags.amends;
     entry.amended = false;
+    entry.on_card = false;
     entry.replaced = Decimal();
     return;
   }
   entry.amended = false;
+  entry.on_card = false;
   entry.replaced = Decimal();
   if (tags.card) {
     entry.kind = Entry::Kind::kCard;
@@ -202,6 +204,7 @@ void CardMarks::Correct(std::size_t line, Entry& entry) {
       stood.attendance = amendment->attendance;
       moved_ += -amendment->change;
       entry.change = Decimal();
+      entry.on_card = true;
     }
   }
   entry.total += moved_;

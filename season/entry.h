@@ -47,6 +47,10 @@ struct Entry {
   // on its card's row (its `change` 0); as read alone, its type and
   // attendance are the corrected card's, its figures the differences.
   Decimal replaced = {};
+  // An amendment so read (its card stands, and it stands): its change is
+  // counted on its card's row. An amendment of a card taken back, or taken
+  // back itself, is an entry of its own with its change.
+  bool on_card = false;
   bool late = false;  // entered after later days: its secondary date is before its date
   // A reversal's, in the report: the month of the card it takes back, where
   // the two cancel; else empty.

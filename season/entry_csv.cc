@@ -60,7 +60,7 @@ std::string CsvRow(const Entry& entry) {
 void AppendCsvRow(const Entry& entry, std::string& row) {
   const bool card = entry.kind == Entry::Kind::kCard;
   // An amendment standing shows the figures it replaced; taken back, none.
-  const bool figures = card || (entry.kind == Entry::Kind::kAmendment && !entry.reversed);
+  const bool figures = card || (entry.kind == Entry::Kind::kAmendment && entry.on_card);
   row += entry.show_date;
   // A field as it is when nothing in it needs quoting, as nearly always.
   const auto field = [&row](std::string_view text) {

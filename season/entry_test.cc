@@ -230,6 +230,30 @@ TEST(CardMarks, AnAmendmentIsCountedOnItsCardsRow) {
   }
 }
 
+// A card taken back with an amendment still on it: both are entries of
+// their own with their changes, and every total is the balance as read.
+TEST(CardMarks, AnAmendmentOfACardTakenBackIsAnEntryOfItsOwn) {
+  const std::vector<Entry> entries = EntriesOf(
+      "2026-12-01 card\n    ; type:house, attendance:1, card:1\n    income:gate  $-1.00\n"
+      "    assets:cash  $1.00\n\n"
+      "2026-12-02 amendment of card 1\n    ; amends:1, type:house, attendance:9\n"
+      "    income:gate  $-3.00\n    assets:cash  $3.00\n\n"
+      "2026-12-03 reversal of card\n    ; reverses:1 (2026-12-01 card)\n"
+      "    income:gate  $1.00\n    assets:cash  $-1.00\n");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(entries[0].reversed);
+  EXPECT_FALSE(entries[0].amended);
+  EXPECT_FALSE(entries[1].on_card);
+  const char* const kChanges[] = {"1.00", "3.00", "-1.00"};
+  const char* const kTotals[] = {"1.00", "4.00", "3.00"};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(Compare(entries[i].change, *Decimal::Parse(kChanges[i])), 0) << i;
+    EXPECT_EQ(Compare(entries[i].total, *Decimal::Parse(kTotals[i])), 0) << i;
+  }
+  EXPECT_EQ(CsvRow(entries[1]),
+            "2026-12-02,amendment of card 1,amendment,,,,3.00,4.00,no,no,2026-12-02,1,no\r\n");
+}
+
 TEST(Csv, FieldsAreQuotedOnlyWhenThatIsNeeded) {
   struct Case {
     const char* text;

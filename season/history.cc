@@ -520,7 +520,7 @@ void History::Row(const Entry& entry, std::string& out) {
   const bool reversed = (card || amendment) && entry.reversed;
   // An amendment standing shows the figures it replaced, struck: its change
   // is counted on its card's row.
-  const bool replaced = amendment && !entry.reversed;
+  const bool replaced = amendment && entry.on_card;
   const bool figures = card || replaced;
   seen_[0] = seen_[0] || (reversed && !entry.late);
   seen_[1] = seen_[1] || (reversal && !entry.late);

@@ -295,6 +295,7 @@ TEST(History, MarksAnAmendedCardAndItsAmendment) {
   amendment.show_date = "2026-12-02";
   amendment.late = true;
   amendment.replaced = *Decimal::Parse("-1432.70");
+  amendment.on_card = true;
   const std::vector<Entry> entries = {
       Other("2026-12-01", "opening balance", "5000", "5000", Entry::Kind::kOpening), amended,
       amendment};

@@ -784,7 +784,7 @@ std::string EntryRow(const Entry& entry) {
   const bool card = entry.kind == Entry::Kind::kCard;
   // An amendment standing shows the figures it replaced, struck: its change
   // is counted on its card's row.
-  const bool replaced = entry.kind == Entry::Kind::kAmendment && !entry.reversed;
+  const bool replaced = entry.kind == Entry::Kind::kAmendment && entry.on_card;
   const bool figures = card || replaced;
   const auto struck = [replaced](const std::string& text) {
     return replaced && !text.empty() ? "<del>" + text + "</del>" : text;
