@@ -122,6 +122,20 @@ TEST(CommandLine, TheTitleGoesWithARunThatRecordsOrAReport) {
        "'--report'"},
       {{"-j", "s.journal", "--note=Main event: a ladder"},
        "option '--note': a ':' would make a tag of the word before it"},
+      // A bidirectional control in the title or a note, refused as in a
+      // name: it would turn the report's figures after it round.
+      {{"-j", "s.journal", "--title=Rindel \u202ePro"},
+       "option '--title': the title holds the bidirectional control U+202E, which turns the "
+       "text and figures after it round where it is shown"},
+      {{"-j", "s.journal", "--title=\u2067Rindel Pro"},
+       "option '--title': the title holds the bidirectional control U+2067, which turns the "
+       "text and figures after it round where it is shown"},
+      {{"-j", "s.journal", "--note=sold \u202aout"},
+       "option '--note': the note holds the bidirectional control U+202A, which turns the "
+       "text and figures after it round where it is shown"},
+      {{"-j", "s.journal", "--note=sold out\u2069"},
+       "option '--note': the note holds the bidirectional control U+2069, which turns the "
+       "text and figures after it round where it is shown"},
   };
   for (const Case& c : kCases) {
     Options options;

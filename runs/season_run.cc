@@ -32,17 +32,6 @@ std::string CheckCardDate(const std::string& date) {
 
 namespace {
 
-// Why `text`, a `what` the command line gives for the journal ("name",
-// "title", "note"), cannot stand on a line of it: it is empty, holds a
-// control character or is no UTF-8; empty when it can.
-std::string LineProblem(const std::string& text, const std::string& what) {
-  if (text.empty()) return "the " + what + " is empty";
-  if (!season::IsJournalText(text) || text.find('\t') != std::string::npos) {
-    return "the " + what + " holds a control character or is not UTF-8 text";
-  }
-  return {};
-}
-
 // Whether `text` (not empty) starts or ends with a blank.
 bool BlankAtAnEnd(const std::string& text) { return text.front() == ' ' || text.back() == ' '; }
 
@@ -51,13 +40,13 @@ bool BlankAtAnEnd(const std::string& text) { return text.front() == ' ' || text.
 std::string CheckCardName(const std::string& name) { return season::NameProblem(name); }
 
 std::string CheckTitle(const std::string& title) {
-  if (std::string problem = LineProblem(title, "title"); !problem.empty()) return problem;
+  if (std::string problem = season::TextProblem(title, "title"); !problem.empty()) return problem;
   if (BlankAtAnEnd(title)) return "the title starts or ends with a blank";
   return {};
 }
 
 std::string CheckNote(const std::string& note) {
-  if (std::string problem = LineProblem(note, "note"); !problem.empty()) return problem;
+  if (std::string problem = season::TextProblem(note, "note"); !problem.empty()) return problem;
   if (note.find(':') != std::string::npos) return "a ':' would make a tag of the word before it";
   if (BlankAtAnEnd(note)) return "the note starts or ends with a blank";
   return {};

@@ -521,24 +521,32 @@ CardMoney CardMoneyOf(const CardFigures& card) {
   return money;
 }
 
-std::string NameProblem(std::string_view name) {
-  if (name.empty()) return "the name is empty";
-  const std::string control = "the name holds a control character or is not UTF-8 text";
-  if (name.find('\t') != std::string_view::npos) return control;
+std::string TextProblem(std::string_view text, std::string_view what) {
+  const std::string the = "the " + std::string(what);
+  if (text.empty()) return the + " is empty";
+  if (!IsJournalText(text) || text.find('\t') != std::string_view::npos) {
+    return the + " holds a control character or is not UTF-8 text";
+  }
   // U+202A-U+202E are E2 80 AA-AE in UTF-8, U+2066-U+2069 E2 81 A6-A9.
-  for (std::size_t at = 0; (at = name.find('\xe2', at)) != std::string_view::npos; ++at) {
-    if (at + 2 >= name.size()) break;
-    const auto second = static_cast<unsigned char>(name[at + 1]);
-    const auto third = static_cast<unsigned char>(name[at + 2]);
+  for (std::size_t at = 0; (at = text.find('\xe2', at)) != std::string_view::npos; ++at) {
+    if (at + 2 >= text.size()) break;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    const auto third = static_cast<unsigned char>(text[at + 2]);
     if ((second == 0x80 && third >= 0xaa && third <= 0xae) ||
         (second == 0x81 && third >= 0xa6 && third <= 0xa9)) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X",
                     0x2000u + (second - 0x80u) * 64u + (third - 0x80u));
-      return std::string("the name holds the bidirectional control ") + code +
+      return the + " holds the bidirectional control " + code +
              ", which turns the text and figures after it round where it is shown";
     }
   }
+  return {};
+}
+
+std::string NameProblem(std::string_view name) {
+  if (std::string problem = TextProblem(name, "name"); !problem.empty()) return problem;
+  const std::string control = "the name holds a control character or is not UTF-8 text";
   // The header the card writes, read back as every run reads it.
   JournalParser parser;
   const std::string header = "2026-01-01 " + std::string(name);

@@ -768,9 +768,9 @@ std::string TotalsDesc(std::string_view what, const std::vector<Total>& totals) 
   return desc + ".";
 }
 
-// A name from the journal, escaped and isolated from the text around it, so
-// that a right-to-left name, or a bidirectional control written by hand,
-// cannot turn the figures after it round.
+// A name, a note or the title from the journal, escaped and isolated from
+// the text around it, so that a right-to-left text, or a bidirectional
+// control written by hand, cannot turn the figures after it round.
 std::string Isolated(const std::string& name) { return "<bdi>" + EscapeHtml(name) + "</bdi>"; }
 
 std::string Cell(const std::string& text, const char* cls = nullptr) {
@@ -825,7 +825,7 @@ std::string EntryRow(const Entry& entry) {
   // The booker's note under its card's row.
   if (!entry.note.empty()) {
     row += "<tr class=\"cardnote\"><td class=\"d\"></td><td colspan=\"7\">Note: " +
-           EscapeHtml(entry.note) + "</td></tr>\n";
+           Isolated(entry.note) + "</td></tr>\n";
   }
   return row;
 }
@@ -942,8 +942,8 @@ std::string MonthTable(const std::deque<Entry>& entries) {
             " and counted in its month: ";
     for (std::size_t i = 0; i < before_opening.size() && i < kNamed; ++i) {
       const Entry& entry = *before_opening[i];
-      html += (i > 0 ? "; " : "") + EscapeHtml(entry.show_date + " " + entry.name) + ", " +
-              Signed(entry.change);
+      html += (i > 0 ? "; " : "") + EscapeHtml(entry.show_date) + " " + Isolated(entry.name) +
+              ", " + Signed(entry.change);
     }
     if (before_opening.size() > kNamed) {
       html += "; and " + Plural(before_opening.size() - kNamed, "more", "more");
@@ -1076,12 +1076,12 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
 
   const std::string dates =
       entries.empty() ? std::string() : entries.front().date + " to " + entries.back().date;
-  const std::string heading = title.empty() ? "Season report" : title;
+  const std::string heading = title.empty() ? "Season report" : Isolated(title);
   std::string html =
       PageStart(title.empty() ? "Season report: " + journal_name : title + ": season report",
                 PrintedMargins(title.empty() ? "Season report: " + journal_name : title,
                                dates.empty() ? "" : "Season " + dates)) +
-      "<section class=\"first\">\n<h1>" + EscapeHtml(heading) + "</h1>\n";
+      "<section class=\"first\">\n<h1>" + heading + "</h1>\n";
   std::string source =
       title.empty() ? EscapeHtml(journal_name) : "Season report of " + EscapeHtml(journal_name);
   if (!dates.empty()) source += ", " + dates;

@@ -365,7 +365,7 @@ TEST(Report, MonthsCountEveryEntryByItsShowsDate) {
                        "change\">$4,990.00</td><td class=\"n money\">$4,990.00</td></tr>"),
             std::string::npos);
   EXPECT_NE(older.find("1 entry is dated before the opening balance of 2026-12-05 and counted in "
-                       "its month: 2026-11-28 early, -$10.00."),
+                       "its month: 2026-11-28 <bdi>early</bdi>, -$10.00."),
             std::string::npos);
 }
 
@@ -395,7 +395,7 @@ TEST(ReportEntries, ACardsNoteUnderItsRow) {
   const std::string html = ReportHtml(entries.entries(), "j");
   EXPECT_NE(
       html.find("<td class=\"n total\">$10.00</td></tr>\n<tr class=\"cardnote\"><td "
-                "class=\"d\"></td><td colspan=\"7\">Note: sold out &lt;again&gt;</td></tr>\n"),
+                "class=\"d\"></td><td colspan=\"7\">Note: <bdi>sold out &lt;again&gt;</bdi></td></tr>\n"),
       std::string::npos);
 }
 
@@ -404,7 +404,7 @@ TEST(ReportEntries, ACardsNoteUnderItsRow) {
 TEST(Report, TheTitleHeadsThePageAndItsPrintedPages) {
   const std::string html =
       ReportHtml(SmallSeason(), "season.journal", {}, "Rindel \"Pro\" </style> \\ Wrestling");
-  EXPECT_NE(html.find("<h1>Rindel &quot;Pro&quot; &lt;/style&gt; \\ Wrestling</h1>"),
+  EXPECT_NE(html.find("<h1><bdi>Rindel &quot;Pro&quot; &lt;/style&gt; \\ Wrestling</bdi></h1>"),
             std::string::npos);
   EXPECT_NE(html.find("@top-left { content: \"Rindel \\22 Pro\\22  \\3c /style\\3e  \\5c  "
                       "Wrestling\";"),

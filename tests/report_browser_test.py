@@ -749,19 +749,19 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
     # The report's title: the one the journal records last, else the
     # journal's name; a report never writes the journal, --title or not.
     title = PARTNER_TITLE if "partner" in name else "Season report: " + name
-    check(("<h1>%s</h1>" % html.escape(title, quote=True).replace("&#x27;", "&#39;") in text)
+    check(("<h1><bdi>%s</bdi></h1>" % html.escape(title, quote=True).replace("&#x27;", "&#39;") in text)
           if "partner" in name else "<h1>Season report</h1>" in text,
           "%s: the page is headed %r" % (name, title))
     other = run([binary, "--journal", journal, "--report=-", "--title=For the bank"]).stdout
     with open(journal, "rb") as f:
-        check(b"<h1>For the bank</h1>" in other and f.read() == journal_bytes,
+        check(b"<h1><bdi>For the bank</bdi></h1>" in other and f.read() == journal_bytes,
               name + ": --report --title heads that report alone and writes no journal")
     if shutil.which("ledger"):
         check(run(["ledger", "-f", journal, "balance"], check_status=False).returncode == 0,
               name + ": ledger reads the journal, its title lines as comments")
     if "partner" in name:
         check(re.search(r'>#\d+ <bdi>Armory Night</bdi></td>.*?</tr>\n<tr class="cardnote"><td class="d"></td>'
-                        r'<td colspan="7">Note: %s</td></tr>' % re.escape(html.escape(
+                        r'<td colspan="7">Note: <bdi>%s</bdi></td></tr>' % re.escape(html.escape(
                             PARTNER_NOTE, quote=False)), text),
               name + ": the card's note stands under its row")
         check(run(["hledger", "-f", journal, "check", "-s"], check_status=False).returncode == 0,
@@ -1021,22 +1021,27 @@ def safe_write_checks(binary, folder):
 
 
 def hand_written_names(binary, folder):
-    """Names written by hand that the program itself would refuse: one that
-    turns the text after it round (U+202E), and one of 5,000 characters
-    without a break. The page isolates each name, so every figure prints as
-    it reads, and wraps the long one, so no figure column is lost."""
+    """Names, a note and a title written by hand that the program itself
+    would refuse: ones that turn the text after them round (U+202E), and
+    ones of 5,000 characters without a break. The page isolates each, so
+    every figure prints as it reads, and wraps the long ones, so no figure
+    column is lost."""
     j = os.path.join(folder, "hand.journal")
     run([binary, "--journal", j, "--date", "2026-12-01"], HOUSE_FIRST)
     with open(j, "a", encoding="utf-8") as f:
-        f.write("\n2026-12-02 Best \u202eCard\n    ; type:house\n    income:gate  $-21428.00\n"
+        f.write("\n2026-12-02 Best \u202eCard\n    ; type:house\n    ; note: \u202eN" + "N" * 5000 +
+                "\n    income:gate  $-21428.00\n"
                 "    assets:cash  $21428.00\n\n2026-12-03 " + "W" * 5000 + "\n"
-                "    assets:cash  $-1234.56\n    expenses:ring\n")
+                "    assets:cash  $-1234.56\n    expenses:ring\n"
+                "; report title: Rindel \u202ePro " + "T" * 5000 + "\n")
     report = os.path.join(folder, "hand.html")
     run([binary, "--journal", j, "--report=" + report])
     with open(report, encoding="utf-8") as f:
         text = f.read()
     check("<bdi>Best \u202eCard</bdi>, $21,428.00" in text,
           "hand-written names: the best card's name is isolated from its figure")
+    check("<h1><bdi>Rindel \u202ePro T" in text and "Note: <bdi>\u202eNNN" in text,
+          "hand-written names: the title and the note are isolated")
     pdf = os.path.join(folder, "hand.pdf")
     chromium(["--no-pdf-header-footer", "--print-to-pdf=" + pdf, "file://" + report], folder)
     if not check(os.path.exists(pdf), "hand-written names: printed"):
