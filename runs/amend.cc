@@ -22,16 +22,6 @@ using season::JournalFile;
 using season::Money;
 using season::Transaction;
 
-// The card worked out from its answers without a word on the screen: its
-// figures, for an amendment confirmed before any answer was changed.
-CardFigures WorkedOut(CardFigures card) {
-  StringSource none("");
-  StringSink quiet;
-  Console console(none, quiet);
-  WorkOutCard(console, card);
-  return card;
-}
-
 }  // namespace
 
 int RunAmend(const SeasonOptions& options, std::size_t number, StandardInput& in,
@@ -165,7 +155,7 @@ int RunAmend(const SeasonOptions& options, std::size_t number, StandardInput& in
       return 1;
     }
   }
-  const std::optional<Amendment> amended = amendment(WorkedOut(corrected));
+  const std::optional<Amendment> amended = amendment(season::WorkedOut(corrected));
   if (!amended) {
     Tell(run.Nothing() + ": the card's figures are not finite numbers (absurd answers)");
     return 1;

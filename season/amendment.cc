@@ -39,6 +39,14 @@ std::optional<Transaction> ReadBack(std::string_view text) {
 
 }  // namespace
 
+CardFigures WorkedOut(CardFigures card) {
+  StringSource none("");
+  StringSink quiet;
+  Console console(none, quiet);
+  WorkOutCard(console, card);
+  return card;
+}
+
 std::optional<CardFigures> RecordedAnswers(std::string_view comment) {
   CardFigures card;
   const std::optional<std::string_view> type = TagValue(comment, "type");
@@ -88,19 +96,42 @@ std::optional<CardFigures> RecordedAnswers(std::string_view comment) {
   return card;
 }
 
-std::optional<CardRecord> CardFromItsLines(std::string_view entry, const Decimal& before) {
+std::optional<EntryStart> EntryStartOf(std::string_view entry) {
   const auto line = [&entry] {
     const std::string_view taken = entry.substr(0, entry.find('\n'));
     entry.remove_prefix(std::min(entry.size(), taken.size() + 1));
     return taken;
   };
-  const std::string_view header = line();
-  std::string_view tags = line();
+  EntryStart start;
+  start.header = line();
+  start.tags = line();
+  start.rest = entry;
+  if (!start.tags.starts_with("    ; ")) return std::nullopt;
+  start.tags.remove_prefix(6);
+  if (const std::optional<SealOf> seal = SealOfLine(start.tags)) start.tags = seal->rest;
+  return start;
+}
+
+std::optional<std::size_t> NumberTag(std::string_view tags, std::string_view name) {
+  const std::optional<std::string_view> named = TagValue(tags, name);
+  std::size_t number = 0;
+  if (!named) return std::nullopt;
+  const auto [end, fault] = std::from_chars(named->data(), named->data() + named->size(), number);
+  if (fault != std::errc() || number == 0 ||
+      (end != named->data() + named->size() && *end != ' ')) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+std::optional<CardRecord> CardFromItsLines(std::string_view entry, const Decimal& before) {
+  const std::optional<EntryStart> start = EntryStartOf(entry);
+  if (!start) return std::nullopt;
+  const std::string_view header = start->header;
+  const std::string_view tags = start->tags;
   const std::size_t blank = header.find(' ');
-  if (blank == std::string_view::npos || !tags.starts_with("    ; ")) return std::nullopt;
-  tags.remove_prefix(6);
-  if (const std::optional<SealOf> seal = SealOfLine(tags)) tags = seal->rest;
-  std::optional<CardFigures> card = RecordedAnswers(tags);
+  if (blank == std::string_view::npos) return std::nullopt;
+  const std::optional<CardFigures> card = RecordedAnswers(tags);
   if (!card || tags.starts_with("amends:")) return std::nullopt;
   std::size_t number = 0;
   if (const std::optional<std::string_view> numbered = TagValue(tags, "card")) {
@@ -108,14 +139,33 @@ std::optional<CardRecord> CardFromItsLines(std::string_view entry, const Decimal
         std::from_chars(numbered->data(), numbered->data() + numbered->size(), number);
     if (error != std::errc() || end != numbered->data() + numbered->size()) return std::nullopt;
   }
-  std::string_view note = entry.substr(0, entry.find('\n'));
+  std::string_view note = start->rest.substr(0, start->rest.find('\n'));
   note = note.starts_with(kNoteStart) ? note.substr(kNoteStart.size()) : std::string_view();
-  StringSource none("");
-  StringSink quiet;
-  Console console(none, quiet);
-  WorkOutCard(console, *card);
-  return CardTransaction(*card, before, header.substr(0, blank), header.substr(blank + 1), number,
-                         note);
+  return CardTransaction(WorkedOut(*card), before, header.substr(0, blank),
+                         header.substr(blank + 1), number, note);
+}
+
+std::optional<Amendment> AmendmentFromItsLines(std::string_view entry,
+                                               const std::vector<Transaction>& standing,
+                                               const Decimal& before) {
+  const std::optional<EntryStart> start = EntryStartOf(entry);
+  if (!start || !start->tags.starts_with("amends:")) return std::nullopt;
+  const std::optional<std::size_t> number = NumberTag(start->tags, "amends");
+  const std::optional<CardFigures> card = RecordedAnswers(start->tags);
+  if (!number || !card) return std::nullopt;
+  // "DATE amendment of card N (SHOW NAME)": the card's show date and name.
+  std::string_view header = start->header;
+  const std::size_t blank = header.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  const std::string_view date = header.substr(0, blank);
+  header.remove_prefix(blank + 1);
+  const std::string opening = "amendment of card " + std::to_string(*number) + " (";
+  if (!header.starts_with(opening) || !header.ends_with(')')) return std::nullopt;
+  header = header.substr(opening.size(), header.size() - opening.size() - 1);
+  const std::size_t show_end = header.find(' ');
+  if (show_end == std::string_view::npos) return std::nullopt;
+  return AmendmentTransaction(WorkedOut(*card), standing, before, date, *number,
+                              header.substr(0, show_end), header.substr(show_end + 1));
 }
 
 Decimal CashChange(const std::vector<Transaction>& transactions) {

@@ -26,6 +26,11 @@ namespace zr::season {
 //     type 3, matches 5, five 1, ..., advertising 1, world 'N'
 std::optional<CardFigures> RecordedAnswers(std::string_view comment);
 
+// `card` worked out from its answers without a word on any screen: its
+// figures, as a card run works them out.
+//   (the answers of the worked house show) -> attendance 1183, gate -1432.7, ...
+CardFigures WorkedOut(CardFigures card);
+
 // The card entry whose first lines are `entry` (its header "DATE NAME", the
 // date perhaps LAST=DATE, its tag line, perhaps its note line), worked out
 // again from the answers its tags hold and recorded after `before`, as
@@ -34,6 +39,24 @@ std::optional<CardFigures> RecordedAnswers(std::string_view comment);
 //   ("2026-12-22 house show\n    ; type:house, ..., card:1, crc:...\n    inc", 5000)
 //     -> the whole entry of the worked house show, $-1432.70
 std::optional<CardRecord> CardFromItsLines(std::string_view entry, const Decimal& before);
+
+// The first lines of an entry the program writes: its header ("DATE
+// NAME"), its tags (the tag line without its "    ; " and its crc: seal)
+// and the lines after them; nullopt when the second line is no tag line.
+//   "2026-12-22 x\n    ; type:house, crc:0a1b2c3d\n    inc" -> "2026-12-22 x", "type:house",
+//     "    inc"
+struct EntryStart {
+  std::string_view header;
+  std::string_view tags;
+  std::string_view rest;
+};
+std::optional<EntryStart> EntryStartOf(std::string_view entry);
+
+// The entry number that the tag `name` of `tags` holds, as a reversal's
+// "reverses:N (DATE NAME)" and an amendment's "amends:N" write it; nullopt
+// when it is missing, 0 or no number.
+//   ("amends:3, type:house", "amends") -> 3
+std::optional<std::size_t> NumberTag(std::string_view tags, std::string_view name);
 
 // The change of assets:cash that `transactions` (posted) make together.
 //   (a house show posting $-1432.70 to assets:cash) -> -1432.70
@@ -65,6 +88,19 @@ std::optional<Amendment> AmendmentTransaction(const CardFigures& corrected,
                                               const Decimal& before, std::string_view date,
                                               std::size_t number, std::string_view show_date,
                                               std::string_view name);
+
+// The amendment whose first lines are `entry` (its header "DATE amendment
+// of card N (SHOW NAME)", its tag line "amends:N, " and the corrected
+// card's answers), worked out again from those answers against `standing`
+// (card N and its amendments before it, posted) and recorded after
+// `before`, as AmendmentTransaction writes it: for a torn amendment to be
+// told from a hand edit. nullopt when the lines are not those of an
+// amendment of that card the program wrote.
+//   ("2026-12-30=2026-12-15 amendment of card 3 (2026-12-15 house show)\n    ; amends:3, ...",
+//    card 3, 5000) -> the whole amendment, as AmendmentTransaction made it
+std::optional<Amendment> AmendmentFromItsLines(std::string_view entry,
+                                               const std::vector<Transaction>& standing,
+                                               const Decimal& before);
 
 }  // namespace zr::season
 

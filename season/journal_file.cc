@@ -317,28 +317,36 @@ std::optional<CardRecord> JournalFile::ReversalFromItsLines(std::string_view ent
                                                             const CardReversals& cards,
                                                             const Decimal& before) const {
   // "DATE reversal of ...", then "    ; reverses:N (DATE NAME), crc:...".
-  const std::size_t header_end = entry.find('\n');
-  if (header_end == std::string_view::npos) return std::nullopt;
-  const std::string_view header = entry.substr(0, header_end);
-  std::string_view tags = entry.substr(header_end + 1);
-  tags = tags.substr(0, tags.find('\n'));
-  if (!tags.starts_with("    ; ")) return std::nullopt;
-  tags.remove_prefix(6);
-  if (const std::optional<SealOf> seal = SealOfLine(tags)) tags = seal->rest;
-  const std::optional<std::string_view> named = TagValue(tags, "reverses");
-  std::size_t number = 0;
-  if (!named) return std::nullopt;
-  const auto [end, fault] = std::from_chars(named->data(), named->data() + named->size(), number);
-  if (fault != std::errc() || number == 0 ||
-      (end != named->data() + named->size() && *end != ' ')) {
-    return std::nullopt;
-  }
-  const std::optional<std::size_t> line = cards.StandingLine(number);
+  const std::optional<EntryStart> start = EntryStartOf(entry);
+  if (!start) return std::nullopt;
+  const std::optional<std::size_t> number = NumberTag(start->tags, "reverses");
+  if (!number) return std::nullopt;
+  const std::optional<std::size_t> line = cards.StandingLine(*number);
   if (!line) return std::nullopt;
   std::string error;
   const std::vector<Transaction> card = ReadAgain({*line}, error);
   if (card.empty()) return std::nullopt;
-  return ReversalTransaction(card.front(), before, header.substr(0, header.find(' ')));
+  return ReversalTransaction(card.front(), before,
+                             start->header.substr(0, start->header.find(' ')));
+}
+
+std::optional<CardRecord> JournalFile::AmendmentFromItsLines(std::string_view entry,
+                                                             const CardReversals& cards,
+                                                             const Decimal& before) const {
+  // "DATE amendment of card N (...)", then "    ; amends:N, type:..., crc:...".
+  const std::optional<EntryStart> start = EntryStartOf(entry);
+  if (!start || !start->tags.starts_with("amends:")) return std::nullopt;
+  const std::optional<std::size_t> number = NumberTag(start->tags, "amends");
+  if (!number) return std::nullopt;
+  std::string error;
+  const std::optional<StandingCard> standing = CardNumberedIn(cards, *number, error);
+  if (!standing || standing->reversed || standing->shared) return std::nullopt;
+  std::vector<Transaction> as_it_stood = {standing->card};
+  as_it_stood.insert(as_it_stood.end(), standing->amendments.begin(), standing->amendments.end());
+  const std::optional<Amendment> amendment =
+      season::AmendmentFromItsLines(entry, as_it_stood, before);
+  if (!amendment) return std::nullopt;
+  return CardRecord{.text = amendment->text, .after = amendment->after};
 }
 
 bool JournalFile::CutTornEntry(std::string& said, std::string& error) {
@@ -356,15 +364,23 @@ bool JournalFile::CutTornEntry(std::string& said, std::string& error) {
   if (!reader.error().torn) return false;
   const std::string& torn = reader.torn_entry();
   const std::string_view header = std::string_view(torn).substr(0, torn.find('\n'));
+  // What to do once it is cut: the run that tore it, again.
+  std::string again = "Enter that card again";
   std::optional<CardRecord> rebuilt = CardFromItsLines(torn, reader.cash());
-  if (!rebuilt) rebuilt = ReversalFromItsLines(torn, cards, reader.cash());
+  if (!rebuilt) {
+    rebuilt = ReversalFromItsLines(torn, cards, reader.cash());
+    again = "Take that card back again (--undo)";
+  }
+  if (!rebuilt) {
+    rebuilt = AmendmentFromItsLines(torn, cards, reader.cash());
+    again = "Amend that card again (--amend)";
+  }
   const std::string where = path_ + ", line " + std::to_string(reader.error().line) +
                             ": the last entry, '" + std::string(header) + "'";
   if (!rebuilt) {
     error = where +
-            ", is not whole by its crc: tag, and it is no card or reversal that its lines make "
-            "again (an amendment is not made again here), so it is not cut: remove it by hand "
-            "from that line on";
+            ", is not whole by its crc: tag, and it is no card, reversal or amendment that its "
+            "lines make again, so it is not cut: remove it by hand from that line on";
     return false;
   }
   if (!rebuilt->text.starts_with(torn) || torn.size() >= rebuilt->text.size()) {
@@ -382,7 +398,7 @@ bool JournalFile::CutTornEntry(std::string& said, std::string& error) {
   }
   said = where + ", was torn (" + std::to_string(torn.size()) + " of its " +
          std::to_string(rebuilt->text.size()) + " bytes were written): it was cut off, " + path_ +
-         " now ends at byte " + std::to_string(from) + ". Enter that card again";
+         " now ends at byte " + std::to_string(from) + ". " + again;
   size_ = from;
   if (const FileStatus saved = file_.Sync(); !saved.ok()) {
     error = "cannot save " + path_ + " once cut back: " + saved.reason;
@@ -418,10 +434,16 @@ std::vector<Transaction> JournalFile::ReadAgain(const std::vector<std::size_t>& 
 
 std::optional<JournalFile::StandingCard> JournalFile::CardNumbered(std::size_t number,
                                                                    std::string& error) const {
-  const std::optional<CardReversals::Numbered> numbered = cards_.CardNumbered(number);
+  return CardNumberedIn(cards_, number, error);
+}
+
+std::optional<JournalFile::StandingCard> JournalFile::CardNumberedIn(const CardReversals& cards,
+                                                                     std::size_t number,
+                                                                     std::string& error) const {
+  const std::optional<CardReversals::Numbered> numbered = cards.CardNumbered(number);
   if (!numbered) return std::nullopt;
   std::vector<std::size_t> lines = {numbered->line};
-  const std::vector<std::size_t> amendments = cards_.AmendmentsOf(number);
+  const std::vector<std::size_t> amendments = cards.AmendmentsOf(number);
   lines.insert(lines.end(), amendments.begin(), amendments.end());
   std::vector<Transaction> read = ReadAgain(lines, error);
   if (read.empty()) return std::nullopt;

@@ -47,8 +47,9 @@ class JournalFile {
   // Cuts the journal's last entry off when it is torn (an entry the program
   // sealed, not whole by its seal: journal.h) and no rollback record was
   // there to put it right: only when its bytes are a strict prefix of the
-  // entry its own header and answers make again (CardFromItsLines); an
-  // entry edited by hand is never cut. `said` tells what was cut, or that
+  // entry its own header and answers make again (CardFromItsLines; a
+  // reversal's from the card it names, an amendment's from the card it
+  // amends as it stood); an entry edited by hand is never cut. `said` tells what was cut, or that
   // nothing needed it. False, with `error`, when the journal is left as it
   // is for another reason (`said` then tells what was done before).
   bool CutTornEntry(std::string& said, std::string& error);
@@ -119,6 +120,16 @@ class JournalFile {
   // `before`; nullopt when they are no reversal of such a card.
   std::optional<CardRecord> ReversalFromItsLines(std::string_view entry, const CardReversals& cards,
                                                  const Decimal& before) const;
+  // The amendment whose first lines are `entry`, made again from the card it
+  // amends and that card's amendments before it (standing in `cards`, as
+  // read before it), recorded after `before`; nullopt when they are no
+  // amendment of such a card.
+  std::optional<CardRecord> AmendmentFromItsLines(std::string_view entry,
+                                                  const CardReversals& cards,
+                                                  const Decimal& before) const;
+  // CardNumbered, of the cards `cards` saw.
+  std::optional<StandingCard> CardNumberedIn(const CardReversals& cards, std::size_t number,
+                                             std::string& error) const;
   // Why the file at the path is not the one read, unchanged; empty if it is.
   std::string Changed() const;
   bool AppendNew(std::string_view text, std::string& error);

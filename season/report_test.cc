@@ -394,8 +394,9 @@ TEST(ReportEntries, ACardsNoteUnderItsRow) {
   entries.Finish();
   const std::string html = ReportHtml(entries.entries(), "j");
   EXPECT_NE(
-      html.find("<td class=\"n total\">$10.00</td></tr>\n<tr class=\"cardnote\"><td "
-                "class=\"d\"></td><td colspan=\"7\">Note: <bdi>sold out &lt;again&gt;</bdi></td></tr>\n"),
+      html.find(
+          "<td class=\"n total\">$10.00</td></tr>\n<tr class=\"cardnote\"><td "
+          "class=\"d\"></td><td colspan=\"7\">Note: <bdi>sold out &lt;again&gt;</bdi></td></tr>\n"),
       std::string::npos);
 }
 

@@ -409,6 +409,40 @@ TEST_F(Season, ATornReversalWithoutItsRecordIsCutByTheRepair) {
   }
 }
 
+// An amendment torn at every byte of its entry, with no record: never read,
+// and cut off by --repair once its tag line is written, made again from its
+// own header and answers against the card as it stood (the card and an
+// amendment before it). The same amendment edited by hand is never cut.
+TEST_F(Season, ATornAmendmentWithoutItsRecordIsCutByTheRepair) {
+  ASSERT_EQ(Card(kHouseShow).status, 0);
+  ASSERT_EQ(RunPiped("15 0\n", {.args = {"--journal", journal_, "--amend=1"}}).status, 0);
+  const std::string before = ReadFile(journal_);
+  ASSERT_EQ(RunPiped("15 2\n", {.args = {"--journal", journal_, "--amend=1"}}).status, 0);
+  const std::string full = ReadFile(journal_);
+  ASSERT_TRUE(full.starts_with(before));
+  const std::size_t tags_end = full.find('\n', full.find("    ; amends:1, ", before.size())) + 1;
+  for (std::size_t kept = before.size() + 1; kept + 2 < full.size(); ++kept) {
+    const std::string torn = full.substr(0, kept);
+    WriteFile(journal_, torn);
+    const ProcessResult card = Card(kHouseShow);
+    EXPECT_EQ(card.status, 1) << kept;
+    ASSERT_EQ(ReadFile(journal_), torn) << kept << card.errors;
+    const ProcessResult repair = RunPiped("", {.args = {"--journal", journal_, "--repair"}});
+    EXPECT_EQ(repair.status, kept + 1 < tags_end ? 1 : 0) << kept << repair.errors;
+    EXPECT_EQ(ReadFile(journal_), kept + 1 < tags_end ? torn : before) << kept;
+  }
+  // $2,800.00 = $4,917.30 made $2,800.00 = $4,917.40 by hand, its line end
+  // lost: not the start of the amendment its lines make.
+  const std::string edited =
+      Edited(full.substr(0, full.size() - 1), "$2800.00 = $4917.30", "$2800.10 = $4917.40");
+  WriteFile(journal_, edited);
+  const ProcessResult repair = RunPiped("", {.args = {"--journal", journal_, "--repair"}});
+  EXPECT_EQ(repair.status, 1);
+  EXPECT_NE(repair.errors.find("it was changed by hand, so it is not cut"), std::string::npos)
+      << repair.errors;
+  EXPECT_EQ(ReadFile(journal_), edited);
+}
+
 // A card whose entry was edited by hand and then lost its blank line, so
 // that it is last and not whole by its crc: tag: --repair never cuts it.
 TEST_F(Season, ARepairNeverCutsAHandEdit) {
