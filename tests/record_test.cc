@@ -143,6 +143,101 @@ TEST_F(Record, ARecordWhoseJournalWasEditedSinceIsNotActedOn) {
   }
 }
 
+// A real record left by a killed run, then damaged: cut short at every
+// byte, one byte changed at each position, or its path a symbolic link to
+// another file (the journal itself, or a file of notes). Beside the whole
+// journal the kill left, the same card torn, and the card as an earlier
+// version wrote it (no crc: tag), the next card run never loses the card,
+// never counts it twice and never says a false thing of it: the whole and
+// the earlier card stand, the new card goes after them once (2567.30 -
+// 1432.70 = 1134.60), and no run says the card is or is not in the journal;
+// the torn card is never built on, and --repair cuts exactly it. A file a
+// link names is left as it was.
+TEST_F(Record, ADamagedRecordBesideAWholeATornAndAnEarlierJournal) {
+  if (!HaveTool("strace")) GTEST_SKIP() << "needs strace";
+  SignalledDuringTheWrite(SIGKILL);
+  ASSERT_TRUE(fs::exists(RecordPath()));
+  const std::string record = ReadFile(RecordPath());
+  const std::string whole = ReadFile(journal_);
+  ASSERT_TRUE(whole.starts_with(kSmallSeason));
+  ASSERT_TRUE(whole.ends_with(std::string(kAfterSmallSeason) + "\n")) << whole;
+  const std::size_t seal = whole.rfind(", crc:");
+  ASSERT_NE(seal, std::string::npos);
+  const std::string earlier = whole.substr(0, seal) + whole.substr(seal + 14);
+  // What the repair leaves of the torn journal: all before the card's entry
+  // (the declarations its run wrote with it stay).
+  const std::string before_card =
+      whole.substr(0, whole.rfind("\n" + Today() + " house show\n") + 1);
+  ASSERT_EQ(earlier.find("crc:", std::string(kSmallSeason).size()), std::string::npos) << earlier;
+
+  std::vector<std::string> damaged;
+  for (std::size_t cut = 0; cut < record.size(); ++cut) damaged.push_back(record.substr(0, cut));
+  for (std::size_t at = 0; at < record.size(); ++at) {
+    damaged.push_back(record);
+    damaged.back()[at] = static_cast<char>(damaged.back()[at] ^ 1);
+  }
+  const std::string notes = (folder_ / "notes.txt").string();
+  // An empty text for a record path that is a link to `journal_`, the
+  // notes' text for one that is a link to `notes`.
+  damaged.emplace_back();
+  damaged.push_back("notes\n");
+  const std::size_t links = damaged.size() - 2;
+
+  const auto count = [](const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  const struct {
+    const char* name;
+    std::string journal;
+    bool torn;
+  } kJournals[] = {
+      {"whole", whole, false},
+      {"torn", whole.substr(0, whole.size() - 9), true},
+      {"earlier version", earlier, false},
+  };
+  for (const auto& [name, journal, torn] : kJournals) {
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+      WriteFile(journal_, journal);
+      fs::remove(RecordPath());
+      if (i < links) {
+        WriteFile(RecordPath(), damaged[i]);
+      } else {
+        WriteFile(notes, damaged[i]);
+        fs::create_symlink(i == links ? journal_ : notes, RecordPath());
+      }
+      const ProcessResult next = Card(kHouseShowAfterTotal);
+      const std::string now = ReadFile(journal_);
+      for (const char* claim : {"not in the journal", "nter it again", "recorded whole"}) {
+        EXPECT_EQ(next.errors.find(claim), std::string::npos) << name << " " << i << next.errors;
+      }
+      if (i > links) {
+        EXPECT_EQ(ReadFile(notes), damaged[i]) << name;
+      }
+      if (torn) {
+        EXPECT_EQ(next.status, 1) << name << " " << i << next.errors;
+        EXPECT_EQ(now, journal) << name << " " << i;
+        EXPECT_NE(next.errors.find("--repair"), std::string::npos)
+            << name << " " << i << next.errors;
+        const ProcessResult repair = RunPiped("", {.args = {"--journal", journal_, "--repair"}});
+        EXPECT_EQ(repair.status, 0) << name << " " << i << repair.errors;
+        EXPECT_EQ(ReadFile(journal_), before_card) << name << " " << i;
+      } else {
+        EXPECT_EQ(next.status, 0) << name << " " << i << next.errors;
+        EXPECT_TRUE(now.starts_with(journal)) << name << " " << i;
+        EXPECT_EQ(count(now, "= $2567.30\n"), 1u) << name << " " << i;
+        EXPECT_TRUE(now.ends_with("    assets:cash                   $-1432.70 = $1134.60\n\n"))
+            << name << " " << i << now.substr(journal.size());
+        EXPECT_EQ(count(now, "= $1134.60\n"), 1u) << name << " " << i;
+      }
+      EXPECT_FALSE(fs::exists(fs::symlink_status(RecordPath()))) << name << " " << i;
+    }
+  }
+}
+
 // SIGKILL at random moments of card runs with a long name (a card of about
 // 120 KB), each followed by the next run's repair: the journal always holds
 // the season and then either nothing more or the card whole.
