@@ -387,60 +387,71 @@ TEST_F(Season, ATornCardWithoutItsRecordIsNeverBuiltOn) {
   }
 }
 
-// A reversal torn at every byte of its entry, with no record: never read,
-// and cut off by --repair once its tag line is written, made again from the
-// card it names.
-TEST_F(Season, ATornReversalWithoutItsRecordIsCutByTheRepair) {
-  ASSERT_EQ(Card(kHouseShow).status, 0);
-  const std::string before = ReadFile(journal_);
-  ASSERT_EQ(RunPiped("", {.args = {"--journal", journal_, "--undo"}}).status, 0);
-  const std::string full = ReadFile(journal_);
-  ASSERT_TRUE(full.starts_with(before));
-  const std::size_t tags_end = full.find('\n', full.find("    ; reverses:", before.size())) + 1;
-  for (std::size_t kept = before.size() + 1; kept + 2 < full.size(); ++kept) {
-    const std::string torn = full.substr(0, kept);
-    WriteFile(journal_, torn);
-    const ProcessResult undo = RunPiped("", {.args = {"--journal", journal_, "--undo"}});
-    EXPECT_EQ(undo.status, 1) << kept;
-    ASSERT_EQ(ReadFile(journal_), torn) << kept << undo.errors;
+// A reversal and an amendment, each torn at every byte of its entry, with
+// no record: never read, and cut off by --repair once its tag line is
+// written, made again from the card it names (an amendment: from its own
+// header and answers, against the card as it stood, here with an amendment
+// before it). The same entry edited by hand, its line end lost, is never
+// cut.
+TEST_F(Season, ATornReversalOrAmendmentWithoutItsRecordIsCutByTheRepair) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // the run, if any, after the card, before the entry
+    std::vector<std::string> entry;   // the run that records the entry
+    std::string input;                // its input
+    const char* tags;                 // the start of its tag line
+    const char* written;              // its last posting's amount and assertion
+    const char* by_hand;              // the same, edited by hand
+  };
+  const Case kCases[] = {
+      // Of 5000 - 1432.70 = 3567.30, the card's $1432.70 given back.
+      {"reversal",
+       {},
+       {"--undo"},
+       "",
+       "    ; reverses:",
+       "$1432.70 = $5000.00",
+       "$1432.80 = $5000.10"},
+      // Fliers (1) then newspaper (2) instead of no advertising: 3567.30 -
+      // 1450.00 = 2117.30, then +2800.00 = 4917.30.
+      {"amendment",
+       {"--amend=1"},
+       {"--amend=1"},
+       "15 2\n",
+       "    ; amends:1, ",
+       "$2800.00 = $4917.30",
+       "$2800.10 = $4917.40"},
+  };
+  for (const Case& c : kCases) {
+    fs::remove(journal_);
+    ASSERT_EQ(Card(kHouseShow).status, 0);
+    if (!c.before.empty()) {
+      ASSERT_EQ(Card("15 0\n", {.args = c.before}).status, 0) << c.name;
+    }
+    const std::string before = ReadFile(journal_);
+    ASSERT_EQ(Card(c.input, {.args = c.entry}).status, 0) << c.name;
+    const std::string full = ReadFile(journal_);
+    ASSERT_TRUE(full.starts_with(before));
+    ASSERT_NE(full.find(c.written, before.size()), std::string::npos) << c.name << full;
+    const std::size_t tags_end = full.find('\n', full.find(c.tags, before.size())) + 1;
+    for (std::size_t kept = before.size() + 1; kept + 2 < full.size(); ++kept) {
+      const std::string torn = full.substr(0, kept);
+      WriteFile(journal_, torn);
+      const ProcessResult again = Card(c.input, {.args = c.entry});
+      EXPECT_EQ(again.status, 1) << c.name << kept;
+      ASSERT_EQ(ReadFile(journal_), torn) << c.name << kept << again.errors;
+      const ProcessResult repair = RunPiped("", {.args = {"--journal", journal_, "--repair"}});
+      EXPECT_EQ(repair.status, kept + 1 < tags_end ? 1 : 0) << c.name << kept << repair.errors;
+      EXPECT_EQ(ReadFile(journal_), kept + 1 < tags_end ? torn : before) << c.name << kept;
+    }
+    const std::string edited = Edited(full.substr(0, full.size() - 1), c.written, c.by_hand);
+    WriteFile(journal_, edited);
     const ProcessResult repair = RunPiped("", {.args = {"--journal", journal_, "--repair"}});
-    EXPECT_EQ(repair.status, kept + 1 < tags_end ? 1 : 0) << kept << repair.errors;
-    EXPECT_EQ(ReadFile(journal_), kept + 1 < tags_end ? torn : before) << kept;
+    EXPECT_EQ(repair.status, 1) << c.name;
+    EXPECT_NE(repair.errors.find("it was changed by hand, so it is not cut"), std::string::npos)
+        << c.name << repair.errors;
+    EXPECT_EQ(ReadFile(journal_), edited) << c.name;
   }
-}
-
-// An amendment torn at every byte of its entry, with no record: never read,
-// and cut off by --repair once its tag line is written, made again from its
-// own header and answers against the card as it stood (the card and an
-// amendment before it). The same amendment edited by hand is never cut.
-TEST_F(Season, ATornAmendmentWithoutItsRecordIsCutByTheRepair) {
-  ASSERT_EQ(Card(kHouseShow).status, 0);
-  ASSERT_EQ(RunPiped("15 0\n", {.args = {"--journal", journal_, "--amend=1"}}).status, 0);
-  const std::string before = ReadFile(journal_);
-  ASSERT_EQ(RunPiped("15 2\n", {.args = {"--journal", journal_, "--amend=1"}}).status, 0);
-  const std::string full = ReadFile(journal_);
-  ASSERT_TRUE(full.starts_with(before));
-  const std::size_t tags_end = full.find('\n', full.find("    ; amends:1, ", before.size())) + 1;
-  for (std::size_t kept = before.size() + 1; kept + 2 < full.size(); ++kept) {
-    const std::string torn = full.substr(0, kept);
-    WriteFile(journal_, torn);
-    const ProcessResult card = Card(kHouseShow);
-    EXPECT_EQ(card.status, 1) << kept;
-    ASSERT_EQ(ReadFile(journal_), torn) << kept << card.errors;
-    const ProcessResult repair = RunPiped("", {.args = {"--journal", journal_, "--repair"}});
-    EXPECT_EQ(repair.status, kept + 1 < tags_end ? 1 : 0) << kept << repair.errors;
-    EXPECT_EQ(ReadFile(journal_), kept + 1 < tags_end ? torn : before) << kept;
-  }
-  // $2,800.00 = $4,917.30 made $2,800.00 = $4,917.40 by hand, its line end
-  // lost: not the start of the amendment its lines make.
-  const std::string edited =
-      Edited(full.substr(0, full.size() - 1), "$2800.00 = $4917.30", "$2800.10 = $4917.40");
-  WriteFile(journal_, edited);
-  const ProcessResult repair = RunPiped("", {.args = {"--journal", journal_, "--repair"}});
-  EXPECT_EQ(repair.status, 1);
-  EXPECT_NE(repair.errors.find("it was changed by hand, so it is not cut"), std::string::npos)
-      << repair.errors;
-  EXPECT_EQ(ReadFile(journal_), edited);
 }
 
 // A card whose entry was edited by hand and then lost its blank line, so
