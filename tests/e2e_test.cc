@@ -128,9 +128,14 @@ TEST(EndToEnd, TheReadmeShowsWhatTheProgramSays) {
   }
   const std::size_t start = readme.find("## Quick start");
   const std::size_t end = readme.find("\n## ", start + 1);
+  // Each command of the quick start that runs the calculator pipes a card's
+  // answers into it; its prose may name the program alone.
   std::istringstream quick(readme.substr(start, end - start));
+  bool in_command = false;
   for (std::string line; std::getline(quick, line);) {
-    if (line.find("build/release/zalvo-rindel") != std::string::npos && !line.starts_with("(run")) {
+    if (line.starts_with("```")) {
+      in_command = !in_command;
+    } else if (in_command && line.find("build/release/zalvo-rindel") != std::string::npos) {
       EXPECT_NE(line.find("| build/release/zalvo-rindel"), std::string::npos) << line;
     }
   }
