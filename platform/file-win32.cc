@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/file.h"
+#include "platform/side_files.h"
 #include "platform/win32_text.h"
 
 namespace zr {
@@ -118,7 +119,7 @@ FileStatus Folder::Sync() const {
 FileStatus Folder::LockForNewFile() {
   // A file of the program's own opened by one process at a time, and
   // deleted by the system when it is closed, the process killed too.
-  const HANDLE handle = CreateFileW(Wide(Beside(file_path_, ".zr-lock")).c_str(),
+  const HANDLE handle = CreateFileW(Wide(Beside(file_path_, kLockEnding)).c_str(),
                                     GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -170,7 +171,7 @@ FileStatus File::MakeUnnamed(const Folder& folder, File& file) {
   // Windows makes no unnamed files: a private name, deleted through the
   // handle unless it is named (and by the next run that makes one, after a
   // run that was killed).
-  const std::string path = Beside(folder.file_path_, ".zr-new");
+  const std::string path = Beside(folder.file_path_, kNewEnding);
   for (int attempt = 0; attempt < 2; ++attempt) {
     File made;
     const FileStatus status = CreateNew(path, made);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/side_files.h"
 
 namespace zr::posix {
 
@@ -41,7 +42,7 @@ inline std::string FolderOf(const std::string& path) {
 inline std::string UnnamedPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, name) + "." + path.substr(name) + ".zr-new";
+  return path.substr(0, name) + "." + path.substr(name) + kNewEnding;
 }
 
 }  // namespace zr::posix

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/replace.h"
+#include "platform/side_files.h"
 
 namespace zr {
 namespace {
@@ -68,7 +69,8 @@ bool ReplaceWhole(const std::string& path, std::string_view bytes,
   if (error = Refusal(path, kept, mode); !error.empty()) return false;
 
   const std::string folder = FolderOf(path);
-  const std::string base = folder + "/." + NameOf(path) + ".zr-report-" + std::to_string(getpid());
+  const std::string base =
+      folder + "/." + NameOf(path) + kNewReportEnding + std::to_string(getpid());
   std::string fresh;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/replace.h"
+#include "platform/side_files.h"
 #include "platform/win32_text.h"
 
 namespace zr {
@@ -59,7 +60,7 @@ bool ReplaceWhole(const std::string& path, std::string_view bytes,
   if (error = Refusal(path, kept); !error.empty()) return false;
   const std::size_t slash = path.find_last_of("/\\");
   const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  const std::string base = path.substr(0, name) + "." + path.substr(name) + ".zr-report-" +
+  const std::string base = path.substr(0, name) + "." + path.substr(name) + kNewReportEnding +
                            std::to_string(GetCurrentProcessId());
   std::string fresh;
   HANDLE handle = INVALID_HANDLE_VALUE;

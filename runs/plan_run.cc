@@ -14,6 +14,7 @@
 #include "plan/plan_text.h"
 #include "platform/file.h"
 #include "platform/replace.h"
+#include "platform/side_files.h"
 #include "runs/runs.h"
 #include "runs/say.h"
 #include "season/feed.h"
@@ -83,8 +84,8 @@ int RunPlan(const PlanOptions& options, StandardInput& in, StandardOutput& out) 
       return 1;
     }
     // The files the program keeps beside a journal (its rollback record,
-    // "NAME.zr-rollback", and its new files) are never a page's place.
-    if (to_file && NameOf(*options.report).find(".zr-") != std::string::npos) {
+    // "NAME.zr-rollback", its lock and its new files) are never a page's place.
+    if (to_file && NameOf(*options.report).find(kSideFileMark) != std::string::npos) {
       Tell(*options.report + " is a name the program keeps for its own files beside a journal; " +
            kNoPlan);
       return 1;

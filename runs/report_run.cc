@@ -7,6 +7,7 @@
 
 #include "platform/file.h"
 #include "platform/replace.h"
+#include "platform/side_files.h"
 #include "platform/streams.h"
 #include "runs/runs.h"
 #include "runs/say.h"
@@ -27,8 +28,8 @@ std::string NameOf(const std::string& path) {
 
 // Reads the journal at `path` whole into `entries`; false, with the reason,
 // when it is missing, empty, or any of it does not hold.
-bool ReadEntries(const std::string& path, season::ReportEntries& entries,
-                 season::RecordedTitle& title, std::string& error) {
+bool CollectReportEntries(const std::string& path, season::ReportEntries& entries,
+                          season::RecordedTitle& title, std::string& error) {
   std::optional<ReadingFile> file{std::in_place};
   if (!season::OpenToRead(path, "no season to report yet", *file, error)) return false;
   if (file->size() == 0) {
@@ -66,8 +67,8 @@ int RunReport(const std::string& journal, const std::string& report, const std::
     return 1;
   }
   // The files the program keeps beside a journal (its rollback record,
-  // "NAME.zr-rollback", and its new files) are never a report's place.
-  if (!to_output && NameOf(report).find(".zr-") != std::string::npos) {
+  // "NAME.zr-rollback", its lock and its new files) are never a report's place.
+  if (!to_output && NameOf(report).find(kSideFileMark) != std::string::npos) {
     Tell(report +
          " is a name the program keeps for its own files beside a journal; no report "
          "was written");
@@ -83,7 +84,7 @@ int RunReport(const std::string& journal, const std::string& report, const std::
   season::ReportEntries entries;
   season::RecordedTitle recorded;
   std::string error;
-  if (!ReadEntries(journal, entries, recorded, error)) {
+  if (!CollectReportEntries(journal, entries, recorded, error)) {
     Tell(error + "; no report was written");
     return 1;
   }

@@ -210,7 +210,7 @@ class History {
   std::array<std::string, 5> struck_;  // an amendment's figures, struck
 };
 
-// What reads a journal's entries (ReadEntries) hands them to.
+// What StreamMarkedEntries hands a journal's entries to.
 struct EntryReading {
   // When set, every entry first, in a pass of its own before `begin`, for
   // what must be known of the whole season before the first entry is
@@ -243,7 +243,7 @@ struct EntryReading {
 // survey has seen them all, and none when the journal is refused.
 // False, with the reason, when the journal is missing, empty or cannot be
 // read, or when `each` returns false (`error` then says nothing).
-bool ReadEntries(const std::string& path, const EntryReading& reading, std::string& error);
+bool StreamMarkedEntries(const std::string& path, const EntryReading& reading, std::string& error);
 
 // The history of the journal at `path` on `out`: the table, written as it
 // is read once the season's amounts are known, then the ending. False, with

@@ -309,7 +309,7 @@ bool SurveyedEntries(const ReadingFile& file, const std::string& path, MarkLook&
 
 }  // namespace
 
-bool ReadEntries(const std::string& path, const EntryReading& reading, std::string& error) {
+bool StreamMarkedEntries(const std::string& path, const EntryReading& reading, std::string& error) {
   std::optional<ReadingFile> file{std::in_place};
   if (!OpenToRead(path, "no season to show yet", *file, error)) return false;
   // A reading with a survey reads every entry's tags first: it finds the
@@ -400,7 +400,7 @@ bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink
     return !write_failed;
   };
   reading.sure = [&] { write_failed = write_failed || !buffered.Sure(); };
-  const bool read = ReadEntries(path, reading, error);
+  const bool read = StreamMarkedEntries(path, reading, error);
   if (read && !write_failed) write_failed = !buffered.Add(history->Ending()) || !buffered.Flush();
   if (!write_failed) return read;
   error = "could not write the history";
@@ -421,7 +421,7 @@ bool WriteHistoryCsv(const std::string& path, OutputSink& out, std::string& erro
     return !write_failed;
   };
   reading.sure = [&] { write_failed = write_failed || !buffered.Sure(); };
-  const bool read = ReadEntries(path, reading, error);
+  const bool read = StreamMarkedEntries(path, reading, error);
   if (read) write_failed = write_failed || !buffered.Flush();
   if (!write_failed) return read;
   error = "could not write the CSV";

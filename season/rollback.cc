@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/side_files.h"
+
 namespace zr::season {
 namespace {
 
@@ -126,7 +128,7 @@ std::uint64_t Digest::value() const {
   return value;
 }
 
-std::string RollbackPath(const std::string& journal_path) { return journal_path + ".zr-rollback"; }
+std::string RollbackPath(const std::string& journal_path) { return journal_path + kRollbackEnding; }
 
 std::string RecordText(const RollbackRecord& record) {
   std::string text = kMagic;

@@ -60,7 +60,7 @@ class Digest {
 };
 
 // The file name of the rollback record of the journal at `journal_path`:
-// beside it, its name with ".zr-rollback" added.
+// beside it, its name with kRollbackEnding (platform/side_files.h) added.
 //   "seasons/2026.journal" -> "seasons/2026.journal.zr-rollback"
 std::string RollbackPath(const std::string& journal_path);
 
