@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "card/kinds.h"
+
 namespace zr {
 
 // The names of a question's codes, the first for code `first`, each next
@@ -17,7 +19,6 @@ struct AnswerCodes {
   std::span<const std::string_view> names;
 };
 
-inline constexpr std::string_view kCardTypeNames[] = {"PPV", "TV", "house show", "internet"};
 inline constexpr std::string_view kArenaNames[] = {
     "bingo hall",           "high school gym",      "small auditorium",
     "small local arena",    "small sports complex", "normal sports complex",
@@ -28,7 +29,7 @@ inline constexpr std::string_view kPPVTypeNames[] = {"minor", "major", "the big 
 inline constexpr std::string_view kStationNames[] = {"local UHF station", "minor cable station",
                                                      "major cable station", "major network"};
 
-inline constexpr AnswerCodes kCardTypes{1, kCardTypeNames};
+inline constexpr AnswerCodes kCardTypes{kCardKinds[0].code, kCardKindAnswers};
 inline constexpr AnswerCodes kArenaSizes{1, kArenaNames};
 inline constexpr AnswerCodes kAdvertisingCodes{0, kAdvertisingNames};
 inline constexpr AnswerCodes kPPVTypes{1, kPPVTypeNames};

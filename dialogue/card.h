@@ -8,33 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "card/figures.h"
 #include "dialogue/console.h"
 
 namespace zr {
-
-// What the broadcast computations asked and worked out beyond their revenue;
-// the figures of a medium whose computation did not run stay 0.
-struct BroadcastFigures {
-  float station = 0, TVcost = 0, TVRating = 0;                         // television
-  float PPVtype = 0, celebthere = 0, celebwrestle = 0, celebcost = 0;  // pay-per-view
-  char celebs = 0, celebswrestle = 0;  // the celebrity answers as typed
-  float PPV1 = 0;                      // the buyrate
-  float NetRating = 0;                 // internet
-};
-
-// Everything one card was answered and worked out to, as its report shows it.
-struct CardFigures {
-  std::string current_typed;  // the first answer as typed; empty if it was not read or too long
-  float current = 0, type = 0, matches = 0, five = 0, four = 0, three = 0, two = 0, one = 0;
-  float bad = 0, dud = 0, gimmick = 0, title = 0;
-  char world = 0;
-  float worldmatch = 0, change = 0, arenasize = 0, advertising = 0;
-  float capacity = 0, advertisingcost = 0;
-  float attendance = 0, gate = 0, merchandise = 0, housegate = 0;
-  BroadcastFigures broadcast;
-  float TVRevenue = 0, PPVRevenue = 0, NetRevenue = 0;
-  float newtotal = 0;
-};
 
 // How the report of a card recorded in a journal tells the money: each
 // money line in dollars and cents as the journal records it, and in place of

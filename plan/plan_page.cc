@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "card/kinds.h"
 #include "dialogue/number_format.h"
 #include "plan/plan_text.h"
 #include "season/money.h"
@@ -71,7 +72,7 @@ std::vector<std::pair<std::string, std::string>> Answers(const CardFigures& card
       {"Title matches", count(card.title)},
       {"Heavyweight title match", card.world == 'Y' ? "Y" : "N"},
       {"Titles changed hands", count(card.change)}};
-  for (const season::CardKind& kind : season::kCardKinds) {
+  for (const CardKind& kind : kCardKinds) {
     if (card.type == kind.code) answers[0].second += " (" + std::string(kind.description) + ")";
   }
   if (card.type == 1) answers.emplace_back("Kind of PPV", count(card.broadcast.PPVtype));

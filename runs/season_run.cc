@@ -18,7 +18,7 @@ using season::JournalFile;
 
 std::string CardTypeName(const season::Transaction& card) {
   const std::string_view tag = season::CardTagsOf(card).type.value_or("");
-  const season::CardKind* kind = season::CardKindOfTag(tag);
+  const CardKind* kind = season::CardKindOfTag(tag);
   return std::string(kind != nullptr ? CodeName(kCardTypes, kind->code) : tag);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "dialogue/card.h"
 #include "season/journal.h"
 #include "season/money.h"
 #include "season/seal.h"

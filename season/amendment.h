@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/card.h"
+#include "card/figures.h"
 #include "season/card_record.h"
 #include "season/decimal.h"
 #include "season/syntax.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/card.h"
 #include "dialogue/console.h"
 #include "season/journal.h"
 

@@ -1,6 +1,7 @@
-// The card's record in the season journal: the kinds of card and how each
-// is tagged and posted, the transactions the program writes (the opening
-// balance, a card, the reversal of a card) and how it knows them again.
+// The card's record in the season journal: how each kind of card
+// (card/kinds.h) is tagged and posted, the transactions the program writes
+// (the opening balance, a card, the reversal of a card) and how it knows
+// them again.
 #ifndef ZR_SEASON_CARD_RECORD_H_
 #define ZR_SEASON_CARD_RECORD_H_
 
@@ -11,32 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/card.h"
+#include "card/figures.h"
+#include "card/kinds.h"
 #include "season/decimal.h"
 #include "season/syntax.h"
 
 namespace zr::season {
-
-// A kind of card: the answer to the card type question that makes it, the
-// value of its type: tag, its short label in the history, its description
-// in the journal when the card has no name of its own, and the account and
-// figure of its broadcast revenue (none for a house show).
-struct CardKind {
-  float code;
-  std::string_view tag;
-  std::string_view label;
-  std::string_view description;
-  std::string_view account;     // empty when the kind has no broadcast revenue
-  float CardFigures::*revenue;  // nullptr when the kind has no broadcast revenue
-};
-
-// Every kind of card, in the order of the card type question.
-inline constexpr CardKind kCardKinds[] = {
-    {1, "ppv", "PPV", "pay-per-view", "income:pay-per-view", &CardFigures::PPVRevenue},
-    {2, "tv", "TV", "television", "income:television", &CardFigures::TVRevenue},
-    {3, "house", "house", "house show", "", nullptr},
-    {4, "internet", "net", "internet broadcast", "income:internet", &CardFigures::NetRevenue},
-};
 
 // The kind whose type: tag is `tag`; nullptr for none.
 //   "tv" -> the television kind; "other" -> nullptr

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/console.h"
 #include "season/history_text.h"
 
 namespace zr::season {
