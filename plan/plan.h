@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/answer_codes.h"
 #include "dialogue/card.h"
 #include "season/card_record.h"
 #include "season/decimal.h"
@@ -38,9 +39,9 @@ inline constexpr ArenaName kArenaNames[kArenas] = {
     {"dome stadium", "massive dome stadium"},
     {"WRESTLESTOCK", "WRESTLESTOCK"},
 };
-// The advertising levels as their question names them.
-inline constexpr std::string_view kAdvertisingNames[kLevels] = {"none",  "fliers", "newspaper",
-                                                                "radio", "TV",     "all"};
+// The advertising levels are named as their question names them
+// (kAdvertisingNames, dialogue/answer_codes.h).
+static_assert(std::size(kAdvertisingNames) == kLevels);
 
 // A broadcast choice of the booker's: a television card's channel, or a
 // pay-per-view's celebrities; the answers it stands for, its mark in a cell
