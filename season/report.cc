@@ -13,44 +13,13 @@
 
 #include "season/card_record.h"
 #include "season/money.h"
+#include "season/svg_chart.h"
 
 namespace zr::season {
 namespace {
 
 // ---------------------------------------------------------------------------
 // Numbers and dates, the same bytes on every system.
-
-// The whole number nearest `x`, halves away from zero, for |x| below 2^62
-// (coordinates and counts); written out so the program needs no maths
-// library.
-long long Nearest(double x) {
-  if (x > 4e18) return 4'000'000'000'000'000'000LL;
-  if (x < -4e18) return -4'000'000'000'000'000'000LL;
-  const auto whole = static_cast<long long>(x);  // toward zero
-  const double rest = x - static_cast<double>(whole);
-  if (rest >= 0.5) return whole + 1;
-  if (rest <= -0.5) return whole - 1;
-  return whole;
-}
-
-std::string Integer(long long value) {
-  char text[24];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-// A coordinate to a tenth: "12.3", "-4", "0.5".
-std::string Coordinate(double x) {
-  const long long tenths = Nearest(x * 10);
-  const long long magnitude = tenths < 0 ? -tenths : tenths;
-  std::string text = tenths < 0 ? "-" : "";
-  text += Integer(magnitude / 10);
-  if (magnitude % 10 != 0) {
-    text += '.';
-    text += static_cast<char>('0' + magnitude % 10);
-  }
-  return text;
-}
 
 double Value(const Decimal& amount) { return static_cast<double>(amount.ToFloat()); }
 
@@ -441,10 +410,8 @@ class Scale {
     high_ = static_cast<double>(high_ticks_) * step_;
   }
 
-  double Y(double value) const {
-    return top_ + (high_ - value) / (high_ - low_) * (bottom_ - top_);
-  }
-  double Y(const Decimal& value) const { return Y(Value(value)); }
+  // The scale as a chart draws it.
+  Axis axis() const { return Axis{top_, bottom_, low_, high_, Ticks()}; }
 
   // The ticks, lowest first: each amount and its label.
   std::vector<std::pair<double, std::string>> Ticks() const {
@@ -499,107 +466,10 @@ class Scale {
   long long mantissa_ = 1, low_ticks_ = 0, high_ticks_ = 1;
 };
 
-// A chart's drawing: its width in the drawing's units, where its plot runs
-// across, and what its ids end in. Each chart of the cards is drawn twice,
-// wide for a page and narrow for a phone, and the style sheet shows the one
-// that fits the screen; the totals are drawn once, half wide.
-struct Frame {
-  double width, left, right;
-  std::string_view suffix;
-};
 constexpr Frame kWide{720, 92, 708, ""};
 constexpr Frame kNarrow{360, 84, 342, "-narrow"};
 constexpr Frame kHalf{360, 74, 352, ""};
 constexpr double kTop = 14;
-
-// The charts' text and a bar's least height, in the drawing's units. The
-// style sheet never shows a drawing at less than 0.88 of its width in
-// pixels (a wide one from 640 pixels, a narrow or half one from 320), so
-// they are at least 11 and 3 pixels on the screen and on paper.
-constexpr double kFont = 13, kLeastBar = 3.5;
-
-// The width that `characters` characters of the charts' text take, or
-// more: the widest digits of the page's fonts take 0.64 of their size.
-double TextWidth(std::size_t characters) { return static_cast<double>(characters) * kFont * 0.64; }
-
-std::string Tick(const Scale& scale, const Frame& frame, double value, const std::string& label) {
-  const std::string y = Coordinate(scale.Y(value));
-  return "<g class=\"tick\"><line class=\"" + std::string(value == 0 ? "zero" : "grid") +
-         "\" x1=\"" + Coordinate(frame.left) + "\" x2=\"" + Coordinate(frame.right) + "\" y1=\"" +
-         y + "\" y2=\"" + y + "\"/><text x=\"" + Coordinate(frame.left - 6) + "\" y=\"" +
-         Coordinate(scale.Y(value) + 4) + "\" text-anchor=\"end\">" + EscapeHtml(label) +
-         "</text></g>\n";
-}
-
-// The ticks of `scale`, the zero line last when `zero_last` (over the bars).
-std::string Ticks(const Scale& scale, const Frame& frame, bool zero) {
-  std::string text;
-  for (const auto& [value, label] : scale.Ticks()) {
-    if ((value == 0) == zero) text += Tick(scale, frame, value, label);
-  }
-  return text;
-}
-
-// The opening of an SVG chart with its title and text equivalent.
-std::string SvgStart(const std::string& id, double width, double height, const std::string& title,
-                     const std::string& desc) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Coordinate(width) + " " +
-         Coordinate(height) + "\" role=\"img\" aria-labelledby=\"" + id + "-title " + id +
-         "-desc\">\n<title id=\"" + id + "-title\">" + EscapeHtml(title) + "</title>\n<desc id=\"" +
-         id + "-desc\">" + EscapeHtml(desc) + "</desc>\n";
-}
-
-// Labels under the slots of a chart, `step` wide from `frame.left`: as many
-// as fit without touching, the first slot's, the last's, then those halfway
-// between, each centred under its own slot's mark or, near the drawing's
-// edge, moved no further than the edge of its own slot. A label that would
-// still not fit is left out, so no label ever stands under another mark.
-//   three slots of 200 from 92, "2026-12-01" ... -> the three, at 192, 392, 592
-std::string SlotLabels(const std::vector<std::string_view>& labels, const Frame& frame, double step,
-                       double y, std::string_view cls) {
-  const std::size_t n = labels.size();
-  std::vector<std::size_t> order;
-  if (n > 0) order.push_back(0);
-  if (n > 1) order.push_back(n - 1);
-  std::deque<std::pair<std::size_t, std::size_t>> spans;
-  if (n > 2) spans.emplace_back(0, n - 1);
-  while (!spans.empty()) {
-    const auto [from, to] = spans.front();
-    spans.pop_front();
-    if (to - from < 2) continue;
-    const std::size_t middle = from + (to - from) / 2;
-    order.push_back(middle);
-    spans.emplace_back(from, middle);
-    spans.emplace_back(middle, to);
-  }
-  struct Placed {
-    double from, to, x;
-    std::size_t slot;
-  };
-  std::vector<Placed> placed;
-  const double gap = kFont / 2;
-  for (const std::size_t i : order) {
-    const double centre = frame.left + (static_cast<double>(i) + 0.5) * step;
-    const double half = TextWidth(labels[i].size()) / 2;
-    const double lowest = 2 + half, highest = frame.width - 2 - half;
-    if (lowest > highest) continue;
-    const double x = std::clamp(centre, lowest, highest);
-    if ((x > centre ? x - centre : centre - x) > step / 2) continue;
-    const bool clear = std::none_of(placed.begin(), placed.end(), [&](const Placed& other) {
-      return x - half < other.to + gap && x + half > other.from - gap;
-    });
-    if (clear) placed.push_back({x - half, x + half, x, i});
-  }
-  std::sort(placed.begin(), placed.end(),
-            [](const Placed& a, const Placed& b) { return a.slot < b.slot; });
-  std::string text;
-  for (const Placed& label : placed) {
-    text += "<text class=\"" + std::string(cls) + "\" x=\"" + Coordinate(label.x) + "\" y=\"" +
-            Coordinate(y) + "\" text-anchor=\"middle\">" +
-            EscapeHtml(std::string(labels[label.slot])) + "</text>\n";
-  }
-  return text;
-}
 
 std::string DateLabels(const std::vector<Mark>& marks, const Frame& frame, double step, double y) {
   std::vector<std::string_view> labels;
@@ -625,7 +495,7 @@ std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, const 
     low = std::min(low, Value(mark.total));
     high = std::max(high, Value(mark.total));
   }
-  const Scale scale(low, high, kTop, kBottom);
+  const Axis axis = Scale(low, high, kTop, kBottom).axis();
   const double step = (frame.right - frame.left) / static_cast<double>(marks.size());
   // The highest and the lowest, by the marks' own amounts.
   const Mark* highest = &marks.front();
@@ -642,15 +512,15 @@ std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, const 
                            lowest->label + ".";
   std::string svg = SvgStart("money" + std::string(frame.suffix), frame.width, kHeight,
                              "Money after each " + GroupingWord(grouping), desc);
-  svg += Ticks(scale, frame, false) + Ticks(scale, frame, true);
+  svg += Ticks(axis, frame, false) + Ticks(axis, frame, true);
   svg += "<line class=\"axis\" x1=\"" + Coordinate(frame.left) + "\" x2=\"" +
          Coordinate(frame.left) + "\" y1=\"" + Coordinate(kTop) + "\" y2=\"" + Coordinate(kBottom) +
          "\"/>\n";
-  std::string points = Coordinate(frame.left) + "," + Coordinate(scale.Y(opening));
+  std::string points = Coordinate(frame.left) + "," + Coordinate(axis.Y(Value(opening)));
   for (std::size_t i = 0; i < marks.size(); ++i) {
     points += ' ';
     points += Coordinate(frame.left + (static_cast<double>(i) + 0.5) * step) + "," +
-              Coordinate(scale.Y(marks[i].total));
+              Coordinate(axis.Y(Value(marks[i].total)));
   }
   svg += "<polyline class=\"money\" points=\"" + points + "\"/>\n<g class=\"marks\">\n";
   const double radius = std::clamp(step / 3, 0.8, 3.0);
@@ -658,35 +528,12 @@ std::string MoneyChart(const std::vector<Mark>& marks, Grouping grouping, const 
     const Mark& mark = marks[i];
     svg += "<circle class=\"mark\" cx=\"" +
            Coordinate(frame.left + (static_cast<double>(i) + 0.5) * step) + "\" cy=\"" +
-           Coordinate(scale.Y(mark.total)) + "\" r=\"" + Coordinate(radius) + "\"><title>" +
+           Coordinate(axis.Y(Value(mark.total))) + "\" r=\"" + Coordinate(radius) + "\"><title>" +
            EscapeHtml(Money(mark.total) + " after " + mark.label + " " + mark.what) +
            "</title></circle>\n";
   }
   svg += "</g>\n" + DateLabels(marks, frame, step, kBottom + 20);
   return svg + "</svg>\n";
-}
-
-// A bar from the zero line: a gain above it, solid; a loss below it,
-// hatched; at least kLeastBar high, however small its amount.
-std::string Bar(const Scale& scale, double x, double width, const Decimal& amount,
-                const std::string& title) {
-  const double zero = scale.Y(0.0), y = scale.Y(amount);
-  const bool loss = amount.negative();
-  const double height = std::max(loss ? y - zero : zero - y, kLeastBar);
-  return "<rect class=\"" + std::string(loss ? "loss" : "gain") + "\" x=\"" + Coordinate(x) +
-         "\" y=\"" + Coordinate(loss ? zero : zero - height) + "\" width=\"" + Coordinate(width) +
-         "\" height=\"" + Coordinate(height) + "\"><title>" + EscapeHtml(title) +
-         "</title></rect>\n";
-}
-
-// The pattern of the losses, in a drawing of its own that every chart's
-// bars refer to: a pattern in a chart the style sheet hides would draw
-// nothing.
-std::string Hatch() {
-  return "<svg class=\"defs\" aria-hidden=\"true\" width=\"0\" height=\"0\"><defs><pattern "
-         "id=\"loss-hatch\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\" "
-         "patternTransform=\"rotate(45)\"><rect width=\"4\" height=\"4\" fill=\"#fff\"/>"
-         "<line class=\"hatch\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"4\"/></pattern></defs></svg>\n";
 }
 
 std::string ChangeChart(const std::vector<Mark>& marks, Grouping grouping, const Frame& frame) {
@@ -698,7 +545,7 @@ std::string ChangeChart(const std::vector<Mark>& marks, Grouping grouping, const
     high = std::max(high, Value(mark.change));
     (mark.change.negative() ? losses : gains) += 1;
   }
-  const Scale scale(low, high, kTop, kBottom);
+  const Axis axis = Scale(low, high, kTop, kBottom).axis();
   const double step = (frame.right - frame.left) / static_cast<double>(marks.size());
   const std::string word = GroupingWord(grouping);
   const std::string desc = "The change of the money by each " + word +
@@ -707,14 +554,15 @@ std::string ChangeChart(const std::vector<Mark>& marks, Grouping grouping, const
                            " below it, hatched.";
   std::string svg = SvgStart("change" + std::string(frame.suffix), frame.width, kHeight,
                              "Change of each " + word, desc);
-  svg += Ticks(scale, frame, false) + "<g class=\"bars\">\n";
+  svg += Ticks(axis, frame, false) + "<g class=\"bars\">\n";
   const double width = std::max(step * 0.7, 0.4);
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const Mark& mark = marks[i];
-    svg += Bar(scale, frame.left + (static_cast<double>(i) + 0.5) * step - width / 2, width,
-               mark.change, Signed(mark.change) + " " + mark.label + " " + mark.what);
+    svg += Bar(axis, frame.left + (static_cast<double>(i) + 0.5) * step - width / 2, width,
+               Value(mark.change), mark.change.negative(),
+               Signed(mark.change) + " " + mark.label + " " + mark.what);
   }
-  svg += "</g>\n" + Ticks(scale, frame, true) + DateLabels(marks, frame, step, kBottom + 20);
+  svg += "</g>\n" + Ticks(axis, frame, true) + DateLabels(marks, frame, step, kBottom + 20);
   return svg + "</svg>\n";
 }
 
@@ -736,10 +584,10 @@ std::string TotalsChart(const std::string& id, const std::string& title, const s
     low = std::min(low, Value(total.change));
     high = std::max(high, Value(total.change));
   }
-  const Scale scale(low, high, kT, kB);
+  const Axis axis = Scale(low, high, kT, kB).axis();
   std::string svg = SvgStart(id, frame.width, kH, title, desc);
-  for (const auto& [value, label] : scale.Ticks()) {
-    svg += Tick(scale, frame, value, label);
+  for (const auto& [value, label] : axis.ticks) {
+    svg += Tick(axis, frame, value, label);
   }
   const double step =
       (frame.right - frame.left) / static_cast<double>(std::max<std::size_t>(totals.size(), 1));
@@ -750,7 +598,7 @@ std::string TotalsChart(const std::string& id, const std::string& title, const s
     const Total& total = totals[i];
     const double x = frame.left + (static_cast<double>(i) + 0.5) * step;
     svg +=
-        Bar(scale, x - width / 2, width, total.change,
+        Bar(axis, x - width / 2, width, Value(total.change), total.change.negative(),
             Signed(total.change) + " " + total.label + ", " + Plural(total.cards, "card", "cards"));
     labels.emplace_back(total.label);
   }
@@ -1021,33 +869,6 @@ void RecordedTitle::See(std::string_view piece) {
     line_start_ = true;
     at = end + 1;
   }
-}
-
-std::string EscapeHtml(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
 }
 
 std::string PageStart(const std::string& title, std::string_view more_style) {

@@ -15,6 +15,7 @@
 #include "season/card_record.h"
 #include "season/decimal.h"
 #include "season/entry.h"
+#include "season/svg_chart.h"
 #include "season/syntax.h"
 
 namespace zr::season {
@@ -95,11 +96,6 @@ class RecordedTitle {
   bool candidate_ = true;   // the line being read may be a title's
   std::string title_;
 };
-
-// `text` with &, <, >, " and ' written as character references, so that it
-// shows as itself in an HTML text or attribute value.
-//   "<a href=\"x\">" -> "&lt;a href=&quot;x&quot;&gt;"
-std::string EscapeHtml(const std::string& text);
 
 }  // namespace zr::season
 
