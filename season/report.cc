@@ -750,6 +750,129 @@ std::string PageStart(const std::string& title, std::string_view more_style) {
          EscapeHtml(title) + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n<main>\n";
 }
 
+namespace {
+
+// The change of the cards not reversed by card type and by month (or, when
+// the months are more than `limits.month_bars`, by year), side by side.
+std::string TotalsPair(const std::vector<const Entry*>& live, const ReportLimits& limits) {
+  std::vector<Total> types;
+  for (const char* type : {"house", "tv", "ppv", "internet", "other"}) {
+    Total total{.label = TypeLabel(type)};
+    for (const Entry* card : live) {
+      const bool known = card->type == "house" || card->type == "tv" || card->type == "ppv" ||
+                         card->type == "internet";
+      if (card->type == type || (std::string_view(type) == "other" && !known)) {
+        ++total.cards;
+        total.change = total.change + card->change;
+      }
+    }
+    if (total.cards > 0) types.push_back(std::move(total));
+  }
+  Grouping period = Grouping::kMonth;
+  std::vector<Total> periods;
+  for (const Grouping g : {Grouping::kMonth, Grouping::kYear}) {
+    // By the month (or year) each card stands for, a late one's too.
+    period = g;
+    std::map<std::string, Total> by_period;
+    for (const Entry* card : live) {
+      const std::string key = GroupKey(g, card->show_date);
+      Total& total = by_period[key];
+      total.label = key;
+      ++total.cards;
+      total.change = total.change + card->change;
+    }
+    periods.clear();
+    for (auto& [key, total] : by_period) periods.push_back(std::move(total));
+    if (periods.size() <= limits.month_bars) break;
+  }
+  const std::string period_word = period == Grouping::kMonth ? "month" : "year";
+  return "<div class=\"pair\">\n" +
+         Figure("Change by card type",
+                TotalsChart("types", "Change by card type",
+                            TotalsDesc("The cards' change by card type", types), types)) +
+         Figure("Change by " + period_word,
+                TotalsChart("months", "Change by " + period_word,
+                            TotalsDesc("The cards' change by " + period_word, periods), periods),
+                {},
+                period == Grouping::kYear
+                    ? "<p class=\"said\">Too many months to draw: each bar is a year.</p>\n"
+                    : "") +
+         "</div>\n</section>\n";
+}
+
+// The headline's best and worst of the cards not reversed (at least one),
+// and their average attendance where a card's is a whole number.
+std::string BestAndWorst(const std::vector<const Entry*>& live) {
+  const Entry* best = live.front();
+  const Entry* worst = live.front();
+  double attendance = 0;
+  std::size_t counted = 0;
+  for (const Entry* card : live) {
+    if (Compare(card->change, best->change) > 0) best = card;
+    if (Compare(card->change, worst->change) < 0) worst = card;
+    // A whole number: read as one, since the standard reading of a
+    // double would bring a locale into every run's start.
+    long long value = 0;
+    const std::string& text = card->attendance;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!text.empty() && error == std::errc() && end == text.data() + text.size()) {
+      attendance += static_cast<double>(value);
+      ++counted;
+    }
+  }
+  std::string html = Headline(
+      "Best card",
+      best->show_date + " " + Isolated(Shortened(best->name)) + ", " + Money(best->change), true);
+  html += Headline(
+      "Worst card",
+      worst->show_date + " " + Isolated(Shortened(worst->name)) + ", " + Money(worst->change),
+      true);
+  if (counted > 0) {
+    html += Headline("Average attendance",
+                     GroupThousands(Integer(Nearest(attendance / static_cast<double>(counted)))));
+  }
+  return html;
+}
+
+// The charts of the cards not reversed, `opening` the money before the
+// first; a long season's list of each mark's change, to stand after the
+// charts, in `after_charts`.
+std::string Charts(const std::vector<const Entry*>& live, const Decimal& opening,
+                   const ReportLimits& limits, std::string& after_charts) {
+  std::string html;
+  Grouping grouping = Grouping::kCard;
+  const std::vector<Mark> marks = Marks(live, limits.chart_marks, grouping);
+  const std::string each = GroupingWord(grouping);
+  const std::string note = GroupedNote(grouping, live.size(), marks.size());
+  const std::string said = note.empty() ? "" : "<p class=\"said\">" + EscapeHtml(note) + "</p>\n";
+  html += Hatch();
+  html += Figure("Money after each " + each, MoneyChart(marks, grouping, opening, kWide),
+                 MoneyChart(marks, grouping, opening, kNarrow), said);
+  // Each mark's amount: under its chart, or for a long season after
+  // the charts, so that the charts keep to the first printed page.
+  constexpr std::size_t kListedUnder = 40;
+  const std::string amounts = AmountList(marks, "The change of each " + each);
+  html +=
+      Figure("Change of each " + each, ChangeChart(marks, grouping, kWide),
+             ChangeChart(marks, grouping, kNarrow), marks.size() <= kListedUnder ? amounts : "");
+  if (marks.size() > kListedUnder) {
+    after_charts = "<section class=\"amounts-all\">\n<h2>The change of each " + each + "</h2>\n" +
+                   amounts + "</section>\n";
+  }
+  html +=
+      "<p class=\"key\">Solid bars above the zero line are gains; hatched bars below it are "
+      "losses. A bar is drawn at least 3 pixels high however small its amount, and each " +
+      each + "'s change is written " +
+      (marks.size() <= kListedUnder ? std::string("under the chart")
+                                    : std::string("in the list after the charts")) +
+      ". Reversed cards are left out of the charts and of the best and worst.</p>\n";
+
+  html += TotalsPair(live, limits);
+  return html;
+}
+
+}  // namespace
+
 std::string ReportHtml(const std::deque<Entry>& entries, const std::string& journal_name,
                        const ReportLimits& limits, const std::string& title) {
   std::vector<const Entry*> live;  // the cards not reversed
@@ -797,114 +920,12 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
     html += Headline("Opening balance", Money(opening));
     html += Headline("Closing balance", Money(closing));
     html += Headline("Change", Money(closing - opening));
-    if (!live.empty()) {
-      const Entry* best = live.front();
-      const Entry* worst = live.front();
-      double attendance = 0;
-      std::size_t counted = 0;
-      for (const Entry* card : live) {
-        if (Compare(card->change, best->change) > 0) best = card;
-        if (Compare(card->change, worst->change) < 0) worst = card;
-        // A whole number: read as one, since the standard reading of a
-        // double would bring a locale into every run's start.
-        long long value = 0;
-        const std::string& text = card->attendance;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (!text.empty() && error == std::errc() && end == text.data() + text.size()) {
-          attendance += static_cast<double>(value);
-          ++counted;
-        }
-      }
-      html += Headline(
-          "Best card",
-          best->show_date + " " + Isolated(Shortened(best->name)) + ", " + Money(best->change),
-          true);
-      html += Headline(
-          "Worst card",
-          worst->show_date + " " + Isolated(Shortened(worst->name)) + ", " + Money(worst->change),
-          true);
-      if (counted > 0) {
-        html +=
-            Headline("Average attendance",
-                     GroupThousands(Integer(Nearest(attendance / static_cast<double>(counted)))));
-      }
-    }
+    if (!live.empty()) html += BestAndWorst(live);
     html += "</dl>\n";
     if (live.empty()) {
       html += "<p>Every card recorded has been reversed.</p>\n</section>\n";
     } else {
-      Grouping grouping = Grouping::kCard;
-      const std::vector<Mark> marks = Marks(live, limits.chart_marks, grouping);
-      const std::string each = GroupingWord(grouping);
-      const std::string note = GroupedNote(grouping, live.size(), marks.size());
-      const std::string said =
-          note.empty() ? "" : "<p class=\"said\">" + EscapeHtml(note) + "</p>\n";
-      html += Hatch();
-      html += Figure("Money after each " + each, MoneyChart(marks, grouping, opening, kWide),
-                     MoneyChart(marks, grouping, opening, kNarrow), said);
-      // Each mark's amount: under its chart, or for a long season after
-      // the charts, so that the charts keep to the first printed page.
-      constexpr std::size_t kListedUnder = 40;
-      const std::string amounts = AmountList(marks, "The change of each " + each);
-      html += Figure("Change of each " + each, ChangeChart(marks, grouping, kWide),
-                     ChangeChart(marks, grouping, kNarrow),
-                     marks.size() <= kListedUnder ? amounts : "");
-      if (marks.size() > kListedUnder) {
-        after_charts = "<section class=\"amounts-all\">\n<h2>The change of each " + each +
-                       "</h2>\n" + amounts + "</section>\n";
-      }
-      html +=
-          "<p class=\"key\">Solid bars above the zero line are gains; hatched bars below it are "
-          "losses. A bar is drawn at least 3 pixels high however small its amount, and each " +
-          each + "'s change is written " +
-          (marks.size() <= kListedUnder ? std::string("under the chart")
-                                        : std::string("in the list after the charts")) +
-          ". Reversed cards are left out of the charts and of the best and worst.</p>\n";
-
-      std::vector<Total> types;
-      for (const char* type : {"house", "tv", "ppv", "internet", "other"}) {
-        Total total{.label = TypeLabel(type)};
-        for (const Entry* card : live) {
-          const bool known = card->type == "house" || card->type == "tv" || card->type == "ppv" ||
-                             card->type == "internet";
-          if (card->type == type || (std::string_view(type) == "other" && !known)) {
-            ++total.cards;
-            total.change = total.change + card->change;
-          }
-        }
-        if (total.cards > 0) types.push_back(std::move(total));
-      }
-      Grouping period = Grouping::kMonth;
-      std::vector<Total> periods;
-      for (const Grouping g : {Grouping::kMonth, Grouping::kYear}) {
-        // By the month (or year) each card stands for, a late one's too.
-        period = g;
-        std::map<std::string, Total> by_period;
-        for (const Entry* card : live) {
-          const std::string key = GroupKey(g, card->show_date);
-          Total& total = by_period[key];
-          total.label = key;
-          ++total.cards;
-          total.change = total.change + card->change;
-        }
-        periods.clear();
-        for (auto& [key, total] : by_period) periods.push_back(std::move(total));
-        if (periods.size() <= limits.month_bars) break;
-      }
-      const std::string period_word = period == Grouping::kMonth ? "month" : "year";
-      html +=
-          "<div class=\"pair\">\n" +
-          Figure("Change by card type",
-                 TotalsChart("types", "Change by card type",
-                             TotalsDesc("The cards' change by card type", types), types)) +
-          Figure("Change by " + period_word,
-                 TotalsChart("months", "Change by " + period_word,
-                             TotalsDesc("The cards' change by " + period_word, periods), periods),
-                 {},
-                 period == Grouping::kYear
-                     ? "<p class=\"said\">Too many months to draw: each bar is a year.</p>\n"
-                     : "") +
-          "</div>\n</section>\n";
+      html += Charts(live, opening, limits, after_charts);
     }
   }
   html += after_charts;
