@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "season/decimal.h"
 #include "season/entry.h"
@@ -32,6 +33,19 @@ std::string Plural(std::size_t count, std::string_view one, std::string_view man
 // control written by hand, cannot turn the figures after it round.
 //   "A&B" -> "<bdi>A&amp;B</bdi>"
 std::string Isolated(const std::string& name);
+
+// A name cut to at most 60 characters (at a character boundary) with "…",
+// so that the headline keeps to its lines; the table shows it whole.
+//   "Brawl" -> "Brawl", 70 "a"s -> 59 "a"s and "…"
+std::string Shortened(const std::string& name);
+
+// The charts of the cards not reversed, `opening` the money before the
+// first, to the end of the page's first section; a long season's list of
+// each mark's change, to stand after the charts, in `after_charts`.
+//   (a house show to $3,567.30 from $5,000.00) -> the money chart, the change chart, each
+//   wide and narrow, then the totals by card type and by month
+std::string Charts(const std::vector<const Entry*>& live, const Decimal& opening,
+                   const ReportLimits& limits, std::string& after_charts);
 
 // The section of the entries, open at its end for the page to close: the
 // table of every entry, or of those from the most recent `limits.table_cards`
