@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The season journal read as hledger reads it, held against hledger itself.
 
-The forms drawn are those the README lists as read and as refused (under
-"Keeping the books"), each named in the log by its family and form.
+The forms drawn are those doc/bookkeeping.md lists as read and as refused
+(under "Your own entries in the season's file"), each named in the log by
+its family and form.
 
-Generates random hand-kept season journals from seeds (every form the README
-lists as read or refused, and the near misses around them: spaces, tabs and
+Generates random hand-kept season journals from seeds (every form those lists
+name as read or refused, and the near misses around them: spaces, tabs and
 Unicode spaces around every token, comment lines and blocks and their ends,
 codes, marks and `;` glued or spaced, parentheses and brackets, directives
 with and without their indented lines, no final line feed, CRLF, a byte-order
