@@ -11,7 +11,9 @@
 #include "dialogue/card.h"
 #include "economics/live_event.h"
 #include "quantity/quantity.h"
+#include "season/card_transaction.h"
 #include "season/journal.h"
+#include "season/opening.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {

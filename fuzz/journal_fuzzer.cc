@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "season/card_transaction.h"
 #include "season/journal.h"
 #include "season/money.h"
 #include "season/plain_journal.h"

@@ -14,7 +14,7 @@
 
 #include "dialogue/answer_codes.h"
 #include "dialogue/card.h"
-#include "season/card_record.h"
+#include "season/card_transaction.h"
 #include "season/decimal.h"
 
 namespace zr::plan {

@@ -1,5 +1,6 @@
 #include "plan/plan_csv.h"
 
+#include "season/card_transaction.h"
 #include "season/entry_csv.h"
 #include "season/money.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "season/card_transaction.h"
 #include "season/history.h"
 #include "season/history_text.h"
 #include "season/money.h"

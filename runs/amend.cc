@@ -10,7 +10,6 @@
 #include "runs/say.h"
 #include "runs/season_run.h"
 #include "season/amendment.h"
-#include "season/card_record.h"
 #include "season/money.h"
 
 namespace zr::runs {

@@ -10,7 +10,7 @@
 #include "platform/streams.h"
 #include "runs/runs.h"
 #include "runs/say.h"
-#include "season/card_record.h"
+#include "season/card_reversals.h"
 #include "season/feed.h"
 #include "season/journal_file.h"
 #include "season/money.h"

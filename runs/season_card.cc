@@ -7,9 +7,10 @@
 #include "runs/runs.h"
 #include "runs/say.h"
 #include "runs/season_run.h"
-#include "season/card_record.h"
+#include "season/card_transaction.h"
 #include "season/feed.h"
 #include "season/money.h"
+#include "season/opening.h"
 #include "season/report.h"
 #include "season/tail.h"
 

@@ -4,7 +4,8 @@
 #include "io/message.h"
 #include "platform/process.h"
 #include "runs/say.h"
-#include "season/card_record.h"
+#include "season/booker_text.h"
+#include "season/card_tags.h"
 #include "season/journal.h"
 #include "season/money.h"
 

@@ -5,7 +5,8 @@
 #include "runs/say.h"
 #include "runs/season_run.h"
 #include "season/amendment.h"
-#include "season/card_record.h"
+#include "season/card_reversals.h"
+#include "season/card_transaction.h"
 #include "season/money.h"
 
 namespace zr::runs {

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "dialogue/card.h"
+#include "season/card_tags.h"
+#include "season/card_transaction.h"
 #include "season/journal.h"
 #include "season/money.h"
 #include "season/seal.h"

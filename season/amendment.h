@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "card/figures.h"
-#include "season/card_record.h"
+#include "season/card_transaction.h"
 #include "season/decimal.h"
 #include "season/syntax.h"
 

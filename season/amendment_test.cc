@@ -7,7 +7,9 @@
 
 #include "dialogue/card.h"
 #include "dialogue/console.h"
+#include "season/card_tags.h"
 #include "season/journal.h"
+#include "season/transactions_of.h"
 
 namespace zr::season {
 namespace {
@@ -20,17 +22,6 @@ CardFigures WorkedOut(const std::string& answers) {
   StringSink out;
   Console console(in, out);
   return RunCard(console);
-}
-
-// The transactions of `text`, in order, posted.
-std::vector<Transaction> TransactionsOf(const std::string& text) {
-  std::vector<Transaction> read;
-  JournalReader reader([&read](const Transaction& transaction, const Decimal&) {
-    read.push_back(transaction);
-    return true;
-  });
-  EXPECT_TRUE(reader.Feed(text) && reader.Finish()) << reader.error().message << text;
-  return read;
 }
 
 // A recorded card's answers read back from its tags are the answers it was

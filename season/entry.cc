@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "season/card_record.h"
+#include "season/card_reversals.h"
+#include "season/card_tags.h"
 
 namespace zr::season {
 namespace {

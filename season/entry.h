@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "season/card_record.h"
+#include "season/card_reversals.h"
 #include "season/decimal.h"
 #include "season/syntax.h"
 
@@ -56,7 +56,7 @@ struct Entry {
   // the two cancel; else empty.
   std::string reversed_month = {};
   std::string note = {};  // a card's note (NoteOf), in the report; else empty
-  // A card's number (card_record.h): its card: tag's, filled in for a card
+  // A card's number (card_tags.h): its card: tag's, filled in for a card
   // without one by CardNumbering; an amendment's, the card it amends; 0 for
   // every other entry.
   std::size_t number = 0;
@@ -79,7 +79,7 @@ Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reverse
 void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed, Entry& entry);
 
 // The numbers of a season's cards seen in the journal's order, by the rule
-// of CardReversals (card_record.h): a card without a number tag takes one
+// of CardReversals (card_reversals.h): a card without a number tag takes one
 // more than the highest before it.
 //   cards tagged -, 4, - -> numbered 1, 4, 5
 class CardNumbering {
@@ -96,7 +96,7 @@ class CardNumbering {
 
 // What later entries change in how earlier ones are shown, found by a first
 // pass over the journal's transactions: the cards (and amendments) a later
-// reversal takes back, by the rule of CardReversals (card_record.h), and the
+// reversal takes back, by the rule of CardReversals (card_reversals.h), and the
 // cards an amendment still standing corrects. About twenty bytes a card,
 // and a hundred an amendment.
 //   card 3 (house -1432.70), "amends:3" (+1450.00), then Correct on each:
@@ -142,7 +142,7 @@ class CardMarks {
     std::string type = {}, attendance = {};
     Entry stood = {};
   };
-  CardReversals cards_;                  // the rule of card_record.h
+  CardReversals cards_;                  // the rule of card_reversals.h
   std::vector<Amended> amended_;         // in the journal's order
   std::vector<Correction> corrections_;  // by card_line
   Decimal moved_;  // the changes counted on a card's row, not yet on its amendment's

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "season/card_record.h"
+#include "season/card_tags.h"
 #include "season/history_text.h"
 #include "season/money.h"
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "season/book.h"
-#include "season/card_record.h"
 #include "season/decimal.h"
 #include "season/syntax.h"
 

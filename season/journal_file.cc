@@ -6,6 +6,9 @@
 
 #include "platform/replace.h"
 #include "season/amendment.h"
+#include "season/card_reversals.h"
+#include "season/card_transaction.h"
+#include "season/opening.h"
 #include "season/rollback.h"
 #include "season/seal.h"
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "season/card_record.h"
+#include "season/card_reversals.h"
+#include "season/card_transaction.h"
 #include "season/feed.h"
 #include "season/journal.h"
 
@@ -66,11 +67,11 @@ class JournalFile {
   // After Check: the date of its earliest transaction, the season's start
   // (its opening balance); empty if none.
   const std::string& first_date() const { return first_date_; }
-  // After Check: the declarations the season lacks (card_record.h), to be
+  // After Check: the declarations the season lacks (opening.h), to be
   // written with its next card.
   const std::string& missing_declarations() const { return missing_declarations_; }
 
-  // After Check: the number of the next card (card_record.h).
+  // After Check: the number of the next card (card_reversals.h).
   std::size_t next_card_number() const { return cards_.next_number(); }
 
   // After Check: the season's last card not yet reversed, read again from

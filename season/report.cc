@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "season/card_record.h"
+#include "season/card_tags.h"
 #include "season/money.h"
 #include "season/report_parts.h"
 #include "season/svg_chart.h"

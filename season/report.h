@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "season/card_record.h"
+#include "season/card_reversals.h"
 #include "season/decimal.h"
 #include "season/entry.h"
 #include "season/svg_chart.h"

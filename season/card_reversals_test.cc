@@ -1,25 +1,15 @@
-#include "season/card_record.h"
+#include "season/card_reversals.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "season/journal.h"
+#include "season/card_tags.h"
+#include "season/transactions_of.h"
 
 namespace zr::season {
 namespace {
-
-// The transactions of `text`, in order, posted.
-std::vector<Transaction> TransactionsOf(const std::string& text) {
-  std::vector<Transaction> read;
-  JournalReader reader([&read](const Transaction& transaction, const Decimal&) {
-    read.push_back(transaction);
-    return true;
-  });
-  EXPECT_TRUE(reader.Feed(text) && reader.Finish()) << reader.error().message;
-  return read;
-}
 
 std::string Card(const std::string& date, const std::string& name, const std::string& tags) {
   return date + " " + name + "\n    ; " + tags + "\n    income:gate  $-1.00\n" +
@@ -118,103 +108,6 @@ TEST(CardReversals, NumbersAndTheReversalThatNamesThem) {
       "    assets:cash  $1.00\n");
   EXPECT_TRUE(ReversalTransaction(late[0], Decimal(), "2026-12-10")
                   .text.starts_with("2026-12-10=2026-11-30 reversal of late of 2026-12-09\n"));
-}
-
-// The declarations a season lacks, as its text declares them: all of them
-// for a journal of none, only the accounts left undeclared after some, none
-// once each is there (hledger's format line or the one-line form alike).
-// A transaction's card tags read in one pass, each as the first tag of its
-// name that starts a word: the values worked out by hand.
-TEST(CardTags, ReadInOnePass) {
-  struct Case {
-    const char* comment;
-    bool card;
-    const char* type;        // nullptr: none
-    const char* attendance;  // nullptr: none
-    std::size_t number;      // 0: none
-    const char* reverses;    // nullptr: none
-  };
-  const Case kCases[] = {
-      {"type:house, attendance:1183, card:7", true, "house", "1183", 7, nullptr},
-      {"type:tv", true, "tv", nullptr, 0, nullptr},  // shorter than the sixteen looked at at once
-      // Sixteen bytes are looked at at once from the third on (the rest of
-      // a comment, shorter, byte by byte): a colon at 16, last of the first
-      // sixteen (at 17), first of the next (at 18, its name's last letters
-      // before it), and at 19, its name's last letters on either side.
-      {"matches:5, type:tv, card:3", true, "tv", nullptr, 3, nullptr},
-      {"abcdefghijk type:tv, note:abcdefghijklmn", true, "tv", nullptr, 0, nullptr},
-      {"abcdefghijkl type:tv, note:abcdefghijklm", true, "tv", nullptr, 0, nullptr},
-      {"abcdefghijklm type:tv, note:abcdefghijkl", true, "tv", nullptr, 0, nullptr},
-      {"type:tv, attendance:77, note:abcdefghijk", true, "tv", "77", 0, nullptr},
-      {"note:x, mytype:tv, type: ppv , reattendance:9, attendance:12", true, "ppv", "12", 0,
-       nullptr},
-      // Only the tag line, the first of the comment, holds the program's
-      // tags: a note after it that names a card or a reversal changes
-      // nothing.
-      {"attendance:5\ntype:tv\ncard:12", false, nullptr, nullptr, 0, nullptr},
-      {"type:tv, card:12\nnote: reverses:2, card:7", true, "tv", nullptr, 12, nullptr},
-      {"type:house\nreverses:2", true, "house", nullptr, 0, nullptr},
-      {"type:house,type:tv,card:0", true, "house", nullptr, 0, nullptr},
-      {"type:house, card:1234567890", true, "house", nullptr, 0, nullptr},
-      {"Type:house, retype:tv, card:3", false, nullptr, nullptr, 0, nullptr},
-      {"type:house, reverses:3 (2026-12-02 house show)", false, nullptr, nullptr, 0,
-       "3 (2026-12-02 house show)"},
-      {"reverses:, type:house", false, nullptr, nullptr, 0, ""},
-  };
-  for (const Case& c : kCases) {
-    // A line feed in the comment is a comment line of its own.
-    std::string lines;
-    for (const char* at = c.comment; *at != '\0'; ++at) {
-      lines += *at == '\n' ? std::string("\n    ; ") : std::string(1, *at);
-    }
-    const std::vector<Transaction> read = TransactionsOf(
-        "2026-12-02 x\n    ; " + lines + "\n    income:gate  $-1.00\n    assets:cash  $1.00\n");
-    ASSERT_EQ(read.size(), 1u);
-    const CardTags tags = CardTagsOf(read[0]);
-    EXPECT_EQ(tags.card, c.card) << c.comment;
-    EXPECT_EQ(IsCard(read[0]), c.card) << c.comment;
-    const auto text = [](const std::optional<std::string_view>& value) {
-      return value ? std::string(*value) : std::string("(none)");
-    };
-    EXPECT_EQ(text(tags.type), c.type ? c.type : "(none)") << c.comment;
-    EXPECT_EQ(text(tags.attendance), c.attendance ? c.attendance : "(none)") << c.comment;
-    EXPECT_EQ(tags.number.value_or(0), c.number) << c.comment;
-    EXPECT_EQ(text(tags.reverses), c.reverses ? c.reverses : "(none)") << c.comment;
-    EXPECT_EQ(IsReversal(read[0]), c.reverses != nullptr) << c.comment;
-  }
-  // Not a card without its income:gate posting.
-  const std::vector<Transaction> other =
-      TransactionsOf("2026-12-02 x\n    ; type:house\n    income:other  $-1\n    assets:cash\n");
-  EXPECT_FALSE(CardTagsOf(other[0]).card);
-}
-
-TEST(CardRecord, MissingDeclarations) {
-  const std::string all =
-      "commodity $\n    format $1,000.00\n\n"
-      "account assets:cash\naccount equity:opening balances\naccount income:gate\n"
-      "account income:merchandise\naccount expenses:arena\naccount expenses:advertising\n"
-      "account income:pay-per-view\naccount income:television\naccount income:internet\n"
-      "account income:rounding\n\n";
-  const auto missing = [](const std::string& text) {
-    JournalParser parser;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-      EXPECT_TRUE(parser.Line(std::string_view(text).substr(start, end - start)))
-          << parser.error().message;
-    }
-    EXPECT_TRUE(parser.Finish());
-    return MissingDeclarations(parser);
-  };
-  EXPECT_EQ(missing(""), all);
-  EXPECT_EQ(missing("; a season of hand entries\ncommodity EUR\n"), all);
-  EXPECT_EQ(missing(all), "");
-  EXPECT_EQ(missing("commodity $1,000.00\naccount assets:cash  ; the money\n"
-                    "account income:gate\n"),
-            "account equity:opening balances\naccount income:merchandise\n"
-            "account expenses:arena\naccount expenses:advertising\n"
-            "account income:pay-per-view\naccount income:television\naccount income:internet\n"
-            "account income:rounding\n\n");
-  EXPECT_EQ(missing(all.substr(all.find("account"))), "commodity $\n    format $1,000.00\n\n");
 }
 
 // Every card has a number: a card without a card: tag takes one more than
