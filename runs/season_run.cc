@@ -24,9 +24,8 @@ std::string CardTypeName(const season::Transaction& card) {
 }
 
 std::string CheckCardDate(const std::string& date) {
-  const std::optional<std::string> day =
-      date.size() == 10 && date[4] == '-' && date[7] == '-' ? season::ReadDate(date) : std::nullopt;
-  if (!day || *day != date) return "'" + date + "' is no day of the calendar (write YYYY-MM-DD)";
+  if (!season::IsCalendarDate(date))
+    return "'" + date + "' is no day of the calendar (write YYYY-MM-DD)";
   if (date > Today()) return "'" + date + "' is after today; a card is recorded once it happened";
   return {};
 }

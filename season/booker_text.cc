@@ -44,11 +44,13 @@ std::string NameProblem(std::string_view name) {
   }
   const Transaction& read = *parser.done().front();
   if (read.description == name && read.comment.empty()) return {};
-  if (name.find(';') != std::string_view::npos) return "a ';' would start a comment in the journal";
-  if (name.front() == '*' || name.front() == '!' || name.front() == '(') {
+  // Why, by the parts the header was read in.
+  const std::optional<HeaderParts> parts = HeaderPartsOf(name);
+  if (parts && parts->commented) return "a ';' would start a comment in the journal";
+  if (parts && (parts->status || parts->code)) {
     return "a name must not start with '*', '!' or '(' (hledger reads a status or a code)";
   }
-  if (name.front() == ' ' || name.back() == ' ') return "the name starts or ends with a blank";
+  if (parts && parts->description != name) return "the name starts or ends with a blank";
   return "the journal would read it back as '" + read.description + "'";
 }
 

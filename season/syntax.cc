@@ -633,17 +633,14 @@ bool JournalParser::Line(std::string_view line, bool line_feed, bool printable) 
 
 bool JournalParser::PlainHeader(std::string_view line) {
   // "YYYY-MM-DD description": a date of the calendar, one space, and a
-  // description without a ';' that starts with none of the marks and codes
-  // a header may hold. Read as Header reads it.
+  // description and nothing else (HeaderPartsOf). Read as Header reads it.
   if (line.size() < 12 || line[10] != ' ' || !IsCalendarDate(line.substr(0, 10))) return false;
-  const std::string_view description = Trim(line.substr(11));
-  if (description.empty() || description.front() == '*' || description.front() == '!' ||
-      description.front() == '(' ||
-      std::memchr(description.data(), ';', description.size()) != nullptr) {
+  const std::optional<HeaderParts> parts = HeaderPartsOf(line.substr(11));
+  if (!parts || parts->status || parts->code || parts->commented || parts->description.empty()) {
     return false;
   }
   yearless_ = false;
-  Open(line.substr(0, 10), {}, description, {});
+  Open(line.substr(0, 10), {}, parts->description, {});
   return true;
 }
 
@@ -919,18 +916,32 @@ bool JournalParser::Header(std::string_view line) {
   if (rest.starts_with(';')) {
     return Fail("put a space between the date and the comment (hledger reads no ; there)");
   }
+  const std::optional<HeaderParts> parts = HeaderPartsOf(rest);
+  if (!parts) return Fail("the code in parentheses is not closed");
+  Open(*date, *date2, parts->description, parts->comment);
+  return true;
+}
+
+std::optional<HeaderParts> HeaderPartsOf(std::string_view rest) {
+  HeaderParts parts;
   const std::size_t semicolon = rest.find(';');
-  std::string_view comment;
-  if (semicolon != std::string_view::npos) comment = Trim(rest.substr(semicolon + 1));
+  if (semicolon != std::string_view::npos) {
+    parts.commented = true;
+    parts.comment = Trim(rest.substr(semicolon + 1));
+  }
   rest = Trim(rest.substr(0, semicolon));
-  if (rest.starts_with('*') || rest.starts_with('!')) rest = Trim(rest.substr(1));
+  if (rest.starts_with('*') || rest.starts_with('!')) {
+    parts.status = true;
+    rest = Trim(rest.substr(1));
+  }
   if (rest.starts_with('(')) {
     const std::size_t close = rest.find(')');
-    if (close == std::string_view::npos) return Fail("the code in parentheses is not closed");
+    if (close == std::string_view::npos) return std::nullopt;
+    parts.code = true;
     rest = Trim(rest.substr(close + 1));
   }
-  Open(*date, *date2, rest, comment);
-  return true;
+  parts.description = rest;
+  return parts;
 }
 
 void JournalParser::Open(std::string_view date, std::string_view date2,

@@ -195,6 +195,23 @@ class JournalParser {
 //   ("type:house, matches:5", "matches") -> "5"
 std::optional<std::string_view> TagValue(std::string_view comment, std::string_view name);
 
+// A transaction's header after its date, in the parts hledger reads there:
+// a status mark ('*' or '!'), a code in parentheses, the description and,
+// after the first ';', the comment, each without the blanks at its ends.
+// The one rule of what a header may hold, for the reader and for the names
+// the program writes in one. nullopt when a code's parenthesis is not
+// closed before the comment.
+//   " * (7) Brawl ; type:house" -> status, code, "Brawl", commented "type:house"
+//   " Brawl, night 2" -> "Brawl, night 2"; " (7 Brawl" -> nullopt
+struct HeaderParts {
+  bool status = false;  // a '*' or '!' first
+  bool code = false;    // a code in parentheses, after the status
+  std::string_view description;
+  bool commented = false;    // a ';' after the description
+  std::string_view comment;  // the text after it
+};
+std::optional<HeaderParts> HeaderPartsOf(std::string_view rest);
+
 // A date as the accounting tools write it (YYYY-MM-DD, YYYY/MM/DD or
 // YYYY.MM.DD, one- or two-digit month and day), as YYYY-MM-DD; nullopt when
 // it is no day of the calendar.
