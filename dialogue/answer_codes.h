@@ -36,7 +36,7 @@ inline constexpr AnswerCodes kPPVTypes{1, kPPVTypeNames};
 inline constexpr AnswerCodes kStations{1, kStationNames};
 
 // The name of the code `value`; empty when it is none of them.
-//   (kCardTypes, 3) -> "house show"; (kCardTypes, 7) -> ""
+//   (kCardTypes, 3) -> "house"; (kCardTypes, 7) -> ""
 inline std::string_view CodeName(const AnswerCodes& codes, float value) {
   float code = codes.first;
   for (const std::string_view name : codes.names) {

@@ -23,7 +23,7 @@ std::vector<CardAnswer> AnswersOf(const CardFigures& card, bool total_typed);
 
 // One line of the list: the answer's number, its question in a few words
 // and the answer (with what a code stands for).
-//   (1, kType, a house show) -> " 1  Card type               3 (house show)"
+//   (1, kType, a house show) -> " 1  Card type               3 (house)"
 std::string AnswerLine(int number, CardAnswer answer, const CardFigures& card);
 
 // Asks `answer` again under the console's rules; a new card type drops the

@@ -42,7 +42,7 @@ Reviewed ReviewWith(const std::string& answers, bool total_typed = true) {
 // 15 on the first card and every later one.
 TEST(CardReview, TheAnswersAreListedByNumber) {
   constexpr char kAnswers[] =
-      " 1  Card type               3 (house show)\n"
+      " 1  Card type               3 (house)\n"
       " 2  Matches                 5\n"
       " 3  Five-star matches       1\n"
       " 4  Four-star matches       1\n"

@@ -190,9 +190,9 @@ TEST(Card, TheHintFitsTheQuestion) {
       {CardAnswer::kTotal, "5,000\n5000\n",
        "\"5,000\" is not a number; type it plainly, like 5000"},
       {CardAnswer::kType, "two\n3\n",
-       "\"two\" is not a number; type 1 to 4: 1 PPV, 2 TV, 3 house show, 4 internet"},
+       "\"two\" is not a number; type 1 to 4: 1 PPV, 2 TV, 3 house, 4 internet"},
       {CardAnswer::kType, "7\n3\n",
-       "\"7\" is not one of the answers; type 1 to 4: 1 PPV, 2 TV, 3 house show, 4 internet"},
+       "\"7\" is not one of the answers; type 1 to 4: 1 PPV, 2 TV, 3 house, 4 internet"},
       {CardAnswer::kArena, "big\n4\n",
        "\"big\" is not a number; type 1 to 9: 1 bingo hall, 2 high school gym, 3 small "
        "auditorium, 4 small local arena, 5 small sports complex, 6 normal sports complex, 7 "

@@ -66,7 +66,7 @@ inline constexpr float kLargestCount = 1000000;
 
 // What `offered` takes, in words: a coded question's codes with their
 // names, a count's whole number.
-//   OfferedCodes(kCardTypes) -> "1 to 4: 1 PPV, 2 TV, 3 house show, 4 internet";
+//   OfferedCodes(kCardTypes) -> "1 to 4: 1 PPV, 2 TV, 3 house, 4 internet";
 //   {0} -> "a whole number, like 3"; {1, 9} -> "a whole number from 1 to 9"
 std::string Describe(const Offered& offered);
 

@@ -49,7 +49,7 @@ std::span<const BroadcastChoice> ChoicesOf(float type) {
 }
 
 BroadcastTerms BroadcastTermsOf(float type) {
-  if (type == 1) return {"Celebrities", "Buyrate", "PPV revenue"};
+  if (type == 1) return {"Celebrities", "PPV buyrate", "PPV revenue"};
   if (type == 2) return {"Channel", "TV rating", "TV revenue"};
   if (type == 4) return {"", "Internet rating", "Internet revenue"};
   return {};

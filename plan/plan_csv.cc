@@ -9,7 +9,8 @@ namespace zr::plan {
 std::string PlanCsv(const Plan& plan) {
   std::string csv =
       "arena,arena_name,advertising,advertising_name,broadcast,broadcast_name,capacity,"
-      "attendance,gate,merchandise,house_gate,rating,broadcast_revenue,change,cost,cell_best,"
+      "attendance,ticket_money,merchandise,house_gate,rating,broadcast_revenue,change,cost,cell_"
+      "best,"
       "row_best,table_best\r\n";
   const auto field = [&csv](std::string_view text) {
     csv += season::CsvField(text);

@@ -12,7 +12,7 @@ namespace zr::plan {
 // advertising level, then broadcast choice), each ended by CR LF: the arena
 // size and its name, the advertising level and its name, the broadcast
 // choice (its code and name; empty for a type without choices), the
-// capacity, attendance, gate, merchandise, house gate, rating (empty for a
+// capacity, attendance, ticket money, merchandise, house gate, rating (empty for a
 // house show), broadcast revenue, change and cost, and whether it is the
 // best of its cell, of its arena and of all (yes or no). Amounts are plain
 // numbers with two decimals, as the journal posts them; the rating is the

@@ -169,7 +169,7 @@ std::string CountText(float count) {
 
 std::string PlanTitle(const Plan& plan) {
   return "The change of " + std::string(KindName(plan.answers.type)) +
-         " by arena and advertising (the live event's net and the broadcast revenue)";
+         " by arena and advertising (the house gate and the broadcast revenue)";
 }
 
 std::vector<std::string> PlanNotes(const Plan& plan) {
@@ -207,7 +207,7 @@ std::vector<Figure> OptionFigures(const Plan& plan, const Option& option,
   const auto money = [&figures](std::string_view label, const Decimal& amount) {
     figures.push_back({std::string(label), Money(amount), amount});
   };
-  money("Gate", option.money.gate);
+  money("Ticket money", option.money.gate);
   money("Merchandise", option.money.merchandise);
   money("House gate", option.money.house());
   if (!terms.rating.empty()) {

@@ -14,7 +14,7 @@
 namespace zr::plan {
 
 // What the plan is of, in a line: "The change of a house show by arena and
-// advertising (the live event's net and the broadcast revenue)".
+// advertising (the house gate and the broadcast revenue)".
 std::string PlanTitle(const Plan& plan);
 
 // What the marks and ties mean, one sentence each: the best of each arena
@@ -26,7 +26,7 @@ std::vector<std::string> PlanNotes(const Plan& plan);
 
 // The figures of one option as labels and values, in the order the best
 // plan is told: the arena, the advertising, the broadcast choice, the
-// attendance, gate, merchandise, house gate, rating and broadcast revenue,
+// attendance, ticket money, merchandise, house gate, rating and broadcast revenue,
 // the change; with the money `now` (a season's balance) the money now and
 // after it. `short_names` takes the arena's short name.
 //   (the bingo hall of a house show without matches) ->

@@ -133,7 +133,8 @@ TEST(PlanCsvTest, EveryOptionARow) {
   ASSERT_EQ(rows.size(), 55u);
   EXPECT_EQ(rows[0],
             "arena,arena_name,advertising,advertising_name,broadcast,broadcast_name,capacity,"
-            "attendance,gate,merchandise,house_gate,rating,broadcast_revenue,change,cost,cell_best,"
+            "attendance,ticket_money,merchandise,house_gate,rating,broadcast_revenue,change,cost,"
+            "cell_best,"
             "row_best,table_best\r");
   EXPECT_EQ(rows[1], "1,bingo hall,0,none,,,50,2,5.00,1.20,-43.80,,0.00,-43.80,50.00,yes,yes,no\r");
   EXPECT_EQ(rows[54],

@@ -97,7 +97,7 @@ int RunAmend(const SeasonOptions& options, std::size_t number, StandardInput& in
   Console& console = run.console();
   run.AskAgainAtATerminal();
   console.WriteLine("Card " + std::to_string(number) + " of " + run.path() + ": " + show_date +
-                    " " + card.description + " (" + CardTypeName(card) + "), its change " +
+                    " " + card.description + " (" + TypeNameOf(card) + "), its change " +
                     Money(was));
   CardFigures corrected = *answers;
   corrected.current = balance.ToFloat();

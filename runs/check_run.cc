@@ -11,6 +11,7 @@
 #include "runs/runs.h"
 #include "runs/say.h"
 #include "season/card_reversals.h"
+#include "season/entry.h"
 #include "season/feed.h"
 #include "season/journal_file.h"
 #include "season/money.h"
@@ -61,9 +62,12 @@ std::string Holds(const std::string& path, std::string& error) {
     Tell("warning: " + season::WhereInJournal(path, apart) +
          ", which ledger 3.3 refuses: ledger will not read this journal (hledger does)");
   }
-  const std::size_t standing = cards.standing();
-  return path + " holds: " + Count(standing, "card", "cards") + ", " +
-         Count(transactions - standing, "other entry", "other entries") + ", " + balance;
+  // Every card, the reversed ones said; amendments and reversals are other
+  // entries.
+  const std::size_t recorded = cards.recorded();
+  return path + " holds: " + Count(recorded, "card", "cards") +
+         season::ReversedAmong(recorded - cards.standing()) + ", " +
+         Count(transactions - recorded, "other entry", "other entries") + ", " + balance;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "runs/season_run.h"
 
-#include "dialogue/answer_codes.h"
+#include "card/kinds.h"
 #include "io/message.h"
 #include "platform/process.h"
 #include "runs/say.h"
@@ -17,10 +17,8 @@ using season::JournalFile;
 
 }  // namespace
 
-std::string CardTypeName(const season::Transaction& card) {
-  const std::string_view tag = season::CardTagsOf(card).type.value_or("");
-  const CardKind* kind = season::CardKindOfTag(tag);
-  return std::string(kind != nullptr ? CodeName(kCardTypes, kind->code) : tag);
+std::string TypeNameOf(const season::Transaction& card) {
+  return std::string(CardTypeName(season::CardTagsOf(card).type.value_or("")));
 }
 
 std::string CheckCardDate(const std::string& date) {

@@ -15,10 +15,10 @@
 
 namespace zr::runs {
 
-// The name of a card's type (`card` a card or an amendment), as the
-// dialogue names it.
-//   a card tagged "type:house" -> "house show"
-std::string CardTypeName(const season::Transaction& card);
+// The name of a card's type (`card` a card or an amendment), as every
+// output names it.
+//   a card tagged "type:house" -> "house"
+std::string TypeNameOf(const season::Transaction& card);
 
 // A season run once its journal is open, checked and the date is settled:
 // what a card and a reversal share.

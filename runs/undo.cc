@@ -43,7 +43,7 @@ int RunUndo(const SeasonOptions& options, StandardInput& in, StandardOutput& out
                             ", change " + Money(change) +
                             "; taken back alone, the card stands as it did before it");
   } else {
-    run.console().WriteLine("The last card not yet reversed: " + what + " (" + CardTypeName(*card) +
+    run.console().WriteLine("The last card not yet reversed: " + what + " (" + TypeNameOf(*card) +
                             "), change " + Money(change));
   }
   run.console().WriteLine("Taking it back brings the total from " + Money(run.journal().balance()) +

@@ -55,6 +55,8 @@ class CardReversals {
   bool any() const { return reversals_ > 0; }
   // How many cards no reversal took back.
   std::size_t standing() const;
+  // How many cards were seen, those taken back among them.
+  std::size_t recorded() const { return cards_.size(); }
   // The first reversal that names a card by a number no card above it has
   // standing (reverses:0 among them), with its line: the reading refuses it.
   const std::optional<JournalError>& fault() const { return fault_; }

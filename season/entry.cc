@@ -35,6 +35,10 @@ Decimal NegatedCents(long long cents) {
 
 }  // namespace
 
+std::string ReversedAmong(std::size_t reversed) {
+  return reversed == 0 ? std::string() : " (" + std::to_string(reversed) + " reversed)";
+}
+
 Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reversed) {
   Entry entry;
   FillEntry(transaction, total, reversed, entry);

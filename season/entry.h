@@ -78,6 +78,12 @@ Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reverse
 // long season read entry after entry.
 void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed, Entry& entry);
 
+// How many of the cards counted beside it were reversed, when any were: a
+// reversed card is counted among the cards, its reversal among the other
+// entries, wherever the season's entries are counted.
+//   1 -> " (1 reversed)"; 0 -> ""
+std::string ReversedAmong(std::size_t reversed);
+
 // The numbers of a season's cards seen in the journal's order, by the rule
 // of CardReversals (card_reversals.h): a card without a number tag takes one
 // more than the highest before it.

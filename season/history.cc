@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "card/kinds.h"
 #include "season/card_tags.h"
 #include "season/history_text.h"
 #include "season/money.h"
@@ -18,8 +19,14 @@ namespace {
 
 constexpr long kChartRows = 8;
 
-// The widths of the table's columns; one space between them.
+// The widths of the table's columns; one space between them. The type's is
+// the least: a season's widest type name widens it, up to the widest kind's.
 constexpr std::size_t kDate = 10, kMarks = 1, kType = 5, kAttendance = 10, kMoney = 11;
+constexpr std::size_t kMostType = [] {
+  std::size_t most = kType;
+  for (const CardKind& kind : kCardKinds) most = std::max(most, kind.name.size());
+  return most;
+}();
 // The name's columns: at least this many while figures can still be left
 // out, and no more than the most (beyond, the table is narrower than the
 // terminal).
@@ -100,12 +107,6 @@ bool WholeCount(std::string_view text, std::uint64_t& value) {
     value = value * 10 + static_cast<unsigned>(c - '0');
   }
   return true;
-}
-
-// The label of a card's type: that of its kind, else the tag itself.
-std::string_view TypeLabel(std::string_view tag) {
-  const CardKind* kind = CardKindOfTag(tag);
-  return kind != nullptr ? kind->label : tag;
 }
 
 // Where a card's type counts in the totals: its kind's place, else the last.
@@ -448,6 +449,7 @@ void SeasonAmounts::See(const Entry& entry) {
   if (entry.kind == Entry::Kind::kCard || entry.kind == Entry::Kind::kAmendment) {
     house.See(entry.house);
     broadcast.See(entry.broadcast);
+    type_columns = std::max(type_columns, Columns(CardTypeName(entry.type)));
   }
   if (entry.kind == Entry::Kind::kAmendment) change.See(entry.replaced);
   change.See(entry.change);
@@ -457,8 +459,9 @@ void SeasonAmounts::See(const Entry& entry) {
 HistoryLayout HistoryLayout::For(std::size_t width, bool marks, const SeasonAmounts& amounts) {
   HistoryLayout layout;
   layout.marks = marks;
+  layout.type_width = std::clamp(amounts.type_columns, kType, kMostType);
   const auto fixed = [&layout] {
-    return kDate + (layout.marks ? kMarks + 1 : 0) + 1 + (layout.type ? kType + 1 : 0) +
+    return kDate + (layout.marks ? kMarks + 1 : 0) + 1 + (layout.type ? layout.type_width + 1 : 0) +
            (layout.attendance ? kAttendance + 1 : 0) +
            (layout.house ? layout.house_gate.width + 1 : 0) +
            (layout.broadcast ? layout.broadcast_revenue.width + 1 : 0) + (layout.change.width + 1) +
@@ -482,7 +485,7 @@ HistoryLayout HistoryLayout::For(std::size_t width, bool marks, const SeasonAmou
 }
 
 std::size_t HistoryLayout::description() const {
-  return name + (type ? kType + 1 : 0) + (attendance ? kAttendance + 1 : 0) +
+  return name + (type ? type_width + 1 : 0) + (attendance ? kAttendance + 1 : 0) +
          (house ? house_gate.width + 1 : 0) + (broadcast ? broadcast_revenue.width + 1 : 0);
 }
 
@@ -493,7 +496,7 @@ std::string History::Heading() const {
   std::string line = PadColumns("Date", kDate);
   if (layout_.marks) AddColumn(line, std::string(kMarks, ' '));
   AddColumn(line, PadColumns("Name", layout_.name));
-  if (layout_.type) AddColumn(line, PadColumns("Type", kType));
+  if (layout_.type) AddColumn(line, PadColumns("Type", layout_.type_width));
   if (layout_.attendance) AddColumn(line, PadColumnsLeft("Attendance", kAttendance));
   if (layout_.house) AddColumn(line, PadColumnsLeft("House gate", layout_.house_gate.width));
   if (layout_.broadcast) {
@@ -565,7 +568,7 @@ void History::Row(const Entry& entry, std::string& out) {
   }
   const bool show_type = figures && layout_.type, show_attendance = figures && layout_.attendance,
              show_house = figures && layout_.house, show_broadcast = figures && layout_.broadcast;
-  const std::string_view type_label = show_type ? TypeLabel(entry.type) : std::string_view();
+  const std::string_view type_label = show_type ? CardTypeName(entry.type) : std::string_view();
   char counted[kShortMoney], house_text[kFitted], broadcast_text[kFitted], change_text[kFitted],
       total_text[kFitted];
   const std::string_view count =
@@ -597,7 +600,7 @@ void History::Row(const Entry& entry, std::string& out) {
 
   const std::size_t start = out.size();
   out.resize(start + entry.show_date.size() + kDate + 3 + name.size() + name_width + 1 +
-             shown_type.size() + kType + 1 + shown_count.size() + kAttendance + 1 +
+             shown_type.size() + layout_.type_width + 1 + shown_count.size() + kAttendance + 1 +
              amounts[0].size() + amounts[1].size() + amounts[2].size() + amounts[3].size() +
              house_column.width + broadcast_column.width + change_column.width +
              total_column.width + 4 + 1);
@@ -638,7 +641,7 @@ void History::Row(const Entry& entry, std::string& out) {
     *at++ = mark;
   }
   left(name, name_columns, name_width);
-  if (show_type) left(shown_type, ColumnsOf(type_label), kType);
+  if (show_type) left(shown_type, ColumnsOf(type_label), layout_.type_width);
   if (show_attendance) right(shown_count, ColumnsOf(count), kAttendance);
   // Amounts are ASCII: a column a byte (a stroke over each, none).
   const std::size_t strokes = replaced && style_.utf8 ? 3 : 1;
@@ -651,7 +654,7 @@ void History::Row(const Entry& entry, std::string& out) {
   out.resize(static_cast<std::size_t>(at - out.data()));
 
   if (!live) {
-    ++entries_;
+    ++(card ? reversed_ : entries_);
     return;
   }
   ++cards_;
@@ -757,20 +760,26 @@ std::string History::Ending() const {
     return text + (start_ ? "No card stands: each card recorded was reversed.\n"
                           : "No cards recorded yet.\n");
   }
-  std::string season = "Season: " + std::to_string(cards_) + (cards_ == 1 ? " card" : " cards");
-  if (entries_ > 0) {
-    season +=
-        " and " + std::to_string(entries_) + (entries_ == 1 ? " other entry" : " other entries");
-  }
+  const std::size_t recorded = cards_ + reversed_;
+  const std::string cards = "Season: " + std::to_string(recorded) +
+                            (recorded == 1 ? " card" : " cards") + ReversedAmong(reversed_);
+  const std::string season = entries_ == 0
+                                 ? cards
+                                 : cards + " and " + std::to_string(entries_) +
+                                       (entries_ == 1 ? " other entry" : " other entries");
   // Each line within the width: the change on a line of its own when it
-  // does not fit beside the counts, and amounts shortened when need be.
+  // does not fit beside the counts, the other entries too when they do not
+  // fit beside the cards, and amounts shortened when need be.
   const Decimal change = last_total_ - *start_;
   const std::string beside = season + ", change " + Money(change);
   if (beside.size() <= style_.width) {
     text += beside + "\n";
   } else {
     const std::string label = "Change: ";
-    text += season + "\n" + label +
+    text += season.size() <= style_.width || entries_ == 0
+                ? season + "\n"
+                : cards + "\nOther entries: " + std::to_string(entries_) + "\n";
+    text += label +
             FittedMoney(change, style_.width > label.size() ? style_.width - label.size() : 0) +
             "\n";
   }
@@ -789,7 +798,7 @@ std::string History::Ending() const {
   std::vector<std::pair<std::string, Totals>> types;
   for (std::size_t i = 0; i < by_type.size(); ++i) {
     if (by_type[i].cards == 0) continue;
-    types.emplace_back(i < std::size(kCardKinds) ? std::string(kCardKinds[i].label) : "other",
+    types.emplace_back(i < std::size(kCardKinds) ? std::string(kCardKinds[i].name) : "other",
                        by_type[i]);
   }
   // Appended piece by piece (g++ 12 warns falsely, -Wrestrict, on a literal

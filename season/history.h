@@ -95,12 +95,13 @@ std::string ColumnMoney(const Decimal& amount, const AmountColumn& column);
 // The amounts of the table's money columns over a whole season, seen
 // before the table is laid out: the cards' house gates and broadcast
 // revenues (and the figures an amendment replaced), and every entry's
-// change and total.
+// change and total; and the columns of the widest name of a card's type.
 struct SeasonAmounts {
   AmountRange house, broadcast, change, total;
+  std::size_t type_columns = 0;
   // Adds an entry's amounts.
-  //   a card of house gate -1432.70, change -1432.70, total 3567.30 ->
-  //     house.low -1432.70, change.low -1432.70, total.high 3567.30
+  //   an internet card of house gate -1432.70, change -1432.70, total 3567.30 ->
+  //     house.low -1432.70, change.low -1432.70, total.high 3567.30, type_columns 8
   void See(const Entry& entry);
 };
 
@@ -119,7 +120,8 @@ struct HistoryLayout {
   bool marks = false;  // the column of marks (reversed, reversal, amended, late)
   bool type = true, attendance = true, house = true, broadcast = true, total = true;
   AmountColumn house_gate, broadcast_revenue, change, total_money = {.width = 13};
-  std::size_t name = 16;  // the columns of the name
+  std::size_t name = 16;       // the columns of the name
+  std::size_t type_width = 5;  // of the type: 5, or the season's widest type name up to 8
   static HistoryLayout For(std::size_t width, bool marks, const SeasonAmounts& amounts);
   // The columns an entry that is not a card has for its name: those of a
   // card's name and of its figures shown before the change.
@@ -149,8 +151,10 @@ class History {
   void Row(const Entry& entry, std::string& out);
   // What the marks mean, the season's figures, the totals by card type and
   // by month, the chart of the money after each card and the chart of each
-  // card's change. Reversed cards and reversals count as other entries and
-  // are left out of the best, the worst, the totals and the charts.
+  // card's change. A reversed card counts among the cards, said reversed,
+  // and reversals and amendments among the other entries; reversed cards
+  // and reversals are left out of the best, the worst, the totals and the
+  // charts.
   std::string Ending() const;
 
  private:
@@ -174,7 +178,8 @@ class History {
   HistoryStyle style_;
   HistoryLayout layout_;
   std::size_t cards_ = 0;         // the cards not reversed
-  std::size_t entries_ = 0;       // every other entry, the reversed cards among them
+  std::size_t reversed_ = 0;      // the cards reversed
+  std::size_t entries_ = 0;       // every other entry
   std::optional<Decimal> start_;  // the money before the first card
   Decimal last_total_;
   std::optional<Noted> best_, worst_;

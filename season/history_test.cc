@@ -335,18 +335,27 @@ TEST(History, MarksReversedAndLateEntries) {
   const Lines lines = Written({.width = 40, .utf8 = false}, true, entries);
   // At 40 columns with the marks the opening balance keeps its name, and the
   // reversal shows its card's name.
-  EXPECT_EQ(
-      Lines(lines.begin(), lines.begin() + 19),
-      (Lines{"Date         Name                 Change", "2026-11-01   opening balance   $5,000.00",
-             "2026-11-28 R Black Friday     $20,480.00", "2026-12-23 U Black Friday... -$20,480.00",
-             "2026-11-29 L Autumn Annih...  -$1,432.70", "R  reversed by a later reversal (U)",
-             "U  the reversal of a card", "L  entered late; dated by its show", "",
-             "Season: 1 card and 3 other entries", "Change: -$1,432.70",
-             "Best card: 2026-11-29 Aut..., -$1,432.70", "Worst card: 2026-11-29 Au..., -$1,432.70",
-             "", "Type       Cards  Attendance      Change",
-             "house          1       1,183  -$1,432.70", "",
-             "Month      Cards  Attendance      Change",
-             "2026-11        1       1,183  -$1,432.70"}))
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 20),
+            (Lines{"Date         Name                 Change",
+                   "2026-11-01   opening balance   $5,000.00",
+                   "2026-11-28 R Black Friday     $20,480.00",
+                   "2026-12-23 U Black Friday... -$20,480.00",
+                   "2026-11-29 L Autumn Annih...  -$1,432.70",
+                   "R  reversed by a later reversal (U)",
+                   "U  the reversal of a card",
+                   "L  entered late; dated by its show",
+                   "",
+                   "Season: 2 cards (1 reversed)",
+                   "Other entries: 2",
+                   "Change: -$1,432.70",
+                   "Best card: 2026-11-29 Aut..., -$1,432.70",
+                   "Worst card: 2026-11-29 Au..., -$1,432.70",
+                   "",
+                   "Type       Cards  Attendance      Change",
+                   "house          1       1,183  -$1,432.70",
+                   "",
+                   "Month      Cards  Attendance      Change",
+                   "2026-11        1       1,183  -$1,432.70"}))
       << ::testing::PrintToString(lines);
 }
 

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <utility>
 
+#include "card/kinds.h"
 #include "season/card_tags.h"
+#include "season/entry.h"
 #include "season/money.h"
 #include "season/report_parts.h"
 #include "season/svg_chart.h"
@@ -24,13 +26,7 @@ std::string Signed(const Decimal& amount) {
   return text.starts_with('-') || text == "$0.00" ? text : "+" + text;
 }
 
-std::string TypeLabel(std::string_view type) {
-  if (type == "house") return "House";
-  if (type == "tv") return "TV";
-  if (type == "ppv") return "PPV";
-  if (type == "internet") return "Internet";
-  return "Other";
-}
+std::string TypeLabel(std::string_view type) { return EscapeHtml(std::string(CardTypeName(type))); }
 
 std::string Plural(std::size_t count, std::string_view one, std::string_view many) {
   std::string text = GroupThousands(Integer(static_cast<long long>(count)));
@@ -413,14 +409,16 @@ std::string ReportHtml(const std::deque<Entry>& entries, const std::string& jour
            "yet.</p>\n</section>\n</main>\n</body>\n</html>\n";
   }
 
-  // The headline, counted as the history counts: the cards not reversed;
-  // every other entry, a reversed card and its reversal included.
+  // The headline, counted as the history counts: every card, the reversed
+  // ones said; every other entry (reversals and amendments among them).
   const Decimal closing = entries.back().total;
   html += "<dl class=\"headline\">\n";
   html += Headline("Season", dates);
-  html += Headline("Cards", GroupThousands(Integer(static_cast<long long>(live.size()))));
-  html += Headline("Other entries",
-                   GroupThousands(Integer(static_cast<long long>(entries.size() - live.size()))));
+  html += Headline("Cards", GroupThousands(Integer(static_cast<long long>(recorded_cards))) +
+                                ReversedAmong(recorded_cards - live.size()));
+  html +=
+      Headline("Other entries",
+               GroupThousands(Integer(static_cast<long long>(entries.size() - recorded_cards))));
   std::string after_charts;  // a long season's list of each mark's change
   if (first_card == nullptr) {
     html += Headline("Closing balance", Money(closing));

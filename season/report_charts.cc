@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "card/kinds.h"
 #include "season/money.h"
 #include "season/report_parts.h"
 #include "season/svg_chart.h"
@@ -404,19 +405,19 @@ std::string AmountList(const std::vector<Mark>& marks, const std::string& what) 
 // The change of the cards not reversed by card type and by month (or, when
 // the months are more than `limits.month_bars`, by year), side by side.
 std::string TotalsPair(const std::vector<const Entry*>& live, const ReportLimits& limits) {
-  std::vector<Total> types;
-  for (const char* type : {"house", "tv", "ppv", "internet", "other"}) {
-    Total total{.label = TypeLabel(type)};
-    for (const Entry* card : live) {
-      const bool known = card->type == "house" || card->type == "tv" || card->type == "ppv" ||
-                         card->type == "internet";
-      if (card->type == type || (std::string_view(type) == "other" && !known)) {
-        ++total.cards;
-        total.change = total.change + card->change;
-      }
-    }
-    if (total.cards > 0) types.push_back(std::move(total));
+  // In the order of the kinds, then every other type as "other".
+  std::vector<Total> types(std::size(kCardKinds) + 1);
+  for (std::size_t i = 0; i < std::size(kCardKinds); ++i) {
+    types[i].label = kCardKinds[i].name;
   }
+  types.back().label = "other";
+  for (const Entry* card : live) {
+    std::size_t i = 0;
+    while (i < std::size(kCardKinds) && kCardKinds[i].tag != card->type) ++i;
+    ++types[i].cards;
+    types[i].change = types[i].change + card->change;
+  }
+  std::erase_if(types, [](const Total& total) { return total.cards == 0; });
   Grouping period = Grouping::kMonth;
   std::vector<Total> periods;
   for (const Grouping g : {Grouping::kMonth, Grouping::kYear}) {

@@ -20,8 +20,9 @@ namespace zr::season::report_parts {
 //   1234.56 -> "+$1,234.56", -1234.56 -> "-$1,234.56", 0 -> "$0.00"
 std::string Signed(const Decimal& amount);
 
-// A card type as the report names it; any type but the four is "Other".
-//   "ppv" -> "PPV", "tv" -> "TV", "cage" -> "Other"
+// A card's type as every output names it, escaped for the page: its kind's
+// name, else the tag itself.
+//   "ppv" -> "PPV", "house" -> "house", "cage<" -> "cage&lt;"
 std::string TypeLabel(std::string_view type);
 
 // `count`, its thousands grouped, and the word for one or for many.

@@ -187,13 +187,12 @@ std::string EntriesTable(const std::deque<Entry>& entries, std::size_t recorded_
       "<p class=\"explain\">Date: the show's date (for a card entered late, the day of its show). "
       "Type: the card's type; \"entry\" is the booker's own entry (the opening balance, a "
       "sponsor, the wrestlers' pay), \"reversal\" takes a card back. Attendance, House gate (the "
-      "gate and the merchandise less the arena and the advertising) and Broadcast (the card's "
-      "television, pay-per-view or internet revenue) are the card's own. Change: what the entry "
-      "did to the promotion's money; Total: the money after it, in the journal's order. The "
-      "headline's cards are the cards not reversed, its other entries all the others, a "
-      "reversed card with its reversal. A card's note, given when it was recorded, stands under "
-      "its "
-      "row.</p>\n";
+      "ticket money and the merchandise less the arena and the advertising) and Broadcast (the "
+      "card's TV, PPV or internet revenue) are the card's own. Change: what the entry did to the "
+      "promotion's money; Total: the money after it, in the journal's order. The headline's "
+      "cards are every card recorded, the reversed ones said; its other entries all the others, "
+      "reversals and amendments among them. A card's note, given when it was recorded, stands "
+      "under its row.</p>\n";
   return html + MonthTable(entries);
 }
 

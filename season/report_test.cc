@@ -47,15 +47,15 @@ std::deque<Entry> SmallSeason() {
   return entries;
 }
 
-// The headline by hand: the reversed PPV card and its reversal are other
-// entries; opening is the money before the first card; the average
-// attendance is (1183 + 2000) / 2 = 1591.5, shown as 1,592.
+// The headline by hand: the reversed PPV card is a card, said reversed, and
+// its reversal an other entry, as the opening balance is; opening is the money before the first
+// card; the average attendance is (1183 + 2000) / 2 = 1591.5, shown as 1,592.
 TEST(Report, Headline) {
   const std::string html = ReportHtml(SmallSeason(), "season.journal");
   for (const char* expected : {
            "<dt>Season</dt><dd>2026-12-01 to 2026-12-10</dd>",
-           "<dt>Cards</dt><dd>2</dd>",
-           "<dt>Other entries</dt><dd>3</dd>",
+           "<dt>Cards</dt><dd>3 (1 reversed)</dd>",
+           "<dt>Other entries</dt><dd>2</dd>",
            "<dt>Opening balance</dt><dd>$5,000.00</dd>",
            "<dt>Closing balance</dt><dd>$5,567.30</dd>",
            "<dt>Change</dt><dd>$567.30</dd>",
@@ -95,7 +95,7 @@ TEST(Report, ChartsDrawEachCardWhereItsFiguresSay) {
                       "<title>+$2,000.00 2026-12-05 Rumble</title>"),
             std::string::npos);
   // By type: house and TV only, the reversed PPV card left out.
-  EXPECT_NE(html.find("<title>-$1,432.70 House, 1 card</title>"), std::string::npos);
+  EXPECT_NE(html.find("<title>-$1,432.70 house, 1 card</title>"), std::string::npos);
   EXPECT_NE(html.find("<title>+$2,000.00 TV, 1 card</title>"), std::string::npos);
   EXPECT_EQ(html.find("PPV, 1 card"), std::string::npos);
   // Every chart has its title and text equivalent.
@@ -124,7 +124,7 @@ TEST(Report, TableMarksReversedReversalsAndLateEntries) {
   entries[2].late = true;
   const std::string html = ReportHtml(entries, "season.journal");
   EXPECT_NE(html.find("<tr><td class=\"d\">2026-12-02</td><td class=\"name\"><bdi>Brawl</bdi></td>"
-                      "<td class=\"type second\">House</td><td class=\"n attendance "
+                      "<td class=\"type second\">house</td><td class=\"n attendance "
                       "second\">1,183</td><td class=\"n house second\">-$1,432.70</td><td "
                       "class=\"n broadcast second\">$0.00</td><td class=\"n "
                       "change\">-$1,432.70</td><td class=\"n total\">$3,567.30</td></tr>"),
@@ -256,10 +256,11 @@ TEST(ReportEntries, AReversalMarksTheCardItNames) {
   EXPECT_EQ(got[2].kind, Kind::kReversal);
   EXPECT_FALSE(got[4].reversed);
   EXPECT_EQ(got[4].kind, Kind::kCard);
-  // The headline counts the one card that stands.
+  // The headline counts the three cards, two of them reversed, and the two
+  // reversals as other entries.
   const std::string html = ReportHtml(got, "j");
-  EXPECT_NE(html.find("<dt>Cards</dt><dd>1</dd>"), std::string::npos);
-  EXPECT_NE(html.find("<dt>Other entries</dt><dd>4</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dt>Cards</dt><dd>3 (2 reversed)</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dt>Other entries</dt><dd>2</dd>"), std::string::npos);
   EXPECT_NE(html.find("<dt>Best card</dt><dd>2026-12-05 <bdi>c</bdi>, $5.00</dd>"),
             std::string::npos);
 }

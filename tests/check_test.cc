@@ -42,7 +42,7 @@ TEST_F(Season, CheckSaysWhatTheSeasonHoldsOrItsFault) {
   const Case kCases[] = {
       {"a small season", kSmallSeason, 0, "1 card, 2 other entries, assets:cash $4,000.00", ""},
       {"its card reversed", std::string(kSmallSeason) + kReversal, 0,
-       "0 cards, 4 other entries, assets:cash $5,432.70", ""},
+       "1 card (1 reversed), 3 other entries, assets:cash $5,432.70", ""},
       {"no money yet", "; the season of 2027\n", 0,
        "0 cards, 0 other entries, no assets:cash posting yet", ""},
       {"an assertion that fails", Edited(kSmallSeason, "= $4000.00", "= $4000.01"), 1, "",

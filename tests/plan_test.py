@@ -121,13 +121,13 @@ def recorded_checks(binary, folder):
                 continue
             postings, tags, after = last_card(journal)
             revenue = -postings.get(REVENUE_ACCOUNT.get(kind, ""), 0)
-            gate = -postings["income:gate"]
+            tickets = -postings["income:gate"]
             merchandise = -postings["income:merchandise"]
-            house = gate + merchandise - postings["expenses:arena"] - \
+            house = tickets + merchandise - postings["expenses:arena"] - \
                 postings["expenses:advertising"]
             pairs = [
                 ("change", postings["assets:cash"], cents(row["change"])),
-                ("gate", gate, cents(row["gate"])),
+                ("ticket money", tickets, cents(row["ticket_money"])),
                 ("merchandise", merchandise, cents(row["merchandise"])),
                 ("house gate", house, cents(row["house_gate"])),
                 ("arena", postings["expenses:arena"], cents(row["capacity"])),

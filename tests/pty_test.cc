@@ -335,7 +335,7 @@ TEST(Terminal, JournalModeAsksAgainAfterAnAnswerThatIsNoNumber) {
     from = session.screen().size();
     session.Type("$3\n");
     ASSERT_TRUE(
-        session.WaitFor("\"$3\" is not a number; type 1 to 4: 1 PPV, 2 TV, 3 house show, 4 "
+        session.WaitFor("\"$3\" is not a number; type 1 to 4: 1 PPV, 2 TV, 3 house, 4 "
                         "internet\r\n"
                         "What type of card was this ? 1 for PPV\r\n"
                         "2 for TV,3 for house, or 4 for Netbroadcast ?\r\n",
@@ -495,7 +495,7 @@ TEST(Terminal, TheBookerReviewsAndCorrectsTheCard) {
        {"advertising:0,", "= $2117.30\n"}},
       {"the card type changed: the channel is asked",
        "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1\n",
-       {{" 1  Card type               3 (house show)\r\n", ""},
+       {{" 1  Card type               3 (house)\r\n", ""},
         {confirm, "1\n"},
         {"Netbroadcast ?\r\n", "2\n"},
         {"4 for a major network i.e. NBC\r\n", "3\n"},
@@ -559,7 +559,7 @@ TEST(Terminal, UndoIsConfirmed) {
     TerminalSession session(0, {BinaryPath(), "--journal", temp.path(), "--undo"});
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.WaitFor("The last card not yet reversed: " + Today() +
-                                " house show (house show), change -$1,432.70\r\n"
+                                " house show (house), change -$1,432.70\r\n"
                                 "Taking it back brings the total from $3,567.30 to $5,000.00\r\n"
                                 "Record its reversal in " +
                                 temp.path() + "? (Answer Y or N)\r\n"))
@@ -712,7 +712,7 @@ TEST(Terminal, TheHintsFitTheirQuestions) {
   ASSERT_TRUE(session.started());
   const std::vector<Step> kSteps = {
       {"Netbroadcast ?\r\n", "two\n"},
-      {"zalvo-rindel: \"two\" is not a number; type 1 to 4: 1 PPV, 2 TV, 3 house show, 4 "
+      {"zalvo-rindel: \"two\" is not a number; type 1 to 4: 1 PPV, 2 TV, 3 house, 4 "
        "internet\r\nWhat type of card was this ? 1 for PPV\r\n2 for TV,3 for house, or 4 for "
        "Netbroadcast ?\r\n",
        "3\nfive\n"},
@@ -763,8 +763,7 @@ TEST(Terminal, ALaterCardKeepsTheNumbersAndALateOneIsSaid) {
   const std::string& screen = session.screen();
   const std::size_t list = screen.find("The card's answers");
   ASSERT_NE(list, std::string::npos) << screen;
-  EXPECT_NE(screen.find("\r\n 1  Card type               3 (house show)\r\n", list),
-            std::string::npos)
+  EXPECT_NE(screen.find("\r\n 1  Card type               3 (house)\r\n", list), std::string::npos)
       << screen;
   EXPECT_NE(screen.find("\r\n15  Advertising             1 (fliers)\r\n" + late +
                             "Record this card in " + temp.path() + kConfirm,
@@ -838,7 +837,7 @@ TEST(Terminal, AnAmendmentIsReviewedAndConfirmed) {
     TerminalSession session(0, {BinaryPath(), "--journal", temp.path(), "--amend=1"});
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.WaitFor("Card 1 of " + temp.path() + ": " + Today() +
-                                " house show (house show), its change -$1,432.70\r\n"))
+                                " house show (house), its change -$1,432.70\r\n"))
         << session.screen();
     Play(session, c.steps);
     EXPECT_EQ(session.Finish(), c.status) << session.screen();

@@ -561,10 +561,12 @@ TEST_F(Record, CardsAndReversalsByTheirTags) {
   const ProcessResult history = RunPiped(
       "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "100", 1); }});
   EXPECT_EQ(history.status, 0) << history.errors;
-  // Cards: the house show and B (A, reversed, counts among the entries).
-  EXPECT_NE(history.output.find("Season: 2 cards and 5 other entries, change -$850.00\n"
-                                "Best card: 2026-01-05 card B, $100.00\n"),
-            std::string::npos)
+  // Cards: the house show, A (reversed, and said so) and B; other entries:
+  // the opening, the sponsor, the reversal by hand and the cash sale.
+  EXPECT_NE(
+      history.output.find("Season: 3 cards (1 reversed) and 4 other entries, change -$850.00\n"
+                          "Best card: 2026-01-05 card B, $100.00\n"),
+      std::string::npos)
       << history.output;
   // Numbered after kSmallSeason's card, card 1.
   EXPECT_NE(history.output.find("2026-01-04 R #2 card A"), std::string::npos) << history.output;

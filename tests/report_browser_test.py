@@ -796,11 +796,22 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
         check(headline.get("Closing balance") == money(entries[-1]["total"]),
               name + ": closing balance")
     if live:
-        season = re.search(r"Season: (\d+) cards?(?: and (\d+) other entr)?.*change (\S+)", history)
-        check(headline.get("Cards") == "{:,}".format(int(season.group(1))), name + ": cards")
-        check(headline.get("Other entries") == "{:,}".format(int(season.group(2) or 0)),
-              name + ": other entries")
-        check(headline.get("Change") == season.group(3), name + ": the change, as --history")
+        # Every card counted, the reversed ones said; every other entry
+        # apart: by the journal's own reading, and as --history counts them.
+        recorded = sum(1 for e in entries if e["card"])
+        reversed_cards = recorded - len(live)
+        cards = "{:,}".format(recorded) + (" (%d reversed)" % reversed_cards
+                                            if reversed_cards else "")
+        season = re.search(r"Season: (\d+) cards?( \(\d+ reversed\))?"
+                           r"(?: and (\d+) other entr)?.*change (\S+)", history)
+        check(headline.get("Cards") == cards, "%s: cards %r, %s in the journal" % (
+            name, headline.get("Cards"), cards))
+        check(season.group(1) + (season.group(2) or "") == cards.replace(",", ""),
+              name + ": cards, as --history")
+        others = len(entries) - recorded
+        check(headline.get("Other entries") == "{:,}".format(others), name + ": other entries")
+        check(int(season.group(3) or 0) == others, name + ": other entries, as --history")
+        check(headline.get("Change") == season.group(4), name + ": the change, as --history")
         first_card = next(e for e in entries if e["card"])
         opening = first_card["total"] - first_card["change"]
         check(headline.get("Opening balance") == money(opening), name + ": opening balance")
@@ -824,7 +835,7 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
             check_marks(name + " change", page.svgs["change"], [e["change"] for e in live],
                         "rects")
             # The totals: a bar per card type present, in the order of the
-            # card type question's house, TV, PPV, internet; a bar per month
+            # card type question's PPV, TV, house, internet; a bar per month
             # the cards stand for (a late card's own date).
             by_type, by_month = {}, {}
             for e in live:
@@ -832,7 +843,7 @@ def season_checks(binary, folder, journal, expect_rows=True, long=False, browser
                 by_type[kind] = by_type.get(kind, 0) + e["change"]
                 month = (e["date2"] or e["date"])[:7]
                 by_month[month] = by_month.get(month, 0) + e["change"]
-            order = ["house", "tv", "ppv", "internet"]
+            order = ["ppv", "tv", "house", "internet"]
             check_marks(name + " by type", page.svgs["types"],
                         [by_type[k] for k in order if k in by_type], "rects")
             check_marks(name + " by month", page.svgs["months"],

@@ -515,7 +515,7 @@ TEST_F(Season, AnswersThatCouldNotHaveHappenedAreNotRecorded) {
   const char* const kArena =
       "What was the size ? 1 for bingo hall, 2 for High School Gym,3 for Small Auditorium";
   const char* const kYesNo = "Y or N";
-  const char* const kTypes = "1 to 4: 1 PPV, 2 TV, 3 house show, 4 internet";
+  const char* const kTypes = "1 to 4: 1 PPV, 2 TV, 3 house, 4 internet";
   const char* const kCount = "a whole number, like 3";
   const Case kCases[] = {
       {"7 5 1 1 1 1 1 0 0 1 1 N 0 4 1", kType, "7", kTypes},
@@ -701,18 +701,19 @@ void RecordSeason(const std::function<ProcessResult(std::string_view)>& card,
 // 3567.300048828125, 10000.000048828125, 30480, 20000, 55687.578125 and
 // 53562.578125; the pay-per-view's house gate 69415 + 17492.580078125 -
 // 35000 - 6000; the television's change 30480 - 10000.000048828125. Each
-// card is named by its type. By type and by month: the month's attendance
+// card is named by its type, and the internet card's type widens the type
+// column to its 8 columns, taken from the name. By type and by month: the month's attendance
 // 27766 + 8000 + 1183 + 175, its change 35687.58 + 20480.00 - 1432.70 -
 // 2125.00.
 std::string ExpectedTable(const std::string& d) {
-  return "Date       Name                      Type   House gate      Change         Total\n" + d +
+  return "Date       Name                   Type      House gate      Change         Total\n" + d +
          " opening balance                               $5,000.00     $5,000.00\n" + d +
-         " #1 house show             house  -$1,432.70  -$1,432.70     $3,567.30\n" + d +
+         " #1 house show          house     -$1,432.70  -$1,432.70     $3,567.30\n" + d +
          " sponsor                                       $6,432.70    $10,000.00\n" + d +
-         " #2 television             TV      $5,280.00  $20,480.00    $30,480.00\n" + d +
+         " #2 television          TV         $5,280.00  $20,480.00    $30,480.00\n" + d +
          " wrestlers' pay                              -$10,480.00    $20,000.00\n" + d +
-         " #3 pay-per-view           PPV    $45,907.58  $35,687.58    $55,687.58\n" + d +
-         " #4 internet broadcast     net      -$257.50  -$2,125.00    $53,562.58\n"
+         " #3 pay-per-view        PPV       $45,907.58  $35,687.58    $55,687.58\n" + d +
+         " #4 internet broadcast  internet    -$257.50  -$2,125.00    $53,562.58\n"
          "\n"
          "Season: 4 cards and 3 other entries, change $48,562.58\n"  // 53562.58 - 5000
          "Best card: " +
@@ -723,7 +724,7 @@ std::string ExpectedTable(const std::string& d) {
          "PPV            1      27,766  $35,687.58\n"
          "TV             1       8,000  $20,480.00\n"
          "house          1       1,183  -$1,432.70\n"
-         "net            1         175  -$2,125.00\n"
+         "internet       1         175  -$2,125.00\n"
          "\n"
          "Month      Cards  Attendance      Change\n" +
          d.substr(0, 7) +
@@ -799,7 +800,8 @@ TEST_F(Season, HistoryOfARecordedSeason) {
   EXPECT_NE(narrow.output.find("     $0.00 |--\nthe last 2 of 4 cards\n"), std::string::npos)
       << narrow.output;
   // At 60 and 40 columns every line fits: the table keeps the date, the
-  // name and the change (at 60 the type and the total too).
+  // name and the change (at 60 the type and the total too, the total in 11
+  // columns, since the type's 8 leave the name its 16 only so).
   for (const char* columns : {"60", "40"}) {
     const ProcessResult fitted = RunPiped("", {.args = history, .in_child = in(columns, "C")});
     EXPECT_EQ(fitted.status, 0);
@@ -808,7 +810,7 @@ TEST_F(Season, HistoryOfARecordedSeason) {
       EXPECT_LE(line.size(), static_cast<std::size_t>(std::atoi(columns))) << line;
     }
     const std::string ppv = std::string(columns) == "60"
-                                ? today + " #3 pay-per-view   PPV    $35,687.58    $55,687.58\n"
+                                ? today + " #3 pay-per-view  PPV       $35,687.58  $55,687.58\n"
                                 : today + " #3 pay-per-view    $35,687.58\n";
     EXPECT_NE(fitted.output.find(ppv), std::string::npos) << fitted.output;
   }
@@ -1136,8 +1138,8 @@ TEST_F(Season, AnOlderCardIsAmended) {
   ProcessResult run = Card("15 0\n", {.args = {"--amend=2"}});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(run.output.starts_with("Card 2 of " + journal_ +
-                                     ": 2026-01-04 house show (house show), its change "
-                                     "-$1,432.70\n 1  Card type               3 (house show)\n"))
+                                     ": 2026-01-04 house show (house), its change "
+                                     "-$1,432.70\n 1  Card type               3 (house)\n"))
       << run.output;
   EXPECT_NE(run.output.find("15  Advertising             1 (fliers)\nWhich answer is changed ?\n"
                             "How much advertising did you do for your event ? (0 for none, 1 for "
@@ -1216,7 +1218,7 @@ TEST_F(Season, AnOlderCardIsAmended) {
   tools_agree("$-315.40");
   // The card stands as the first amendment left it.
   run = Card("", {.args = {"--amend=2"}});
-  EXPECT_NE(run.output.find(" 1  Card type               3 (house show)\n"), std::string::npos)
+  EXPECT_NE(run.output.find(" 1  Card type               3 (house)\n"), std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("15  Advertising             0 (none)\n"), std::string::npos);
   EXPECT_EQ(run.status, 1);
@@ -1428,7 +1430,7 @@ TEST_F(Season, AnUndoKeepsTheSeasonsDates) {
   run = Card("", {.args = {"--undo", "--date", "2026-01-02"}});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
-            "The last card not yet reversed: 2026-01-04 Jan 4 again (house show), change "
+            "The last card not yet reversed: 2026-01-04 Jan 4 again (house), change "
             "-$1,432.70\n"
             "Taking it back brings the total from $2,567.30 to $4,000.00\n"
             "The reversal of 2026-01-04 Jan 4 again is recorded in " +
@@ -1454,14 +1456,15 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
   ProcessResult run = Card("", {.args = {"--undo", "--date", "2026-01-05"}});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
-            "The last card not yet reversed: 2026-01-04 house show (house show), change "
+            "The last card not yet reversed: 2026-01-04 house show (house), change "
             "-$1,432.70\n"
             "Taking it back brings the total from $2,567.30 to $4,000.00\n"
             "The reversal of 2026-01-04 house show is recorded in " +
                 journal_ + "; the total is now $4,000.00\n");
-  // The history shows the reversal as its own row; the reversed card and its
-  // reversal are entries: the opening, the sponsor and those two. From 5000
-  // before the first card to 4000.00 now.
+  // The history shows the reversal as its own row; the reversed card counts
+  // among the cards, said reversed, and its reversal is an other entry
+  // beside the opening and the sponsor. From 5000 before the first card to
+  // 4000.00 now.
   const ProcessResult history = RunPiped(
       "", {.args = {"-j", journal_, "--history"}, .in_child = [] { setenv("COLUMNS", "80", 1); }});
   EXPECT_NE(history.output.find("2026-01-04 R #2 house show           house  -$1,432.70  -$1,432.70"
@@ -1471,15 +1474,16 @@ TEST_F(Season, UndoReversesTheLastCardsInTurn) {
                                 "R  reversed by a later reversal (U)\n"),
             std::string::npos)
       << history.output;
-  EXPECT_NE(history.output.find("Season: 1 card and 4 other entries, change -$1,000.00\n"
-                                "Best card: 2026-01-02 house show, -$1,432.70\n"),
-            std::string::npos)
+  EXPECT_NE(
+      history.output.find("Season: 2 cards (1 reversed) and 3 other entries, change -$1,000.00\n"
+                          "Best card: 2026-01-02 house show, -$1,432.70\n"),
+      std::string::npos)
       << history.output;
   run = Card("", {.args = {"--undo", "--date", "2026-01-05"}});
   EXPECT_EQ(run.status, 0) << run.errors;
   // A card of an earlier version, tagged only by its type.
   EXPECT_TRUE(run.output.starts_with(
-      "The last card not yet reversed: 2026-01-02 house show (house show), change -$1,432.70\n"
+      "The last card not yet reversed: 2026-01-02 house show (house), change -$1,432.70\n"
       "Taking it back brings the total from $4,000.00 to $5,432.70\n"))
       << run.output;
   EXPECT_TRUE(
