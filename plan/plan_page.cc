@@ -73,7 +73,7 @@ std::vector<std::pair<std::string, std::string>> Answers(const CardFigures& card
       {"Heavyweight title match", card.world == 'Y' ? "Y" : "N"},
       {"Titles changed hands", count(card.change)}};
   for (const CardKind& kind : kCardKinds) {
-    if (card.type == kind.code) answers[0].second += " (" + std::string(kind.description) + ")";
+    if (card.type == kind.code) answers[0].second += " (" + std::string(kind.name) + ")";
   }
   if (card.type == 1) answers.emplace_back("Kind of PPV", count(card.broadcast.PPVtype));
   return answers;

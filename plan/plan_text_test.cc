@@ -161,6 +161,10 @@ TEST(PlanPageTest, OneSafePage) {
   EXPECT_NE(page.find("<td class=\"loss g1 row-best\">-$43.80 <span class=\"mark\">*</span>"),
             std::string::npos);
   EXPECT_NE(page.find("<dt>Money after</dt><dd>$351,500.00</dd>"), std::string::npos);
+  // The card's type by the name the review of a card gives it; the gross
+  // takings by the name the best plan gives them in the text.
+  EXPECT_NE(page.find("<dt>Card type</dt><dd>3 (house)</dd>"), std::string::npos);
+  EXPECT_NE(page.find("<dt>Ticket money</dt><dd>$687,500.00</dd>"), std::string::npos);
 }
 
 }  // namespace
