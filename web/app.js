@@ -1,11 +1,15 @@
+//# allFunctionsCalledOnLoad
+// (The line above has the browser compile each function of this script as
+// it downloads, off the page's thread, rather than on its first call: most
+// of them run before the first question.)
+//
 // The page: the calculator's console, the season's runs, and the season's
 // journal kept in the browser's IndexedDB, one tab at a time.
 'use strict';
 
 // The program's module is compiled as it downloads, while the rest of the
-// page loads: this script is async and render-blocking, so that it runs as
-// soon as it is here, before the page is first drawn; the page's part of it
-// runs once the page is parsed.
+// page loads: this script is the page's first, run as soon as it is here;
+// the page's part of it runs once the page is parsed.
 const zrCompiling = WebAssembly.compileStreaming(fetch('zalvo-rindel.wasm'))
     .catch(async () => WebAssembly.compile(await (await fetch('zalvo-rindel.wasm')).arrayBuffer()));
 
@@ -172,7 +176,9 @@ function zrPage() {
     utf8: true,
     readLine: () => {
       if (typed.length) return Promise.resolve(typed.shift());
-      answer.focus();
+      // In the next frame: focusing now would lay the page out at once,
+      // before the question just written is on the page.
+      requestAnimationFrame(() => answer.focus());
       return new Promise((resolve) => setWaiting(resolve));
     },
     discardTypedAhead: () => {

@@ -1,3 +1,6 @@
+//# allFunctionsCalledOnLoad
+// (Each function compiled as the script downloads: see app.js.)
+//
 // The program's surroundings in a page (and, for the tests, under node):
 // one run is a fresh instance of the compiled module, given the season's
 // folder as the store keeps it, the answers line by line and a console for
