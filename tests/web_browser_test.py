@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The page in headless Chromium, driven through its DevTools protocol,
 served from the built folder on localhost: a card typed and recorded, its
-console the Linux program's at a terminal byte for byte, the page reloaded
-and its history showing the card; a plan from the season's total; the report opened; two tabs
+console the Linux program's at a terminal byte for byte, and so a plain card
+of each type and one with a word for a number; the page reloaded
+and its history showing the card; a plan from the season's total, and the
+plan as a page of its own, the Linux program's byte for byte; the report
+opened; the season's title recorded and in the report, an empty one refused; two tabs
 at once (the second told the season is in use) and taking turns (no card
 lost); a save made to fail (said on the page, the season as IndexedDB holds
 it); a tab closed in the middle of a card's save, and the next run's repair;
@@ -30,6 +33,19 @@ from devtools import Browser, Server  # noqa: E402
 HOUSE_FIRST = "5000 3 5 1 1 1 1 1 0 0 1 1 N 0 4 1".split()
 HOUSE = HOUSE_FIRST[1:]
 TV = "2 6 2 1 1 0 0 0 1 0 0 Y 1 5 4 3".split()
+PPV = "1 6 3 2 0 0 0 0 0 1 3 Y 0 6 5 2 Y N".split()
+INTERNET = "4 5 1 1 1 0 0 1 0 2 1 N 0 3 2".split()
+PLAN_HOUSE = HOUSE[:-2]  # the house card without its arena and advertising
+
+# Plain cards typed in the page, each to be shown as the Linux program shows
+# it at a terminal: (what, the answers typed).
+AT_A_TERMINAL = [
+    ("a house card", HOUSE_FIRST),
+    ("a television card", ["5000"] + TV),
+    ("a pay-per-view card", ["5000"] + PPV),
+    ("an internet card", ["5000"] + INTERNET),
+    ("a word for a number, the card then stopped", ["5000", "3", "five"]),
+]
 
 READY = "!document.getElementById('card').disabled"
 STATE = "document.getElementById('state').textContent"
@@ -191,6 +207,15 @@ def main():
         console = text.split("\n", 1)[1]  # after the line that names the run
         test.check(console == linux, "the page's console is the Linux program's at a terminal",
                    "--- Linux\n%r\n--- page\n%r" % (linux, console))
+        for what, typed in AT_A_TERMINAL:
+            click(a, "plain")
+            answer(a, typed)
+            _, text = finished(a)
+            with tempfile.TemporaryDirectory() as folder:
+                linux = at_terminal(program, [], typed, folder)
+            console = text.split("\n", 1)[1]
+            test.check(console == linux, "%s: the page's console is the Linux program's at a "
+                       "terminal" % what, "--- Linux\n%r\n--- page\n%r" % (linux, console))
         a.reload()
         loaded(a)
         state, text = run(a, "history")
@@ -204,12 +229,47 @@ def main():
         test.check(state == "Done (status 0)." and "--plan" in text.split("\n", 1)[0]
                    and "$3,567.30" in text, "a plan starts from the season's total", text[-800:])
 
+        # The plan as a page of its own, the one the Linux program writes
+        # from the same season and answers.
+        season = stored(a)["season.journal"]
+        click(a, "plan-report")
+        answer(a, PLAN_HOUSE)
+        state, text = finished(a)
+        plan = a.eval("fetch('plan.html').then(r => r.text())")
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "season.journal"), "wb") as f:
+                f.write(season)
+            subprocess.run([program, "--journal", "season.journal", "--plan", "--report",
+                            "plan.html"], cwd=folder, input=" ".join(PLAN_HOUSE) + "\n",
+                           text=True, capture_output=True, check=True)
+            with open(os.path.join(folder, "plan.html"), encoding="utf-8") as f:
+                linux = f.read()
+        test.check(state == "Done (status 0)." and plan == linux,
+                   "the plan opens as a page of its own, the Linux program's",
+                   (state, text[-300:], plan[:200]))
+
         # The report, as its own page served from the run's file.
         state, _ = run(a, "report")
         report = a.eval("fetch('report.html').then(r => r.text())")
         test.check(state == "Done (status 0)." and report.startswith("<!DOCTYPE html")
                    and "Opening night" in report, "the report opens as its own page",
                    (state, report[:200]))
+
+        # The season's title, recorded and then the report's; an empty one
+        # refused, the season as it was.
+        a.eval("document.getElementById('title-text').value = 'Zalvo Wrestling'")
+        titled, _ = run(a, "title")
+        state, _ = run(a, "report")
+        report = a.eval("fetch('report.html').then(r => r.text())")
+        test.check(titled == state == "Done (status 0)." and "Zalvo Wrestling" in report
+                   and "Zalvo Wrestling" not in season.decode(),
+                   "the season's title is recorded and heads the report", (titled, state))
+        before = stored(a)["season.journal"]
+        a.eval("document.getElementById('title-text').value = ''")
+        state, text = run(a, "title")
+        test.check(state == "Done (status 2)." and "the title is empty" in text
+                   and stored(a)["season.journal"] == before,
+                   "an empty title is refused and the season kept", (state, text))
 
         # Two tabs: the second is told while the first is in a card, and
         # then they take turns, no card lost.

@@ -214,7 +214,8 @@ function zrPage() {
   // ---- The runs.
   let module = null;
   let busy = false;
-  const runButtons = ['card', 'plain', 'plan', 'undo', 'check', 'history', 'report', 'download', 'upload'];
+  const runButtons = ['card', 'plain', 'plan', 'plan-report', 'undo', 'check', 'history', 'report',
+                      'title', 'download', 'upload'];
 
   function setBusy(running) {
     busy = running;
@@ -301,31 +302,49 @@ function zrPage() {
     }
   }
   // A plan starts from the season's total when there is a season.
-  $('plan').addEventListener('click', async () => {
+  //   -> ['--journal', 'season.journal', '--plan'], or ['--plan'] before the first card
+  async function planArgs() {
     const season = (await SeasonStore().load()).has(kJournal);
-    seasonRun(season ? ['--journal', kJournal, '--plan'] : ['--plan']);
+    return season ? ['--journal', kJournal, '--plan'] : ['--plan'];
+  }
+
+  $('plan').addEventListener('click', async () => seasonRun(await planArgs()));
+  $('plan-report').addEventListener('click', async () => {
+    const outcome = await seasonRun([...await planArgs(), '--report', 'plan.html']);
+    openPage(outcome, 'plan.html', 'card-plan.html');
   });
   $('undo').addEventListener('click', () => seasonRun(['--journal', kJournal, '--undo']));
   $('check').addEventListener('click', () => seasonRun(['--journal', kJournal, '--check']));
   $('history').addEventListener('click', () => seasonRun(['--journal', kJournal, '--history']));
-
-  // The report is its own page, served by the service worker from what the
-  // run wrote (so that it keeps its own content policy), or downloaded when
-  // no service worker is running yet.
   $('report').addEventListener('click', async () => {
     const outcome = await seasonRun(['--journal', kJournal, '--report', 'report.html']);
+    openPage(outcome, 'report.html', 'season-report.html');
+  });
+  // The title is the program's to refuse (an empty one, a control character).
+  $('title-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    seasonRun(['--journal', kJournal, '--title=' + $('title-text').value]);
+  });
+
+  // A page a run wrote (the report, the plan) opens as a page of its own,
+  // served by the service worker from what the run wrote (so that it keeps
+  // its own content policy), or is downloaded when no service worker is
+  // running yet.
+  //   outcome: the run's; name: the file it wrote, and the page's name
+  //   (sw.js serves it); download: the name it is downloaded as
+  async function openPage(outcome, name, download) {
     if (!outcome || outcome.status !== 0) return;
-    const bytes = (await SeasonStore().load()).get('report.html');
+    const bytes = (await SeasonStore().load()).get(name);
     if (!bytes) return;
     if (navigator.serviceWorker && navigator.serviceWorker.controller) {
       const cache = await caches.open('zalvo-rindel-report');
-      await cache.put('report.html', new Response(bytes, {
+      await cache.put(name, new Response(bytes, {
         headers: {'Content-Type': 'text/html; charset=utf-8'}}));
-      window.open('report.html', '_blank');
+      window.open(name, '_blank');
     } else {
-      offerDownload(bytes, 'season-report.html', 'text/html');
+      offerDownload(bytes, download, 'text/html');
     }
-  });
+  }
 
   function offerDownload(bytes, name, type) {
     const url = URL.createObjectURL(new Blob([bytes], {type}));

@@ -1,11 +1,12 @@
 // The page opens offline once visited: every file of the page is kept in a
 // cache as it is fetched, fetched afresh while online and taken from the
-// cache when the network is not there. The season report the page opens is
-// served from what the page put in the report's cache.
+// cache when the network is not there. The season report and the plan the
+// page opens are served from what the page put in the report's cache.
 'use strict';
 
 const kPage = 'zalvo-rindel-page';
 const kReport = 'zalvo-rindel-report';
+const kReports = ['report.html', 'plan.html'];
 const kFiles = ['./', 'index.html', 'style.css', 'app.js', 'host.js', 'zalvo-rindel.js',
                 'zalvo-rindel.wasm', 'manifest.webmanifest', 'icon.svg'];
 
@@ -19,9 +20,10 @@ self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim(
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
-  if (url.pathname.endsWith('/report.html')) {
-    event.respondWith(caches.open(kReport).then((cache) => cache.match('report.html'))
-                          .then((found) => found || new Response('No report yet', {status: 404})));
+  const report = kReports.find((name) => url.pathname.endsWith('/' + name));
+  if (report) {
+    event.respondWith(caches.open(kReport).then((cache) => cache.match(report))
+                          .then((found) => found || new Response('No such page yet', {status: 404})));
     return;
   }
   event.respondWith(fetch(event.request).then((response) => {
