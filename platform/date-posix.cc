@@ -1,5 +1,5 @@
-// Today's date by the C library's clock and time zone: the POSIX system's,
-// and in a browser the browser's (emscripten's). One of process.h's calls.
+// Today's date by the C library's clock and time zone: the POSIX system's.
+// One of process.h's calls.
 #include <ctime>
 
 #include "platform/process.h"

@@ -5,7 +5,7 @@ error, end with the same status and leave the same files in the season's
 folder as the Linux program, byte for byte, on the dialogue (every card type,
 a total over a million, answers one per line, input ending early, answers
 that are no numbers) and on a season of every run (cards, a card refused,
---undo, --check, --history, --csv, --report, --plan, --note, --title).
+a card dated today, --undo, --check, --history, --csv, --report, --plan, --note, --title).
 
   python3 tests/web_node_test.py --program build/debug/zalvo-rindel \\
       --module build/web/zalvo-rindel.js
@@ -68,6 +68,7 @@ SEASON = [
      "2000000 " + HOUSE, 0),
     ("a hand entry the card then follows",
      ["--journal", "new.journal", "--date", "2026-12-03"], HOUSE, 0),
+    ("a card dated today, as the browser's clock says", ["--journal", "new.journal"], HOUSE, 0),
     ("a wrong command line", ["--journal"], "", 2),
     ("the help", ["--help"], "", 0),
     ("a plan", ["--plan"], PLAN_HOUSE, 0),
