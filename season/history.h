@@ -215,50 +215,18 @@ class History {
   std::array<std::string, 5> struck_;  // an amendment's figures, struck
 };
 
-// What StreamMarkedEntries hands a journal's entries to.
-struct EntryReading {
-  // When set, every entry first, in a pass of its own before `begin`, for
-  // what must be known of the whole season before the first entry is
-  // handed to `each` (none of them marked reversed or numbered).
-  std::function<void(const Entry&)> survey;
-  // Before the first entry, whether any entry may carry a mark; called again
-  // when the entries start over, and what was made of them before is then
-  // to be dropped.
-  std::function<void(bool marks)> begin;
-  // Each entry in turn; false stops the reading.
-  std::function<bool(const Entry&)> each;
-  // Once the entries can no longer start over: what was made of them may be
-  // written out. Not called when the reading fails before any entry is
-  // handed out for good (the file unreadable, or a fault found by the pass
-  // for the reversed cards).
-  std::function<void()> sure;
-};
-
-// Reads the journal at `path` and hands its entries to `reading` in the
-// journal's order, the reversed cards marked. A quick look over the bytes
-// tells whether any entry may carry a mark; it runs beside a first reading
-// that takes none to be marked, as most seasons' are, and which starts over
-// when the look finds otherwise (begin again): when the journal holds a
-// reversal or an amendment, a pass first finds the cards taken back and
-// those amended (CardMarks), and the entries are handed out corrected. At most 8,192 entries
-// are handed out before the look has ended. Memory stays bounded by the
-// reversed cards and those entries, whatever the season's length.
-// With a survey, the first reading is the survey's, and the cards a
-// reversal takes back are found in it: no entry is handed out before the
-// survey has seen them all, and none when the journal is refused.
-// False, with the reason, when the journal is missing, empty or cannot be
-// read, or when `each` returns false (`error` then says nothing).
-bool StreamMarkedEntries(const std::string& path, const EntryReading& reading, std::string& error);
-
-// The history of the journal at `path` on `out`: the table, written as it
-// is read once the season's amounts are known, then the ending. False, with
+// The history of the journal at `path` on `out`: the table, written as its
+// entries are handed out (StreamMarkedEntries) once the season's amounts
+// are known, then the ending. False, with
 // the reason, when the journal cannot be read (nothing is then written) or
 // the history cannot be written (what was written of the table then stays
 // written).
 bool WriteHistory(const std::string& path, const HistoryStyle& style, OutputSink& out,
                   std::string& error);
 
-// The entries of the journal at `path` as CSV (entry_csv.h) on `out`.
+// The entries of the journal at `path` as CSV (entry_csv.h) on `out`, as
+// they are handed out (StreamMarkedEntries); false, with the reason, as
+// WriteHistory.
 bool WriteHistoryCsv(const std::string& path, OutputSink& out, std::string& error);
 
 }  // namespace zr::season
