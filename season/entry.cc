@@ -46,6 +46,11 @@ Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reverse
 }
 
 void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed, Entry& entry) {
+  FillEntry(transaction, total, reversed, CardTagsOf(transaction), entry);
+}
+
+void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed,
+               const CardTags& tags, Entry& entry) {
   Assign(entry.date, transaction.date);
   entry.late = !transaction.date2.empty() && transaction.date2 < transaction.date;
   Assign(entry.show_date, entry.late ? transaction.date2 : transaction.date);
@@ -90,7 +95,6 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
       if (IsBroadcastAccount(posting.account)) entry.broadcast += -*posting.amount;
     }
   }
-  const CardTags tags = CardTagsOf(transaction);
   if (tags.amends) {
     // Its figures are the differences it makes to its card's.
     entry.kind = Entry::Kind::kAmendment;
@@ -128,11 +132,12 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
   }
 }
 
-void CardMarks::See(const Transaction& transaction) {
-  const CardTags tags = CardTagsOf(transaction);
+void CardMarks::See(const Transaction& transaction) { See(transaction, CardTagsOf(transaction)); }
+
+void CardMarks::See(const Transaction& transaction, const CardTags& tags) {
   cards_.See(transaction, tags);
   if (!tags.amends) return;
-  FillEntry(transaction, Decimal(), false, scratch_);
+  FillEntry(transaction, Decimal(), false, tags, scratch_);
   amended_.push_back({.line = transaction.line,
                       .number = *tags.amends,
                       .house = scratch_.house,

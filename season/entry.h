@@ -77,6 +77,10 @@ Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reverse
 // The same entry written over `entry`, whose strings keep their room: for a
 // long season read entry after entry.
 void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed, Entry& entry);
+// The same, with the transaction's tags already read (CardTagsOf): for a
+// pass that reads them for more than the entry.
+void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed,
+               const CardTags& tags, Entry& entry);
 
 // How many of the cards counted beside it were reversed, when any were: a
 // reversed card is counted among the cards, its reversal among the other
@@ -111,6 +115,8 @@ class CardMarks {
  public:
   // The next transaction of the first pass, in the journal's order.
   void See(const Transaction& transaction);
+  // The same, with its tags already read (CardTagsOf).
+  void See(const Transaction& transaction, const CardTags& tags);
   // Ends the first pass.
   void Finish();
   // After Finish: whether the card or amendment whose date stands on `line`
@@ -129,6 +135,8 @@ class CardMarks {
   // total then counts the changes so moved. An entry unmarked is left as
   // it is.
   void Correct(std::size_t line, Entry& entry);
+  // Starts Correct over at the journal's first entry, for another pass.
+  void Rewind() { moved_ = Decimal(); }
 
  private:
   // An amendment as the first pass saw it: its card's number, its

@@ -573,10 +573,9 @@ TEST(History, MarksAcrossTheCutBetweenPieces) {
   }
 }
 
-// A season longer than the entries handed out before the look for marks
-// must end (8,192): shown once, with the marks column when an entry at
-// its end is marked, whichever of the look and the first reading ends
-// first.
+// A long season (twenty thousand entries, many pieces of the file) whose
+// only mark is at its end: shown once, with the marks column, the mark
+// found before the first row is written.
 TEST(History, ALongSeasonIsShownOnceWithItsMarks) {
   const std::string opening =
       "2026-12-01 opening balance\n    equity:opening balances  $-5000.00\n"
@@ -604,7 +603,7 @@ TEST(History, ALongSeasonIsShownOnceWithItsMarks) {
            "\n2026-12-04 reversal of card\n    ; reverses:2026-12-03 card\n"
            "    income:gate  $10.00\n    assets:cash  $-10.00\n",
        "Date         Name", "\n2026-12-03 R #1 card"},
-      // Amended on its own day: no secondary date, the look finds its tag.
+      // Amended on its own day: no secondary date, the amendment its tag alone.
       {"amended at the end",
        season + "\n2026-12-03 card\n" + card +
            "\n2026-12-03 amendment of card 1\n    ; amends:1, type:house\n"

@@ -29,8 +29,9 @@ bool StreamMarkedEntries(const std::string& path, const EntryReading& reading, s
   bool late = false;
   Entry entry;  // each transaction's, in the room of the last one's
   JournalReader first([&](const Transaction& transaction, const Decimal& cash) {
-    marks.See(transaction);
-    FillEntry(transaction, cash, false, entry);
+    const CardTags tags = CardTagsOf(transaction);
+    marks.See(transaction, tags);
+    FillEntry(transaction, cash, false, tags, entry);
     late = late || entry.late;
     if (reading.survey) reading.survey(entry);
     return true;
@@ -50,14 +51,14 @@ bool StreamMarkedEntries(const std::string& path, const EntryReading& reading, s
   if (reading.survey && marks.corrects()) {
     // The corrected entries too, so that what the survey makes room for
     // holds them.
-    CardMarks corrected = marks;
     JournalReader again([&](const Transaction& transaction, const Decimal& cash) {
       FillEntry(transaction, cash, false, entry);
-      corrected.Correct(transaction.line, entry);
+      marks.Correct(transaction.line, entry);
       reading.survey(entry);
       return true;
     });
     if (!ReadPass(*file, path, again, error)) return false;
+    marks.Rewind();
   }
   const bool marked = marks.any();
   reading.begin(marked || late);

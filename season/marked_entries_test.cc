@@ -83,7 +83,7 @@ TEST(StreamMarkedEntries, TheMarksAreTheReadersOwn) {
     std::vector<std::string> entries;
   } kCases[] = {
       {"a byte-order mark before a late first card",
-       "\xEF\xBB\xBF" "2026-12-23=2026-12-12 late card\n" + card_rest,
+       std::string("\xEF\xBB\xBF") + "2026-12-23=2026-12-12 late card\n" + card_rest,
        true,
        {"card 1 late"}},
       {"a late date line in a comment block",
@@ -100,8 +100,7 @@ TEST(StreamMarkedEntries, TheMarksAreTheReadersOwn) {
        true,
        {"opening", "card 1 amended", "amendment 1 on its card"}},
       {"an amendment's tag across the cut",
-       straddling("\n2026-12-02 amendment of card 1\n    ; amends:1, type:house\n" +
-                      amendment_rest,
+       straddling("\n2026-12-02 amendment of card 1\n    ; amends:1, type:house\n" + amendment_rest,
                   "; am"),
        true,
        {"opening", "card 1 amended", "amendment 1 on its card"}},
