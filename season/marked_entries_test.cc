@@ -33,7 +33,7 @@ Handed HandedOut(const std::string& text, bool surveyed) {
   reading.each = [&handed](const Entry& entry) {
     static constexpr const char* kKinds[] = {"card", "reversal", "opening", "other", "amendment"};
     std::string seen = kKinds[static_cast<int>(entry.kind)];
-    if (entry.number != 0) seen += " " + std::to_string(entry.number);
+    if (entry.number != 0) seen.append(" ").append(std::to_string(entry.number));
     if (entry.reversed) seen += " reversed";
     if (entry.amended) seen += " amended";
     if (entry.on_card) seen += " on its card";
