@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "season/card_reversals.h"
+#include "season/card_tags.h"
 #include "season/decimal.h"
 #include "season/syntax.h"
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/file.h"
+#include "season/card_tags.h"
 #include "season/feed.h"
 #include "season/journal.h"
 #include "season/journal_file.h"
