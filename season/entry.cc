@@ -45,6 +45,10 @@ Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reverse
   return entry;
 }
 
+bool EnteredLate(const Transaction& transaction) {
+  return !transaction.date2.empty() && transaction.date2 < transaction.date;
+}
+
 void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed, Entry& entry) {
   FillEntry(transaction, total, reversed, CardTagsOf(transaction), entry);
 }
@@ -52,7 +56,7 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
 void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed,
                const CardTags& tags, Entry& entry) {
   Assign(entry.date, transaction.date);
-  entry.late = !transaction.date2.empty() && transaction.date2 < transaction.date;
+  entry.late = EnteredLate(transaction);
   Assign(entry.show_date, entry.late ? transaction.date2 : transaction.date);
   Assign(entry.name, transaction.description);
   entry.total = total;

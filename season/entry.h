@@ -75,6 +75,11 @@ struct Entry {
 //   ("2026-12-23=2026-12-12 Autumn Annihilation" ...) -> late, date 2026-12-23,
 //     show_date 2026-12-12
 Entry EntryOf(const Transaction& transaction, const Decimal& total, bool reversed = false);
+// Whether `transaction` was entered late, after later days: its secondary
+// date is before its date.
+//   "2026-12-23=2026-12-12 ..." -> true; "2026-12-23" -> false
+bool EnteredLate(const Transaction& transaction);
+
 // The same entry written over `entry`, whose strings keep their room: for a
 // long season read entry after entry.
 void FillEntry(const Transaction& transaction, const Decimal& total, bool reversed, Entry& entry);

@@ -25,16 +25,19 @@ bool ReadPass(const ReadingFile& file, const std::string& path, JournalReader& r
 bool StreamMarkedEntries(const std::string& path, const EntryReading& reading, std::string& error) {
   std::optional<ReadingFile> file{std::in_place};
   if (!OpenToRead(path, "no season to show yet", *file, error)) return false;
-  // The first pass: the survey's, and the marks.
+  // The first pass: every entry to the survey, the cards a reversal takes
+  // back and those an amendment corrects, whether any entry was entered late.
   CardMarks marks;
   bool late = false;
   Entry entry;  // each transaction's, in the room of the last one's
   JournalReader first([&](const Transaction& transaction, const Decimal& cash) {
     const CardTags tags = CardTagsOf(transaction);
     marks.See(transaction, tags);
-    FillEntry(transaction, cash, false, tags, entry);
-    late = late || entry.late;
-    if (reading.survey) reading.survey(entry);
+    late = late || EnteredLate(transaction);
+    if (reading.survey) {
+      FillEntry(transaction, cash, false, tags, entry);
+      reading.survey(entry);
+    }
     return true;
   });
   // (A file of size 0 is read too: a system's file may hold more than its
