@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogue/console.h"
+#include "io/string_stream.h"
 
 namespace {
 

@@ -2,37 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
-#include "broadcast/internet.h"
-#include "broadcast/pay_per_view.h"
-#include "broadcast/television.h"
+#include "card/worked_out.h"
 #include "dialogue/number_format.h"
-#include "economics/live_event.h"
 #include "io/message.h"
 #include "quantity/quantity.h"
 
 namespace zr {
-namespace {
-
-// The answers that the broadcast ratings weigh, in the order of the
-// pay-per-view parameters.
-BroadcastCard BroadcastAnswers(float advertising, float gimmick, float worldmatch, float title,
-                               float change, float five, float four, float three, float dud,
-                               float bad) {
-  return {.advertising = advertising,
-          .gimmick = gimmick,
-          .worldmatch = worldmatch,
-          .title = title,
-          .change = change,
-          .five = five,
-          .four = four,
-          .three = three,
-          .dud = dud,
-          .bad = bad};
-}
-
-}  // namespace
-
 namespace {
 
 constexpr Offered kCount{0};  // a count of matches or titles
@@ -69,62 +46,41 @@ void AskPPVQuestions(Console& console, float& PPVtype, char& celebs, char& celeb
   console.AskCharacter("Did any celebrities wrestle ? Answer Y or N", celebswrestle);
 }
 
-// The television card from its channel: the rating and revenue lines.
-void TelevisionLines(Console& console, float station, float advertising, float worldmatch,
-                     float title, float change, float five, float four, float three, float dud,
-                     float bad, float& TVRevenue, BroadcastFigures* figures,
-                     const RecordedMoney* recorded = nullptr) {
-  const float TVcost = television::Cost(station);
-  const BroadcastCard card =
-      BroadcastAnswers(advertising, /*gimmick=*/0, worldmatch, title, change, five, four, three,
-                       dud, bad);  // television weighs no gimmick matches
-  const float TVRating = television::Rating(station, card);
+// The television card's rating and revenue lines.
+void TelevisionLines(Console& console, float TVRating, float TVRevenue,
+                     const RecordedMoney* recorded) {
   console.WriteLabelled("Your TV rating was ", TVRating);
-  TVRevenue = television::Revenue(TVRating, TVcost);
   WriteMoney(console, "Your TV Revenue was $", TVRevenue, recorded);
-  if (figures != nullptr) {
-    figures->station = station;
-    figures->TVcost = TVcost;
-    figures->TVRating = TVRating;
-  }
 }
 
-// The pay-per-view card from its class and celebrities: the buyrate and
-// revenue lines.
-void PayPerViewLines(Console& console, float PPVtype, char celebs, char celebswrestle,
-                     float advertising, float gimmick, float world, float title, float change,
-                     float five, float four, float three, float dud, float bad, float& PPVRevenue,
-                     BroadcastFigures* figures, const RecordedMoney* recorded = nullptr) {
-  const ppv::Celebrities celebrities = ppv::Celebrity(celebs, celebswrestle);
-  const BroadcastCard card =
-      BroadcastAnswers(advertising, gimmick, world, title, change, five, four, three, dud, bad);
-  const float PPV1 = ppv::Buyrate(PPVtype, celebrities, card);
-  PPVRevenue = ppv::Revenue(PPV1, celebrities.celebcost);
+// The pay-per-view card's buyrate and revenue lines.
+void PayPerViewLines(Console& console, float PPV1, float PPVRevenue,
+                     const RecordedMoney* recorded) {
   console.WriteLabelled("Your PPV buyrate was ", PPV1);
   WriteMoney(console, "Your PPV Revenue is $", PPVRevenue, recorded);
-  if (figures != nullptr) {
-    figures->PPVtype = PPVtype;
-    figures->celebs = celebs;
-    figures->celebswrestle = celebswrestle;
-    figures->celebthere = celebrities.celebthere;
-    figures->celebwrestle = celebrities.celebwrestle;
-    figures->celebcost = celebrities.celebcost;
-    figures->PPV1 = PPV1;
-  }
 }
 
-// The internet card: the rating and revenue lines.
-void InternetLines(Console& console, float gimmick, float advertising, float world, float title,
-                   float change, float five, float four, float three, float dud, float bad,
-                   float& NetRevenue, BroadcastFigures* figures,
-                   const RecordedMoney* recorded = nullptr) {
-  const BroadcastCard card =
-      BroadcastAnswers(advertising, gimmick, world, title, change, five, four, three, dud, bad);
-  const float NetRating = net::Rating(card);
-  NetRevenue = net::Revenue(NetRating);
+// The internet card's rating and revenue lines.
+void InternetLines(Console& console, float NetRating, float NetRevenue,
+                   const RecordedMoney* recorded) {
   console.WriteLabelled("Your Internet Rating was", NetRating);
   WriteMoney(console, "Your Internet Revenue was", NetRevenue, recorded);
-  if (figures != nullptr) figures->NetRating = NetRating;
+}
+
+// The answers that the broadcast ratings weigh, in the order of the
+// pay-per-view parameters.
+BroadcastCard Answers(float advertising, float gimmick, float worldmatch, float title, float change,
+                      float five, float four, float three, float dud, float bad) {
+  return {.advertising = advertising,
+          .gimmick = gimmick,
+          .worldmatch = worldmatch,
+          .title = title,
+          .change = change,
+          .five = five,
+          .four = four,
+          .three = three,
+          .dud = dud,
+          .bad = bad};
 }
 
 }  // namespace
@@ -134,8 +90,12 @@ void TVstats(Console& console, float advertising, float worldmatch, float title,
              BroadcastFigures* figures) {
   float station = 0;
   AskStation(console, station);
-  TelevisionLines(console, station, advertising, worldmatch, title, change, five, four, three, dud,
-                  bad, TVRevenue, figures);
+  BroadcastFigures unkept;
+  BroadcastFigures& noted = figures != nullptr ? *figures : unkept;
+  TVRevenue = WorkOutTelevision(
+      station, Answers(advertising, 0, worldmatch, title, change, five, four, three, dud, bad),
+      noted);
+  TelevisionLines(console, noted.TVRating, TVRevenue, nullptr);
 }
 
 void PPV(Console& console, float advertising, float gimmick, float world, float title, float change,
@@ -145,15 +105,22 @@ void PPV(Console& console, float advertising, float gimmick, float world, float 
   char celebs = 0;
   char celebswrestle = 0;
   AskPPVQuestions(console, PPVtype, celebs, celebswrestle);
-  PayPerViewLines(console, PPVtype, celebs, celebswrestle, advertising, gimmick, world, title,
-                  change, five, four, three, dud, bad, PPVRevenue, figures);
+  BroadcastFigures unkept;
+  BroadcastFigures& noted = figures != nullptr ? *figures : unkept;
+  PPVRevenue = WorkOutPayPerView(
+      PPVtype, celebs, celebswrestle,
+      Answers(advertising, gimmick, world, title, change, five, four, three, dud, bad), noted);
+  PayPerViewLines(console, noted.PPV1, PPVRevenue, nullptr);
 }
 
 void Net(Console& console, float gimmick, float advertising, float world, float title, float change,
          float five, float four, float three, float dud, float bad, float& NetRevenue,
          BroadcastFigures* figures) {
-  InternetLines(console, gimmick, advertising, world, title, change, five, four, three, dud, bad,
-                NetRevenue, figures);
+  BroadcastFigures unkept;
+  BroadcastFigures& noted = figures != nullptr ? *figures : unkept;
+  NetRevenue = WorkOutInternet(
+      Answers(advertising, gimmick, world, title, change, five, four, three, dud, bad), noted);
+  InternetLines(console, noted.NetRating, NetRevenue, nullptr);
 }
 
 CardFigures RunCard(Console& console, const CardStart& start) {
@@ -290,46 +257,10 @@ void AskBroadcastQuestions(Console& console, CardFigures& card, bool stop_at_fai
 }
 
 void WorkOutCard(Console& console, CardFigures& card, const RecordedMoney* recorded) {
-  card.capacity = Capacity(card.arenasize);
-  card.advertisingcost = AdvertisingCost(card.advertising);
-  // The matches, two-star and one-star answers are asked and weigh nothing.
-  const LiveEvent live = LiveResult({.capacity = card.capacity,
-                                     .advertisingcost = card.advertisingcost,
-                                     .advertising = card.advertising,
-                                     .five = card.five,
-                                     .worldmatch = card.worldmatch,
-                                     .gimmick = card.gimmick,
-                                     .title = card.title,
-                                     .bad = card.bad,
-                                     .dud = card.dud,
-                                     .change = card.change});
-  card.attendance = live.attendance;
-  card.gate = live.gate;
-  card.merchandise = live.merchandise;
-  card.housegate = live.housegate;
-
-  // Only the card's own type has a broadcast revenue.
-  card.PPVRevenue = card.TVRevenue = card.NetRevenue = 0;
-  BroadcastFigures& broadcast = card.broadcast;
-  if (card.type == 1) {
-    PayPerViewLines(console, broadcast.PPVtype, broadcast.celebs, broadcast.celebswrestle,
-                    card.advertising, card.gimmick, card.worldmatch, card.title, card.change,
-                    card.five, card.four, card.three, card.dud, card.bad, card.PPVRevenue,
-                    &broadcast, recorded);
-  }
-  if (card.type == 2) {
-    TelevisionLines(console, broadcast.station, card.advertising, card.worldmatch, card.title,
-                    card.change, card.five, card.four, card.three, card.dud, card.bad,
-                    card.TVRevenue, &broadcast, recorded);
-  }
-  if (card.type == 4) {
-    InternetLines(console, card.gimmick, card.advertising, card.worldmatch, card.title, card.change,
-                  card.five, card.four, card.three, card.dud, card.bad, card.NetRevenue, &broadcast,
-                  recorded);
-  }
-
-  card.newtotal = Store(static_cast<double>(card.current) + card.housegate + card.TVRevenue +
-                        card.PPVRevenue + card.NetRevenue);
+  card = WorkedOut(std::move(card));
+  if (card.type == 1) PayPerViewLines(console, card.broadcast.PPV1, card.PPVRevenue, recorded);
+  if (card.type == 2) TelevisionLines(console, card.broadcast.TVRating, card.TVRevenue, recorded);
+  if (card.type == 4) InternetLines(console, card.broadcast.NetRating, card.NetRevenue, recorded);
 
   console.WriteLabelled("Your attendance was ", card.attendance);
   if (card.attendance >= card.capacity) {

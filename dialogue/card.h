@@ -94,8 +94,9 @@ void AskAnswer(Console& console, CardFigures& card, CardAnswer answer);
 // read.
 void AskBroadcastQuestions(Console& console, CardFigures& card, bool stop_at_failure = false);
 
-// Works the card out from its answers and writes what follows them: the
-// broadcast lines of its type, then the report, as RunCard does; with
+// Works the card out from its answers (WorkedOut, card/worked_out.h) and
+// writes what follows them: the broadcast lines of its type, then the
+// report, as RunCard does; with
 // `recorded`, its money lines as recorded and its last line.
 //   (the worked house show) -> "Your attendance was 1183\n"..., newtotal 3567.3
 void WorkOutCard(Console& console, CardFigures& card, const RecordedMoney* recorded = nullptr);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "io/string_stream.h"
+
 namespace zr {
 namespace {
 

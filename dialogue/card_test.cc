@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "io/string_stream.h"
 #include "tests/transcript.h"
 
 namespace zr {

@@ -99,24 +99,6 @@ class Decimal {
 
 }  // namespace
 
-StringSource::StringSource(std::string_view text, std::size_t piece)
-    : text_(text), piece_(piece == 0 ? 1 : piece) {}
-
-std::size_t StringSource::Fetch(char* buffer, std::size_t capacity, bool& last) {
-  std::size_t n = text_.size();
-  if (n > capacity) n = capacity;
-  if (n > piece_) n = piece_;
-  text_.copy(buffer, n);
-  text_.remove_prefix(n);
-  last = text_.empty();
-  return n;
-}
-
-bool StringSink::Write(std::string_view text) {
-  text_.append(text);
-  return true;
-}
-
 Console::Console(InputSource& in, OutputSink& out)
     : in_(in), out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 

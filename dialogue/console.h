@@ -22,28 +22,6 @@
 
 namespace zr {
 
-// Input held in memory, handed out `piece` bytes at a time (as a pipe might
-// deliver it).
-class StringSource final : public InputSource {
- public:
-  explicit StringSource(std::string_view text, std::size_t piece = 4096);
-  std::size_t Fetch(char* buffer, std::size_t capacity, bool& last) override;
-
- private:
-  std::string_view text_;
-  std::size_t piece_;
-};
-
-// Collects the output in memory.
-class StringSink final : public OutputSink {
- public:
-  bool Write(std::string_view text) override;
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
 // The answers a counted or coded question offers once answers must fit
 // (Console::RequireOfferedAnswers): whole numbers written as digits, from
 // `low` to `high`, and for a coded question the names of its codes.

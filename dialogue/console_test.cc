@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "io/string_stream.h"
+
 namespace zr {
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "dialogue/console.h"
 #include "dialogue/number_format.h"
+#include "io/string_stream.h"
 
 namespace zr {
 namespace {

@@ -17,6 +17,7 @@
 #include "dialogue/card.h"
 #include "dialogue/card_review.h"
 #include "dialogue/console.h"
+#include "io/string_stream.h"
 #include "tests/transcript.h"
 
 namespace {

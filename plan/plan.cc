@@ -1,20 +1,12 @@
 #include "plan/plan.h"
 
 #include <optional>
+#include <utility>
 
-#include "dialogue/console.h"
+#include "card/worked_out.h"
 
 namespace zr::plan {
 namespace {
-
-// The card worked out as a card run works it out, its lines written
-// nowhere: the same code, so the same single-precision steps.
-void WorkOut(CardFigures& card) {
-  StringSource nothing("");
-  StringSink lines;
-  Console console(nothing, lines);
-  WorkOutCard(console, card);
-}
 
 Option OptionOf(const CardFigures& answers, int arena, int advertising,
                 const BroadcastChoice* choice) {
@@ -31,7 +23,7 @@ Option OptionOf(const CardFigures& answers, int arena, int advertising,
     card.broadcast.celebs = choice->celebs;
     card.broadcast.celebswrestle = choice->celebswrestle;
   }
-  WorkOut(card);
+  card = WorkedOut(std::move(card));
   option.money = season::CardMoneyOf(card);
   // The broadcast computations note the airtime and the celebrities' fees.
   option.cost = option.money.arena + option.money.advertising +

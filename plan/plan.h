@@ -119,8 +119,8 @@ bool Better(const Option& a, const Option& b);
 
 // The plan of the card of `answers` (its type, matches and titles, and a
 // pay-per-view's class; the arena, the advertising and the broadcast choices
-// are the plan's). Each option is worked out by the card run's own
-// WorkOutCard and its money by the record's CardMoneyOf.
+// are the plan's). Each option is worked out as a card run works it out
+// (WorkedOut) and its money by the record's CardMoneyOf.
 //   (a house show without matches) -> best WRESTLESTOCK with all advertising,
 //     change $346,500.00; the bingo hall's best without advertising, -$43.80
 Plan MakePlan(const CardFigures& answers);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "card/worked_out.h"
 #include "dialogue/answer_codes.h"
 #include "dialogue/card.h"
 #include "dialogue/card_review.h"
@@ -154,7 +155,7 @@ int RunAmend(const SeasonOptions& options, std::size_t number, StandardInput& in
       return 1;
     }
   }
-  const std::optional<Amendment> amended = amendment(season::WorkedOut(corrected));
+  const std::optional<Amendment> amended = amendment(WorkedOut(corrected));
   if (!amended) {
     Tell(run.Nothing() + ": the card's figures are not finite numbers (absurd answers)");
     return 1;

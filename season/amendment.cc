@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "dialogue/card.h"
+#include "card/worked_out.h"
 #include "season/card_tags.h"
 #include "season/card_transaction.h"
 #include "season/journal.h"
@@ -41,14 +41,6 @@ std::optional<Transaction> ReadBack(std::string_view text) {
 }
 
 }  // namespace
-
-CardFigures WorkedOut(CardFigures card) {
-  StringSource none("");
-  StringSink quiet;
-  Console console(none, quiet);
-  WorkOutCard(console, card);
-  return card;
-}
 
 std::optional<CardFigures> RecordedAnswers(std::string_view comment) {
   CardFigures card;

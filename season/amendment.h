@@ -26,14 +26,10 @@ namespace zr::season {
 //     type 3, matches 5, five 1, ..., advertising 1, world 'N'
 std::optional<CardFigures> RecordedAnswers(std::string_view comment);
 
-// `card` worked out from its answers without a word on any screen: its
-// figures, as a card run works them out.
-//   (the answers of the worked house show) -> attendance 1183, gate -1432.7, ...
-CardFigures WorkedOut(CardFigures card);
-
 // The card entry whose first lines are `entry` (its header "DATE NAME", the
 // date perhaps LAST=DATE, its tag line, perhaps its note line), worked out
-// again from the answers its tags hold and recorded after `before`, as
+// again from the answers its tags hold (WorkedOut, card/worked_out.h) and
+// recorded after `before`, as
 // CardTransaction writes it: for a torn entry to be told from a hand edit.
 // nullopt when the lines are not those of a card the program wrote.
 //   ("2026-12-22 house show\n    ; type:house, ..., card:1, crc:...\n    inc", 5000)

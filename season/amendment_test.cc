@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "dialogue/card.h"
-#include "dialogue/console.h"
+#include "card/worked_out.h"
 #include "season/card_tags.h"
 #include "season/journal.h"
 #include "season/transactions_of.h"
@@ -14,14 +14,27 @@
 namespace zr::season {
 namespace {
 
-// The card of `answers` (after the total) worked out from 5000, as a card
-// run works it out.
-CardFigures WorkedOut(const std::string& answers) {
-  const std::string input = "5000 " + answers;
-  StringSource in(input);
-  StringSink out;
-  Console console(in, out);
-  return RunCard(console);
+// The card of `answers` as a booker types them after the total (the
+// questionnaire, then a pay-per-view's class and celebrities or a television
+// card's channel), worked out from 5000.
+CardFigures CardOf(const std::string& answers) {
+  std::istringstream in(answers);
+  CardFigures card;
+  card.current = 5000;
+  for (float CardFigures::*field :
+       {&CardFigures::type, &CardFigures::matches, &CardFigures::five, &CardFigures::four,
+        &CardFigures::three, &CardFigures::two, &CardFigures::one, &CardFigures::bad,
+        &CardFigures::dud, &CardFigures::gimmick, &CardFigures::title}) {
+    in >> card.*field;
+  }
+  in >> card.world;
+  card.worldmatch = card.world == 'Y' ? 1 : 0;
+  in >> card.change >> card.arenasize >> card.advertising;
+  if (card.type == 1) {
+    in >> card.broadcast.PPVtype >> card.broadcast.celebs >> card.broadcast.celebswrestle;
+  }
+  if (card.type == 2) in >> card.broadcast.station;
+  return WorkedOut(card);
 }
 
 // A recorded card's answers read back from its tags are the answers it was
@@ -31,7 +44,7 @@ TEST(Amendment, TheAnswersReadBackFromTheTags) {
        {"3 5 1 1 1 1 1 0 0 1 1 N 0 4 1", "2 6 2 1 1 0 0 0 1 0 0 Y 1 5 4 3",
         "1 6 3 2 0 0 0 0 0 1 3 Y 0 6 5 2 Y N", "1 6 3 2 0 0 0 0 0 1 3 N 0 6 5 3 N Y",
         "4 5 1 1 1 0 0 1 0 2 1 N 0 3 2"}) {
-    const CardFigures card = WorkedOut(answers);
+    const CardFigures card = CardOf(answers);
     const std::optional<CardRecord> record = CardTransaction(card, Decimal(), "2026-12-01");
     ASSERT_TRUE(record);
     const std::vector<Transaction> read = TransactionsOf(record->text);
@@ -71,10 +84,7 @@ TEST(Amendment, PostsTheDifferencesAndTheCorrectedAnswers) {
   ASSERT_EQ(card.size(), 1u);
   CardFigures corrected = *RecordedAnswers(card[0].comment);
   corrected.advertising = 0;
-  StringSource none("");
-  StringSink quiet;
-  Console console(none, quiet);
-  WorkOutCard(console, corrected);
+  corrected = WorkedOut(corrected);
   const std::optional<Amendment> amended =
       AmendmentTransaction(corrected, card, *Decimal::Parse("10000"), "2026-12-30=2026-12-15", 3,
                            "2026-12-15", "Winter Brawl");
@@ -107,7 +117,7 @@ TEST(Amendment, PostsTheDifferencesAndTheCorrectedAnswers) {
   std::vector<Transaction> standing = card;
   standing.push_back(read[1]);
   corrected.advertising = 1;
-  WorkOutCard(console, corrected);
+  corrected = WorkedOut(corrected);
   const std::optional<Amendment> back = AmendmentTransaction(
       corrected, standing, *Decimal::Parse("8550"), "2026-12-31", 3, "2026-12-15", "Winter Brawl");
   ASSERT_TRUE(back);

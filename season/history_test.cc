@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/console.h"
+#include "io/string_stream.h"
 #include "season/history_text.h"
 
 namespace zr::season {
