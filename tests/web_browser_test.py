@@ -165,8 +165,23 @@ def at_terminal(program, args, answers, folder):
                 return False
             shown += chunk
 
+    def reading():
+        """Whether the program waits in a read of its standard input, as
+        /proc says (None where it cannot be read)."""
+        try:
+            with open("/proc/%d/syscall" % run.pid) as f:
+                fields = f.read().split()
+        except OSError:
+            return None
+        return len(fields) > 1 and fields[1] == "0x0"
+
     for line in answers:
-        drain(0.3)
+        # Typed once the program waits for it, as a person types: what it
+        # wrote before it read is all on the terminal then.
+        deadline = time.monotonic() + 20
+        while reading() is False and run.poll() is None and time.monotonic() < deadline:
+            drain(0.02)
+        drain(0.3 if reading() is None else 0.02)
         os.write(leader, line.encode() + b"\n")
     drain(0.5)
     run.wait(timeout=30)
