@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runs/runs.h"
+#include "season/booker_text.h"
 
 namespace zr::runs {
 namespace {
@@ -213,7 +214,7 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
     }
   }
   if (options.name) {
-    if (const std::string problem = CheckCardName(*options.name); !problem.empty()) {
+    if (const std::string problem = season::NameProblem(*options.name); !problem.empty()) {
       return "option '--name': " + problem;
     }
   }
@@ -222,7 +223,7 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
       return "option '--note' goes with a card run: it takes no '--history', '--check', "
              "'--undo' or '--report'";
     }
-    if (const std::string problem = CheckNote(*options.note); !problem.empty()) {
+    if (const std::string problem = season::NoteProblem(*options.note); !problem.empty()) {
       return "option '--note': " + problem;
     }
   }
@@ -231,7 +232,7 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, Options& 
       return "option '--title' goes with a card run, alone with '--journal', or with "
              "'--report': it takes no '--history', '--check' or '--undo'";
     }
-    if (const std::string problem = CheckTitle(*options.title); !problem.empty()) {
+    if (const std::string problem = season::TitleProblem(*options.title); !problem.empty()) {
       return "option '--title': " + problem;
     }
   }

@@ -32,21 +32,6 @@ struct SeasonOptions {
 // today); empty when it can.
 //   "2026-02-29" -> "'2026-02-29' is no day of the calendar"
 std::string CheckCardDate(const std::string& date);
-// Why `name` cannot be a card's description in the journal (hledger would
-// read more than a description in it); empty when it can.
-//   "Brawl; x" -> "a ';' would start a comment"
-std::string CheckCardName(const std::string& name);
-// Why `title` cannot be the promotion's name on the season's reports (it
-// would not stay one comment line of the journal); empty when it can.
-//   "Rindel\tPro" -> "the title holds a control character or is not UTF-8 text"
-std::string CheckTitle(const std::string& title);
-
-// Why `note` cannot be a card's note in the journal (it would not stay one
-// comment line, or hledger or the program would read a tag in it); empty
-// when it can.
-//   "Main event: a ladder" -> "a ':' would make a tag of the word before it"
-std::string CheckNote(const std::string& note);
-
 // Records the promotion's name `options.title` for the season's later
 // reports, in the journal's safe append, as a comment line; asks nothing
 // and records no card. 0 exactly when it is in the journal.

@@ -4,7 +4,6 @@
 #include "io/message.h"
 #include "platform/process.h"
 #include "runs/say.h"
-#include "season/booker_text.h"
 #include "season/card_tags.h"
 #include "season/journal.h"
 #include "season/money.h"
@@ -25,28 +24,6 @@ std::string CheckCardDate(const std::string& date) {
   if (!season::IsCalendarDate(date))
     return "'" + date + "' is no day of the calendar (write YYYY-MM-DD)";
   if (date > Today()) return "'" + date + "' is after today; a card is recorded once it happened";
-  return {};
-}
-
-namespace {
-
-// Whether `text` (not empty) starts or ends with a blank.
-bool BlankAtAnEnd(const std::string& text) { return text.front() == ' ' || text.back() == ' '; }
-
-}  // namespace
-
-std::string CheckCardName(const std::string& name) { return season::NameProblem(name); }
-
-std::string CheckTitle(const std::string& title) {
-  if (std::string problem = season::TextProblem(title, "title"); !problem.empty()) return problem;
-  if (BlankAtAnEnd(title)) return "the title starts or ends with a blank";
-  return {};
-}
-
-std::string CheckNote(const std::string& note) {
-  if (std::string problem = season::TextProblem(note, "note"); !problem.empty()) return problem;
-  if (note.find(':') != std::string::npos) return "a ':' would make a tag of the word before it";
-  if (BlankAtAnEnd(note)) return "the note starts or ends with a blank";
   return {};
 }
 

@@ -5,6 +5,12 @@
 #include "season/syntax.h"
 
 namespace zr::season {
+namespace {
+
+// Whether `text` (not empty) starts or ends with a blank.
+bool BlankAtAnEnd(std::string_view text) { return text.front() == ' ' || text.back() == ' '; }
+
+}  // namespace
 
 std::string TextProblem(std::string_view text, std::string_view what) {
   const std::string the = "the " + std::string(what);
@@ -52,6 +58,20 @@ std::string NameProblem(std::string_view name) {
   }
   if (parts && parts->description != name) return "the name starts or ends with a blank";
   return "the journal would read it back as '" + read.description + "'";
+}
+
+std::string TitleProblem(std::string_view title) {
+  if (std::string problem = TextProblem(title, "title"); !problem.empty()) return problem;
+  if (BlankAtAnEnd(title)) return "the title starts or ends with a blank";
+  return {};
+}
+
+std::string NoteProblem(std::string_view note) {
+  if (std::string problem = TextProblem(note, "note"); !problem.empty()) return problem;
+  if (note.find(':') != std::string_view::npos)
+    return "a ':' would make a tag of the word before it";
+  if (BlankAtAnEnd(note)) return "the note starts or ends with a blank";
+  return {};
 }
 
 }  // namespace zr::season

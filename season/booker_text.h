@@ -26,6 +26,20 @@ std::string TextProblem(std::string_view text, std::string_view what);
 //   "Winter\u00a0Brawl" -> "the name holds the Unicode space U+00A0, ..."
 std::string NameProblem(std::string_view name);
 
+// Why `title` cannot be the promotion's name on the season's reports, a
+// comment line of its own in the journal: TextProblem refuses it, or it
+// starts or ends with a blank (the line's blanks would not read back as
+// the title's). Empty when it can.
+//   " Rindel Pro" -> "the title starts or ends with a blank"
+std::string TitleProblem(std::string_view title);
+
+// Why `note` cannot be a card's note, the comment after the card's tags:
+// TextProblem refuses it, a ':' would make a tag of the word before it
+// (hledger and the program would read one), or it starts or ends with a
+// blank. Empty when it can.
+//   "Main event: a ladder" -> "a ':' would make a tag of the word before it"
+std::string NoteProblem(std::string_view note);
+
 }  // namespace zr::season
 
 #endif  // ZR_SEASON_BOOKER_TEXT_H_

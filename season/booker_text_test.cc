@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "season/card_tags.h"
 #include "season/card_transaction.h"
 #include "season/plain_journal.h"
 #include "season/readers_agree.h"
 #include "season/reading_text.h"
+#include "season/report.h"
 #include "season/syntax.h"
 
 namespace zr::season {
@@ -103,5 +105,72 @@ TEST(NameProblem, TakenOnlyWhenEveryReaderReadsItBack) {
   }
 }
 
+// A card's note is taken only when the card written with it reads back with
+// the note as itself and its tags as the card's own: a ':' would add a tag,
+// blanks at its ends would be dropped from the comment.
+TEST(NoteProblem, TakenOnlyWhenTheCardReadsBackTheSame) {
+  struct Case {
+    std::string note;
+    std::string problem;  // empty: taken
+  };
+  const Case kCases[] = {
+      {"sold out", ""},
+      {"main event; a ladder match", ""},
+      {"#1 contender, 3 (5) stars", ""},
+      {"Main event: a ladder", "a ':' would make a tag of the word before it"},
+      {"x:", "a ':' would make a tag of the word before it"},
+      {" sold out", "the note starts or ends with a blank"},
+      {"sold out ", "the note starts or ends with a blank"},
+      {"sold\tout", "the note holds a control character or is not UTF-8 text"},
+      {"", "the note is empty"},
+  };
+  CardFigures card;
+  card.type = 3;
+  for (const Case& c : kCases) {
+    EXPECT_EQ(NoteProblem(c.note), c.problem) << c.note;
+    if (!c.problem.empty()) continue;
+    const std::optional<CardRecord> record =
+        CardTransaction(card, Decimal(), "2026-12-02", "Brawl", 1, c.note);
+    ASSERT_TRUE(record) << c.note;
+    ExpectReadersAgree(record->text);
+    const EntriesRead read = ReadWithEntries(record->text);
+    ASSERT_TRUE(read.reading.good) << record->text;
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(NoteOf(read.entries[0].comment), c.note);
+    const CardTags tags = CardTagsOf(read.entries[0]);
+    EXPECT_TRUE(tags.card);
+    EXPECT_EQ(tags.type, std::optional<std::string_view>("house"));
+    EXPECT_EQ(tags.number, std::optional<std::size_t>(1));
+  }
+}
+
+// A title is taken only when the journal with its title line still reads
+// and the line reads back as the title: a colon or a ';' stays in the
+// comment line, blanks at its ends would not be the title's own.
+TEST(TitleProblem, TakenOnlyWhenItsLineReadsBackAsIt) {
+  struct Case {
+    std::string title, problem;  // problem empty: taken
+  };
+  const Case kCases[] = {
+      {"Rindel Pro", ""},
+      {"Rindel Pro: Winter", ""},
+      {"Rindel; Pro", ""},
+      {" Rindel Pro", "the title starts or ends with a blank"},
+      {"Rindel Pro ", "the title starts or ends with a blank"},
+      {"Rindel\nPro", "the title holds a control character or is not UTF-8 text"},
+      {"", "the title is empty"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(TitleProblem(c.title), c.problem) << c.title;
+    if (!c.problem.empty()) continue;
+    const std::string journal =
+        "2026-12-01 opening\n    assets:cash  $1\n    equity:opening\n" + TitleLine(c.title);
+    ExpectReadersAgree(journal);
+    EXPECT_TRUE(ReadWithEntries(journal).reading.good) << c.title;
+    RecordedTitle recorded;
+    recorded.See(journal);
+    EXPECT_EQ(recorded.title(), c.title);
+  }
+}
 }  // namespace
 }  // namespace zr::season
