@@ -5,7 +5,8 @@ error, end with the same status and leave the same files in the season's
 folder as the Linux program, byte for byte, on the dialogue (every card type,
 a total over a million, answers one per line, input ending early, answers
 that are no numbers) and on a season of every run (cards, a card refused,
-a card dated today, --undo, --check, --history, --csv, --report, --plan, --note, --title).
+a card dated today, --undo, --amend, --repair, --check, --history, --csv,
+--report, --plan, --note, --title).
 
   python3 tests/web_node_test.py --program build/debug/zalvo-rindel \\
       --module build/web/zalvo-rindel.js
@@ -57,6 +58,10 @@ SEASON = [
     ("the season's title", ["--journal", "s.journal", "--title", "Zalvo Wrestling"], "", 0),
     ("a card dated before the last", ["--journal", "s.journal", "--date", "2026-11-08",
                                       "--name", "Late"], HOUSE, 0),
+    ("an amendment", ["--journal", "s.journal", "--amend=1"], "15 0\n", 0),
+    ("an amendment of a card taken back", ["--journal", "s.journal", "--amend=3"], "", 1),
+    ("an amendment of a card that is not there", ["--journal", "s.journal", "--amend=9"], "", 1),
+    ("a repair with nothing to repair", ["--journal", "s.journal", "--repair"], "", 0),
     ("the check", ["--journal", "s.journal", "--check"], "", 0),
     ("the history", ["--journal", "s.journal", "--history"], "", 0),
     ("the history as CSV", ["--journal", "s.journal", "--history", "--csv"], "", 0),

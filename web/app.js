@@ -214,8 +214,8 @@ function zrPage() {
   // ---- The runs.
   let module = null;
   let busy = false;
-  const runButtons = ['card', 'plain', 'plan', 'plan-report', 'undo', 'check', 'history', 'report',
-                      'title', 'download', 'upload'];
+  const runButtons = ['card', 'plain', 'plan', 'plan-report', 'undo', 'check', 'repair', 'history',
+                      'report', 'amend', 'title', 'download', 'upload'];
 
   function setBusy(running) {
     busy = running;
@@ -315,7 +315,15 @@ function zrPage() {
   });
   $('undo').addEventListener('click', () => seasonRun(['--journal', kJournal, '--undo']));
   $('check').addEventListener('click', () => seasonRun(['--journal', kJournal, '--check']));
+  // What a stopped run left is put right by the next card or undo, or here
+  // alone; the runs that only read say so while it is pending.
+  $('repair').addEventListener('click', () => seasonRun(['--journal', kJournal, '--repair']));
   $('history').addEventListener('click', () => seasonRun(['--journal', kJournal, '--history']));
+  // The number is the program's to refuse (none, not a number, no such card).
+  $('amend-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    seasonRun(['--journal', kJournal, '--amend=' + $('amend-number').value.trim()]);
+  });
   $('report').addEventListener('click', async () => {
     const outcome = await seasonRun(['--journal', kJournal, '--report', 'report.html']);
     openPage(outcome, 'report.html', 'season-report.html');
