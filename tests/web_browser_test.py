@@ -7,8 +7,12 @@ and its history showing the card; a plan from the season's total, and the
 plan as a page of its own, the Linux program's byte for byte; the report
 opened; the season's title recorded and in the report, an empty one refused; two tabs
 at once (the second told the season is in use) and taking turns (no card
-lost); a save made to fail (said on the page, the season as IndexedDB holds
-it); a tab closed in the middle of a card's save, and the next run's repair;
+lost); a card amended, its amendment confirmed or not and refused, the
+Linux program's console and journal byte for byte; a save made to fail (said
+on the page, the season as IndexedDB holds it); a tab closed in the middle of
+a card's save, and the next run's repair; a tab closed at two points of a
+card's saves, then the check and the repair run from their buttons, each the
+Linux program's stopped at the same point, console and journal;
 the journal downloaded and uploaded byte-identical, a bad upload refused, a
 good one replacing the season only when confirmed; the console at 360 and
 390 px; no console error, no content-policy violation and no request to
@@ -66,26 +70,48 @@ STORED = """new Promise((resolve, reject) => {
   open.onerror = () => reject(open.error);
 })"""
 
-# Every save that would write the journal is held forever, as a tab closed
-# in the middle of it leaves it; the saves before it go through.
-HOLD_THE_JOURNALS_SAVE = """(() => {
+# Every save that `held` (a test of the names it puts and deletes) picks is
+# held forever, as a tab closed in the middle of it leaves it; the saves
+# before it go through.
+HOLD_A_SAVE = """(() => {
   const real = IDBDatabase.prototype.transaction;
   window.zrHeld = false;
   IDBDatabase.prototype.transaction = function (names, mode) {
     const t = real.call(this, names, mode);
     if (mode !== 'readwrite') return t;
-    const keys = [];
+    const puts = [], deletes = [];
     const store = t.objectStore('files');
-    const held = () => keys.includes('season.journal');
+    const held = () => %s;
     return {
-      objectStore: () => ({put: (v, k) => { keys.push(k); return store.put(v, k); },
-                           delete: (k) => { keys.push(k); return store.delete(k); }}),
+      objectStore: () => ({put: (v, k) => { puts.push(k); return store.put(v, k); },
+                           delete: (k) => { deletes.push(k); return store.delete(k); }}),
       set oncomplete(f) { if (held()) { t.abort(); window.zrHeld = true; } else t.oncomplete = f; },
       set onerror(f) { if (!held()) t.onerror = f; },
       set onabort(f) { if (!held()) t.onabort = f; },
     };
   };
 })()"""
+HOLD_THE_JOURNALS_SAVE = HOLD_A_SAVE % "puts.includes('season.journal')"
+
+# Amendments typed in the page, each against the Linux program at a terminal
+# from the same season: (what, the card's number, the answers, status).
+AMENDMENTS = [
+    ("an amendment confirmed", "3", ["15", "0", "Y"], 0),
+    ("an amendment not confirmed", "3", ["15", "2", "N"], 1),
+    ("an amendment of a card that is not there", "9", [], 1),
+    ("an amendment of no number", "three", [], 2),
+]
+
+# A tab closed at a point of a card's saves, and the Linux program stopped
+# at the same point: (what, the save held in the page, the fsync of the
+# Linux run it is killed at: the rollback record's is the first, its
+# folder's the second, the journal's the third; whether the card stands
+# once repaired: cut back when its journal was not saved, kept when it was).
+TORN = [
+    ("the card's journal not saved", "puts.includes('season.journal')", 2, False),
+    ("the rollback record's removal not saved",
+     "deletes.some((name) => name.endsWith('.zr-rollback'))", 3, True),
+]
 
 FAIL_EVERY_SAVE = """IDBObjectStore.prototype.put = function () {
   throw new DOMException('the disk is full', 'QuotaExceededError');
@@ -143,6 +169,11 @@ def run(page, button):
 def at_terminal(program, args, answers, folder):
     """What the Linux program shows at an 80-column terminal, each answer
     typed once it waits (its output quiet), with the terminal's echo."""
+    return at_terminal_run(program, args, answers, folder)[0]
+
+
+def at_terminal_run(program, args, answers, folder):
+    """at_terminal's text, and the status the program ended with."""
     leader, follower = pty.openpty()
     fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
     run = subprocess.Popen([program] + args, cwd=folder, stdin=follower, stdout=follower,
@@ -184,13 +215,30 @@ def at_terminal(program, args, answers, folder):
         drain(0.3 if reading() is None else 0.02)
         os.write(leader, line.encode() + b"\n")
     drain(0.5)
-    run.wait(timeout=30)
+    status = run.wait(timeout=30)
     os.close(leader)
-    return shown.replace(b"\r\n", b"\n").decode()
+    return shown.replace(b"\r\n", b"\n").decode(), status
 
 
 def stored(page):
     return {name: bytes(value) for name, value in page.eval(STORED).items()}
+
+
+def lay_out(folder, files):
+    """The season's folder on Linux as the page's IndexedDB holds it."""
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+def season_journal(folder):
+    with open(os.path.join(folder, "season.journal"), "rb") as f:
+        return f.read()
+
+
+def rollback_left(folder_or_files):
+    names = folder_or_files if isinstance(folder_or_files, dict) else os.listdir(folder_or_files)
+    return any(name.endswith(".zr-rollback") for name in names)
 
 
 def main():
@@ -312,6 +360,28 @@ def main():
         b.close()
         pages.remove(b)
 
+        # Amendments, each the Linux program's at a terminal from the same
+        # season: its console, its status, and the journal it leaves.
+        for what, number, typed, status in AMENDMENTS:
+            before = stored(a)
+            a.eval("document.getElementById('amend-number').value = %r" % number)
+            click(a, "amend")
+            answer(a, typed)
+            state, text = finished(a)
+            after = stored(a)
+            with tempfile.TemporaryDirectory() as folder:
+                lay_out(folder, before)
+                linux, linux_status = at_terminal_run(
+                    program, ["--journal", "season.journal", "--amend=" + number], typed, folder)
+                linux_journal = season_journal(folder)
+            console = text.split("\n", 1)[1]
+            test.check(console == linux and linux_status == status
+                       and state == "Done (status %d)." % status
+                       and after["season.journal"] == linux_journal
+                       and (after["season.journal"] != before["season.journal"]) == (status == 0),
+                       "%s: the page's console and journal are the Linux program's" % what,
+                       "--- Linux %r\n%r\n--- page %r\n%r" % (linux_status, linux, state, console))
+
         # A save made to fail: said on the page, the card not kept.
         before = stored(a)
         a.eval(FAIL_EVERY_SAVE)
@@ -357,6 +427,55 @@ def main():
                    "After the repair" in history and "Torn" not in history,
                    "the next card repairs it: the season as it was, then the new card",
                    (state, checked, text[-600:], sorted(after)))
+
+        # A tab closed at a point of a card's saves; then the check, which
+        # only says what the repair will do, and the repair, each from its
+        # button and each the Linux program's stopped at the same point.
+        for what, held, fsync, kept in TORN:
+            c = browser.open(url)
+            pages.append(c)
+            loaded(c)
+            before = stored(c)
+            c.eval(HOLD_A_SAVE % held)
+            c.eval("document.getElementById('card-date').value = '2026-11-10';"
+                   "document.getElementById('card-name').value = 'Torn'")
+            click(c, "card")
+            answer(c, HOUSE + ["Y"])
+            c.wait("window.zrHeld", 20)
+            c.close()
+            pages.remove(c)
+            a.reload()
+            loaded(a)
+            checked, check_text = run(a, "check")
+            repaired, repair_text = run(a, "repair")
+            after = stored(a)
+            with tempfile.TemporaryDirectory() as folder:
+                lay_out(folder, before)
+                subprocess.run(["strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                "inject=fsync:signal=KILL:when=%d" % fsync, program,
+                                "--journal", "season.journal", "--date=2026-11-10", "--name=Torn"],
+                               cwd=folder, input=" ".join(HOUSE) + "\n", text=True,
+                               capture_output=True)
+                torn = rollback_left(folder)
+                linux_check, check_status = at_terminal_run(
+                    program, ["--journal", "season.journal", "--check"], [], folder)
+                linux_repair, repair_status = at_terminal_run(
+                    program, ["--journal", "season.journal", "--repair"], [], folder)
+                linux_journal = season_journal(folder)
+                linux_left = rollback_left(folder)
+            test.check(torn and check_text.split("\n", 1)[1] == linux_check
+                       and checked == "Done (status %d)." % check_status,
+                       "%s: the check says what the Linux program's says" % what,
+                       "--- Linux %r\n%r\n--- page %r\n%r" % (check_status, linux_check, checked,
+                                                                check_text))
+            test.check(repair_text.split("\n", 1)[1] == linux_repair
+                       and repaired == "Done (status %d)." % repair_status
+                       and after["season.journal"] == linux_journal
+                       and not rollback_left(after) and not linux_left
+                       and (b"Torn" in after["season.journal"]) == kept,
+                       "%s: the repair puts it right as the Linux program's does" % what,
+                       "--- Linux %r\n%r\n--- page %r\n%r\n%r" % (
+                           repair_status, linux_repair, repaired, repair_text, sorted(after)))
 
         # The journal downloaded and uploaded again, byte for byte.
         browser.send("Browser.setDownloadBehavior",
