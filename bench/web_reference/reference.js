@@ -1,3 +1,7 @@
+//# allFunctionsCalledOnLoad
+// (Each function compiled as the script downloads, as the page's scripts
+// are: see web/app.js.)
+//
 // Loads the one-line program as the page loads the calculator (the module
 // compiled from its stream, then instantiated and its main called) and
 // shows what it writes.
