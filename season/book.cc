@@ -1,50 +1,12 @@
 #include "season/book.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "season/byte_tricks.h"
 #include "season/money.h"
 
 namespace zr::season {
-namespace {
-
-// Whether two account names are one, eight bytes at a time and without a
-// call: a season's names are a word or two.
-bool SameName(std::string_view a, std::string_view b) {
-  const std::size_t size = a.size();
-  if (size != b.size()) return false;
-  if (size < 8) return a == b;
-  const auto differ = [&](std::size_t at) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a.data() + at, 8);
-    std::memcpy(&y, b.data() + at, 8);
-    return x != y;
-  };
-  // Eight bytes at a time, the last eight overlapping those before.
-  for (std::size_t at = 0; at + 8 < size; at += 8) {
-    if (differ(at)) return false;
-  }
-  return !differ(size - 8);
-}
-
-// Whether the date `a` comes before `b`. Two of YYYY-MM-DD, as every entry
-// has (and a season compares three times an entry), are compared as two
-// numbers of their bytes, most significant first.
-bool Earlier(std::string_view a, std::string_view b) {
-  if (a.size() != 10 || b.size() != 10) return a < b;
-  std::uint64_t a_head, b_head;
-  std::uint16_t a_tail, b_tail;
-  std::memcpy(&a_head, a.data(), 8);
-  std::memcpy(&b_head, b.data(), 8);
-  if (a_head != b_head) return __builtin_bswap64(a_head) < __builtin_bswap64(b_head);
-  std::memcpy(&a_tail, a.data() + 8, 2);
-  std::memcpy(&b_tail, b.data() + 8, 2);
-  return __builtin_bswap16(a_tail) < __builtin_bswap16(b_tail);
-}
-
-}  // namespace
 
 Decimal Book::Balance(const std::string& account, bool inclusive) const {
   if (!inclusive) {
@@ -73,14 +35,13 @@ bool Book::HoldsOthers(const std::string& account, bool inclusive) const {
   return false;
 }
 
-[[gnu::always_inline]] inline std::pair<const std::string*, Decimal*> Book::BalanceOf(
-    const std::string& account) {
+inline std::pair<const std::string*, Decimal*> Book::BalanceOf(const std::string& account) {
   // A season's entries post to their accounts in the same order, card
   // after card: the slot after the last one found is looked at first.
   for (std::size_t i = 0, slot = last_found_ + 1; i < recent_.size(); ++i, ++slot) {
     slot %= recent_.size();
     const auto& [name, balance] = recent_[slot];
-    if (name != nullptr && SameName(*name, account)) {
+    if (name != nullptr && SameBytes(*name, account)) {
       last_found_ = slot;
       return {name, balance};
     }
@@ -188,8 +149,8 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
   // holds both ways. In date order it stands after the entries of its date
   // or before, so only the later ones, kept among the recent, move.
   auto later = dated_.end();
-  if (!latest_.empty() && Earlier(transaction.date, latest_)) {
-    if (Earlier(transaction.date, horizon_)) {
+  if (!latest_.empty() && transaction.date < latest_) {
+    if (transaction.date < horizon_) {
       error = {transaction.line,
                "dated " + transaction.date + ", before entries dated up to " + horizon_ +
                    " too far above it to check its assertions in date order; keep the journal "
@@ -198,7 +159,7 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
     }
     later = std::upper_bound(
         dated_.begin(), dated_.end(), transaction.date,
-        [](const std::string& date, const Recent& recent) { return Earlier(date, recent.day()); });
+        [](const std::string& date, const Recent& recent) { return date < recent.day(); });
     Fixed fixed = entry.fixed;
     for (auto it = later; it != dated_.end() && fixed != Fixed::kLong; ++it) {
       if (it->fixed != Fixed::kNo) fixed = it->fixed;
@@ -249,10 +210,10 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
       return false;
     }
   }
-  if (Earlier(latest_, transaction.date)) latest_ = transaction.date;
+  if (latest_ < transaction.date) latest_ = transaction.date;
   dated_.insert(later, std::move(entry));
   if (dated_.size() > kRecent) {
-    if (Earlier(horizon_, dated_.front().day())) horizon_ = dated_.front().day();
+    if (horizon_ < dated_.front().day()) horizon_ = dated_.front().day();
     spare_ = std::move(dated_.front().postings);
     dated_.pop_front();
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "season/byte_tricks.h"
 #include "season/card_reversals.h"
 #include "season/card_tags.h"
 

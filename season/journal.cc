@@ -1,5 +1,6 @@
 #include "season/journal.h"
 
+#include "season/byte_tricks.h"
 #include "season/seal.h"
 
 namespace zr::season {
@@ -29,9 +30,7 @@ bool JournalReader::PostCompleted() {
   return true;
 }
 
-[[gnu::always_inline]] inline bool JournalReader::Drain() {
-  return parser_.done().size() < batch_ || PostCompleted();
-}
+inline bool JournalReader::Drain() { return parser_.done().size() < batch_ || PostCompleted(); }
 
 bool JournalReader::Fail(JournalError error) {
   if (PostCompleted()) error_ = std::move(error);
@@ -80,8 +79,7 @@ bool JournalReader::FailTorn() {
   return false;
 }
 
-[[gnu::always_inline]] inline bool JournalReader::TakeLine(std::string_view line, bool line_feed,
-                                                           bool printable) {
+inline bool JournalReader::TakeLine(std::string_view line, bool line_feed, bool printable) {
   if (line.size() > kLongestLine) return TooLong();
   ++lines_;
   if (!parser_.Line(line, line_feed, printable)) return Fail(parser_.error());

@@ -165,34 +165,6 @@ TEST(Journal, HandWrittenFormsReadAsHledgerReadsThem) {
   }
 }
 
-// The printable run a line's end and its check are found by: each byte from
-// a space to a tilde, across the eight-byte words and in the bytes after
-// the last whole word.
-TEST(Journal, PrintableRun) {
-  struct Case {
-    std::string bytes;
-    std::size_t run;
-  };
-  const Case kCases[] = {
-      {"", 0},
-      {"house show\n    ; type:house", 10},                // to the line feed
-      {" ~", 2},                                           // a space and a tilde are printable
-      {"abcdefg\x7f", 7},                                  // a DEL, in the bytes after the chunks
-      {"abcdefghijklmnop", 16},                            // one whole chunk of sixteen
-      {"abcdefghijklmno\x7f", 15},                         // a DEL last in a chunk
-      {"abcdefghijklmnop\x1f", 16},                        // a control byte after it
-      {"abcdefghijklmnopqrstuvwxyz0123456789ABCDEF", 42},  // chunks and the bytes after
-      {"abcdefghijklmnopqrstuvwxyz01234\n", 31},           // the second chunk's last byte
-      {"abcdefghijk\tlmnopqrst", 11},                      // a tab in a chunk's upper half
-      {"abc\xc3\xa9", 3},                                  // UTF-8
-      {"abcdefghijklmnopq\x80rstuvwxyz0123", 17},          // a top bit in the second chunk
-      {"abcdefghij\rk", 10},                               // a carriage return
-      {std::string("abcdefgh\0ijklmnop", 17), 8},          // a NUL in a chunk's upper half
-      {"\xff\x7e\x7e\x7e\x7e\x7e\x7e\x7e\x7e\x7e\x7e\x7e\x7e\x7e\x7e\x7e", 0},  // a top bit first
-  };
-  for (const Case& c : kCases) EXPECT_EQ(PrintableRun(c.bytes), c.run) << c.bytes;
-}
-
 TEST(Journal, NoCashPostingsIsNoBalance) {
   const JournalReading read = ReadJournal(
       "; nothing yet\n\n2026-01-01 a loan\n    liabilities:bank  $-5\n    expenses:rent  $5\n");

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "season/byte_tricks.h"
+
 namespace zr::season {
 namespace {
 
@@ -17,34 +19,18 @@ constexpr std::size_t kMostDecimals = 255;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Words of eight bytes are read with the first byte lowest.
-static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
-
-// Spaces from `at` on, eight at a time: the indent of a posting, the column
-// before an amount. In the eight bytes that hold the first other byte, the
-// spaces before it are counted from the word itself.
+// The spaces from `at` on (SpaceRun): the indent of a posting, the column
+// before an amount.
 //   "    income:gate" -> at "income:gate"
-[[gnu::always_inline]] inline const char* SkipSpaces(const char* at, const char* end) {
-  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
-  for (std::uint64_t word; end - at >= 8; at += 8) {
-    std::memcpy(&word, at, 8);
-    if (const std::uint64_t other = word ^ kSpaces; other != 0) {
-      return at + std::countr_zero(other) / 8;
-    }
-  }
-  while (at != end && *at == ' ') ++at;
-  return at;
+const char* SkipSpaces(const char* at, const char* end) {
+  return at + SpaceRun(std::string_view(at, static_cast<std::size_t>(end - at)));
 }
 
-// Without spaces and tabs at either end (spaces eight at a time, then a
-// plain loop: this runs for every line of a long season).
+// Without spaces and tabs at either end.
 std::string_view Trim(std::string_view text) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  begin = SkipSpaces(begin, end);
-  while (begin != end && IsBlank(*begin)) ++begin;
-  while (end != begin && IsBlank(end[-1])) --end;
-  return {begin, static_cast<std::size_t>(end - begin)};
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 // Where the digits, points and commas of a number that starts at `from`
@@ -258,7 +244,9 @@ std::optional<Decimal> ParseNumber(std::string_view text, bool point_declared,
 // The plainest $ amounts, as the program writes them ("$-2957.50", "-$5",
 // "$100.00"): a sign, the $, at most fifteen digits and at most two
 // decimals, read from `at` on; false for any other form, which ParseAmount
-// reads in full. `at` is left after the amount.
+// reads in full. `at` is left after the amount. Forced inline into its
+// three calls: a 100,000-card season's --check takes 32.6 ms so, 34.0 ms
+// when the compiler is left to choose (the median of 21 runs in turns).
 [[gnu::always_inline]] inline bool ReadPlainAmount(const char*& at, const char* end,
                                                    Decimal& amount) {
   const char* p = at;
@@ -297,14 +285,6 @@ std::optional<Decimal> PlainAmount(std::string_view text) {
   return amount;
 }
 
-// The bytes of `word` that equal `c`, each as its top bit, exact up to the
-// first (the lowest in memory), which is all that is asked of it.
-std::uint64_t BytesOf(std::uint64_t word, char c) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
-  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-  return (x - kOnes) & ~x & kTops;
-}
-
 // `posting` (a place of the last transaction's, its amounts aside) made a
 // real posting of $, as a new one is.
 void MadeReal(Posting& posting) {
@@ -330,19 +310,10 @@ bool ReadPlainPosting(std::string_view rest, std::string_view& account,
   const char* const end = p + rest.size();
   if (p == end || *p == '*' || *p == '!' || *p == '(' || *p == '[') return false;
   for (; p != end; ++p) {
-    // Eight bytes at a time up to the first blank or ';'.
-    for (std::uint64_t word; end - p >= 8; p += 8) {
-      std::memcpy(&word, p, 8);
-      if (const std::uint64_t found =
-              BytesOf(word, ' ') | BytesOf(word, '\t') | BytesOf(word, ';')) {
-        p += std::countr_zero(found) / 8;
-        break;
-      }
-    }
+    // To the next blank or ';'.
+    while (p != end && *p != ' ' && *p != '\t' && *p != ';') ++p;
     if (p == end) break;
-    const char c = *p;
-    if (c == '\t' || c == ';') return false;
-    if (c != ' ') continue;
+    if (*p != ' ') return false;
     // A single space parts the words of a name, unless an amount follows
     // it (which ReadPosting refuses).
     if (p + 1 == end || p[1] == '\t' || p[1] == '$' || p[1] == '-') return false;
@@ -524,12 +495,6 @@ bool ParseOther(std::string_view text, const std::vector<std::string>& commas, D
 // its code point, or npos.
 std::size_t FindUnicodeSpace(std::string_view text, unsigned& code) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    // ASCII eight bytes at a time: no byte with its top bit set.
-    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
-      std::memcpy(&word, text.data() + i, 8);
-      if ((word & 0x8080808080808080u) != 0) break;
-    }
-    if (i + 1 >= text.size()) break;
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0xc2) continue;
     const auto next = static_cast<unsigned char>(text[i + 1]);

@@ -15,10 +15,7 @@
 #ifndef ZR_SEASON_SYNTAX_H_
 #define ZR_SEASON_SYNTAX_H_
 
-#include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -221,46 +218,6 @@ std::optional<std::string> ReadDate(std::string_view text);
 // ReadDate gives.
 //   "2026-12-02" -> true; "2026-02-29" -> false; "2026-1-02" -> false
 bool IsCalendarDate(std::string_view text);
-
-// `to` made `from`, in its own room when it has that many characters
-// already (a season's accounts, descriptions and dates come again and
-// again): without the general replace, which weighs the two for overlap.
-//   ("house", "house") -> "house", the same bytes written over
-inline void Assign(std::string& to, std::string_view from) {
-  if (to.size() == from.size()) {
-    if (!from.empty()) std::memmove(to.data(), from.data(), from.size());
-  } else {
-    to.assign(from);
-  }
-}
-
-// How many bytes at the start of `bytes` are printable ASCII (a space to a
-// tilde): the run a journal line's check and its end are found by at once.
-//   "house show\n..." -> 10
-inline std::size_t PrintableRun(std::string_view bytes) {
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  const char* at = begin;
-  // Sixteen bytes at a time, in the compiler's vectors (SSE2 on x86-64): a
-  // byte is flagged when, read as a signed byte, it is below a space (a
-  // control character, or any byte from 0x80 up) or a DEL.
-  using Bytes = signed char __attribute__((vector_size(16)));
-  for (; end - at >= 16; at += 16) {
-    Bytes chunk;
-    std::memcpy(&chunk, at, 16);
-    const Bytes flagged = (chunk < 0x20) | (chunk == 0x7f);
-    std::uint64_t low, high;
-    std::memcpy(&low, &flagged, 8);
-    std::memcpy(&high, reinterpret_cast<const char*>(&flagged) + 8, 8);
-    if ((low | high) != 0) {
-      const std::size_t first = low != 0 ? static_cast<std::size_t>(std::countr_zero(low)) / 8
-                                         : 8 + static_cast<std::size_t>(std::countr_zero(high)) / 8;
-      return static_cast<std::size_t>(at - begin) + first;
-    }
-  }
-  while (at != end && *at >= 0x20 && *at < 0x7f) ++at;
-  return static_cast<std::size_t>(at - begin);
-}
 
 // Whether `text` is UTF-8 text without control characters other than tabs,
 // as a journal line must be.
