@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "season/byte_tricks.h"
+#include "season/card_tags.h"
 
 namespace {
 
@@ -117,6 +118,29 @@ void BM_SameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_SameBytes<SameBytes>)->Name("SameBytes/trick");
 BENCHMARK(BM_SameBytes<PlainSameBytes>)->Name("SameBytes/twin");
+
+// The colons after the card tags' names in the cards' tag lines, as the
+// tags are read back.
+template <bool kTrick>
+void BM_ColonsAfterNames(benchmark::State& state) {
+  std::vector<std::string_view> tag_lines;
+  for (const std::string_view line : Lines()) {
+    if (line.starts_with("    ; ")) tag_lines.push_back(line.substr(6));
+  }
+  const auto found = [](std::size_t at) { benchmark::DoNotOptimize(at); };
+  for (auto _ : state) {
+    for (const std::string_view line : tag_lines) {
+      if constexpr (kTrick) {
+        zr::season::ColonsAfterNames(line, 0, zr::season::kCardTagNames, found);
+      } else {
+        zr::season::PlainColonsAfterNames(line, 0, zr::season::kCardTagNames, found);
+      }
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tag_lines.size()));
+}
+BENCHMARK(BM_ColonsAfterNames<true>)->Name("ColonsAfterNames/trick");
+BENCHMARK(BM_ColonsAfterNames<false>)->Name("ColonsAfterNames/twin");
 
 // The reader's strings made the next entry's: its date, description and
 // accounts, each written where the last entry's stood, most as long.

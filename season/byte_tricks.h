@@ -12,6 +12,7 @@
 #ifndef ZR_SEASON_BYTE_TRICKS_H_
 #define ZR_SEASON_BYTE_TRICKS_H_
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -138,7 +139,7 @@ inline bool PlainSameBytes(std::string_view a, std::string_view b) { return a ==
 // Measured (as PrintableRun): --check 32.6 ms with it, 33.7 ms with the
 // twin, --history 79.1 ms, 80.8 ms, though the twin runs 3 million fewer
 // instructions (its memcmp is a call); 1,000 names against the held ones
-// 0.69 us, 1.02 us.
+// 0.69 to 0.72 us, 0.89 to 1.02 us (in four builds).
 inline bool SameBytes(std::string_view a, std::string_view b) {
   using namespace byte_order;
   const std::size_t size = a.size();
@@ -148,6 +149,52 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
     if (WordAt(a.data() + at) != WordAt(b.data() + at)) return false;
   }
   return WordAt(a.data() + size - 8) == WordAt(b.data() + size - 8);
+}
+
+// The colons of `text` that may end one of `names` (each of two letters or
+// more): those after a name's last two letters, from `from` on; `found` is
+// given the place of each, in order. The caller compares the whole name.
+//   ("type:tv, matches:5", 2, {"type"}) -> found(4)
+template <std::size_t kNames, typename Found>
+void PlainColonsAfterNames(std::string_view text, std::size_t from,
+                           const std::array<std::string_view, kNames>& names, Found&& found) {
+  for (std::size_t at = from < 2 ? 2 : from; at < text.size(); ++at) {
+    if (text[at] != ':') continue;
+    for (const std::string_view name : names) {
+      if (text[at - 2] == name[name.size() - 2] && text[at - 1] == name.back()) {
+        found(at);
+        break;
+      }
+    }
+  }
+}
+
+// ColonsAfterNames sixteen bytes at a time: a chunk's colons are marked by
+// one mask of its bytes and of the sixteen that start one and two bytes
+// earlier, without a stop at each of the colons of a card's seventeen tags.
+// Measured (as PrintableRun, on the card tags' names): --check 34.3 ms
+// with it, 41.9 ms with the twin (42.6 ms with a stop at every colon);
+// --history 81.8 ms, 97.3 ms; the tag lines of 100 entries 1.45 us, 4.30 us.
+template <std::size_t kNames, typename Found>
+void ColonsAfterNames(std::string_view text, std::size_t from,
+                      const std::array<std::string_view, kNames>& names, Found&& found) {
+  using namespace byte_order;
+  if constexpr (!kVectors) return PlainColonsAfterNames(text, from, names, found);
+  std::size_t at = from < 2 ? 2 : from;
+  for (; at + 16 <= text.size(); at += 16) {
+    const char* const chunk = text.data() + at;
+    const Chunk before = ChunkAt(chunk - 2), last = ChunkAt(chunk - 1);
+    Chunk ends = {};
+    for (const std::string_view name : names) {
+      ends |= (before == static_cast<signed char>(name[name.size() - 2])) &
+              (last == static_cast<signed char>(name.back()));
+    }
+    for (unsigned marks = MarkBits((ChunkAt(chunk) == ':') & ends); marks != 0;
+         marks &= marks - 1) {
+      found(at + static_cast<std::size_t>(std::countr_zero(marks)));
+    }
+  }
+  PlainColonsAfterNames(text, at, names, found);
 }
 
 // `to` made `from`: a season's dates, descriptions and accounts, written
@@ -160,7 +207,7 @@ inline void PlainAssign(std::string& to, std::string_view from) { to.assign(from
 // overlap.
 // Measured (as PrintableRun): --check 32.6 ms with it, 33.8 ms with the
 // twin, --history 79.1 ms, 82.1 ms; the dates, descriptions and accounts of
-// 100 entries 1.29 us, 1.69 us.
+// 100 entries 1.26 to 1.29 us, 1.44 to 1.69 us (in four builds).
 inline void Assign(std::string& to, std::string_view from) {
   if (to.size() == from.size()) {
     if (!from.empty()) std::memmove(to.data(), from.data(), from.size());

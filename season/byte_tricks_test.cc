@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zr::season {
 namespace {
@@ -140,6 +142,60 @@ TEST(ByteTricks, SameBytesGivesWhatItsTwinGives) {
         ASSERT_FALSE(SameBytes(a, changed)) << length << " at " << at;
       }
     }
+  }
+}
+
+// The colons after names' last two letters, the trick against its twin: a
+// name's ending and its colon at every place of texts of every length to 40,
+// starting at each place of a chunk in memory, among colons after other
+// letters, after one of the two letters alone, and after the letters the
+// other way round; and from every place on.
+TEST(ByteTricks, ColonsAfterNamesGivesWhatItsTwinGives) {
+  constexpr std::array<std::string_view, 3> kNames = {"type", "card", "attendance"};
+  const auto colons = [&](auto scan, std::string_view text, std::size_t from) {
+    std::vector<std::size_t> found;
+    scan(text, from, kNames, [&](std::size_t at) { found.push_back(at); });
+    return found;
+  };
+  const auto trick = [](std::string_view text, std::size_t from, const auto& names, auto found) {
+    ColonsAfterNames(text, from, names, found);
+  };
+  const auto twin = [](std::string_view text, std::size_t from, const auto& names, auto found) {
+    PlainColonsAfterNames(text, from, names, found);
+  };
+  const std::string_view kEndings[] = {"pe:", "rd:", "ce:", "ep:", "xe:", "px:", "pe;", "e:"};
+  for (const std::string_view ending : kEndings) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+      for (std::size_t place = 0; place + ending.size() <= length; ++place) {
+        for (std::size_t shift = 0; shift < 16; shift += 5) {
+          std::string memory(shift + length + 16, ':');  // colons after the text too
+          for (std::size_t i = 0; i < length; ++i) memory[shift + i] = i % 7 == 6 ? ':' : 'e';
+          memory.replace(shift + place, ending.size(), ending);
+          const std::string_view text = std::string_view(memory).substr(shift, length);
+          for (std::size_t from = 0; from <= length; from += from < 4 ? 1 : 9) {
+            ASSERT_EQ(colons(trick, text, from), colons(twin, text, from))
+                << ending << " at " << place << " of " << length << ", from " << from;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The colons a card's tag line holds after its tag names, counted by hand:
+// type: at 4, attendance: at 19 and card: at 28, not matches: at 39.
+TEST(ByteTricks, ColonsAfterNamesOfATagLine) {
+  constexpr std::array<std::string_view, 3> kNames = {"type", "card", "attendance"};
+  const std::string_view line = "type:tv, attendance:77, card:3, matches:5";
+  for (const bool use_trick : {true, false}) {
+    std::vector<std::size_t> found;
+    const auto note = [&](std::size_t at) { found.push_back(at); };
+    if (use_trick) {
+      ColonsAfterNames(line, 0, kNames, note);
+    } else {
+      PlainColonsAfterNames(line, 0, kNames, note);
+    }
+    EXPECT_EQ(found, (std::vector<std::size_t>{4, 19, 28})) << use_trick;
   }
 }
 

@@ -4,6 +4,7 @@
 #ifndef ZR_SEASON_CARD_TAGS_H_
 #define ZR_SEASON_CARD_TAGS_H_
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -28,6 +29,20 @@ bool IsCard(const Transaction& transaction);
 // Whether `transaction` reverses a card (a reverses: tag in its own
 // comment).
 bool IsReversal(const Transaction& transaction);
+
+// The tags of a card's tag line the program reads back, by their place in
+// kCardTagNames.
+enum CardTag : std::size_t { kTypeTag, kReversesTag, kCardTag, kAttendanceTag };
+inline constexpr std::array<std::string_view, 4> kCardTagNames = {"type", "reverses", "card",
+                                                                  "attendance"};
+
+// The values of a tag line's tags of kCardTagNames, in one pass, each as
+// TagValue finds it (the first tag of the name that starts a word), by
+// CardTag.
+//   "type:house, attendance:1183, card:7" -> [kTypeTag] "house",
+//     [kCardTag] "7", [kAttendanceTag] "1183", [kReversesTag] nullopt
+using CardTagValues = std::array<std::optional<std::string_view>, kCardTagNames.size()>;
+CardTagValues CardTagValuesOf(std::string_view tag_line);
 
 // What a transaction's own comment says of it as a card, its tags read in
 // one pass (for a long season, once an entry).

@@ -11,6 +11,31 @@
 namespace zr::season {
 namespace {
 
+// Every tag of the table is found at every place of a tag line, alone or
+// after a tag whose name ends as its own (not starting a word), and as the
+// general tag reader (TagValue) finds it: a tag added to the table is read
+// by construction.
+TEST(CardTags, EveryTagOfTheTableIsFoundAtEveryPlace) {
+  for (std::size_t tag = 0; tag < kCardTagNames.size(); ++tag) {
+    const std::string name(kCardTagNames[tag]);
+    for (const std::string& head : {std::string(), "x" + name + ":no,"}) {
+      for (std::size_t place = 0; place <= 40; ++place) {
+        // `place` bytes before the name: letters, then a blank or a comma,
+        // as a name starts a word.
+        std::string line = head;
+        if (place > 0) line += std::string(place - 1, 'a') + (place % 2 == 0 ? " " : ",");
+        const std::string value = "v" + std::to_string(place);
+        line += name + ":" + value + ", matches:5, " + name + ":later";
+        const CardTagValues values = CardTagValuesOf(line);
+        ASSERT_EQ(values[tag], value) << line;
+        for (std::size_t other = 0; other < kCardTagNames.size(); ++other) {
+          ASSERT_EQ(values[other], TagValue(line, kCardTagNames[other])) << line;
+        }
+      }
+    }
+  }
+}
+
 // A transaction's card tags read in one pass, each as the first tag of its
 // name that starts a word: the values worked out by hand.
 TEST(CardTags, ReadInOnePass) {
