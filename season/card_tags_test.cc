@@ -18,14 +18,26 @@ namespace {
 TEST(CardTags, EveryTagOfTheTableIsFoundAtEveryPlace) {
   for (std::size_t tag = 0; tag < kCardTagNames.size(); ++tag) {
     const std::string name(kCardTagNames[tag]);
-    for (const std::string& head : {std::string(), "x" + name + ":no,"}) {
+    std::string decoy = "x";  // a tag whose name ends as this one's, built by appending:
+    decoy += name;            // g++ 12 warns falsely (-Wrestrict) of a literal + a string
+    decoy += ":no,";
+    for (const std::string& head : {std::string(), decoy}) {
       for (std::size_t place = 0; place <= 40; ++place) {
         // `place` bytes before the name: letters, then a blank or a comma,
         // as a name starts a word.
         std::string line = head;
-        if (place > 0) line += std::string(place - 1, 'a') + (place % 2 == 0 ? " " : ",");
-        const std::string value = "v" + std::to_string(place);
-        line += name + ":" + value + ", matches:5, " + name + ":later";
+        if (place > 0) {
+          line.append(place - 1, 'a');
+          line += place % 2 == 0 ? ' ' : ',';
+        }
+        std::string value = "v";
+        value += std::to_string(place);
+        line += name;
+        line += ':';
+        line += value;
+        line += ", matches:5, ";
+        line += name;
+        line += ":later";
         const CardTagValues values = CardTagValuesOf(line);
         ASSERT_EQ(values[tag], value) << line;
         for (std::size_t other = 0; other < kCardTagNames.size(); ++other) {
