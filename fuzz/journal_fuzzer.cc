@@ -5,13 +5,15 @@
 // its second byte says; the plain reader reads it as the fast one does,
 // entry for entry, to the same balance or refusal; and a card recorded after
 // a journal that reads always balances, asserts whole cents and reads back
-// with the balance it asserts, by both readers.
+// with the balance it asserts, by both readers. The text's first line, read
+// as a tag line, gives the card tags the general tag reader finds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "season/card_tags.h"
 #include "season/card_transaction.h"
 #include "season/journal.h"
 #include "season/money.h"
@@ -32,12 +34,23 @@ void CheckReadersAgree(std::string_view text) {
         zr::season::ReadingText(zr::season::ReadWithEntries(text)));
 }
 
+// The card tags of a tag line read in one pass (their colons found sixteen
+// bytes at a time) are those the general tag reader finds, name by name.
+void CheckCardTags(std::string_view text) {
+  const std::string_view line = text.substr(0, text.find('\n'));
+  const zr::season::CardTagValues values = zr::season::CardTagValuesOf(line);
+  for (std::size_t tag = 0; tag < values.size(); ++tag) {
+    Check(values[tag] == zr::season::TagValue(line, zr::season::kCardTagNames[tag]));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const zr::season::JournalReading whole = zr::season::ReadJournal(text);
   CheckReadersAgree(text);
+  CheckCardTags(text);
 
   zr::season::JournalReader batched({}, size > 1 ? 1u + data[1] % 5u : 1u);
   const bool posted = batched.Feed(text) && batched.Finish();
