@@ -1,12 +1,9 @@
 #include "season/syntax.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "season/byte_tricks.h"
 
