@@ -5,10 +5,10 @@
 // (byte_tricks_test.cc) and stays only for the gain its comment gives, as
 // measured by bench/byte_tricks_benchmark.cc and bench/season_speed.sh.
 //
-// The byte order and the vectors are decided here alone: a word is read
-// with its first byte lowest on either byte order (WordAt), and where the
-// compiler gives no SSE2 (the browser's build) the vector tricks run their
-// twins.
+// The byte order and the vectors are the machine's, decided in
+// platform/machine_words.h: a word is read with its first byte lowest on
+// either byte order (WordAt), and where the machine has no vectors (the
+// browser's build) the vector tricks run their twins.
 #ifndef ZR_SEASON_BYTE_TRICKS_H_
 #define ZR_SEASON_BYTE_TRICKS_H_
 
@@ -20,57 +20,9 @@
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/machine_words.h"
 
 namespace zr::season {
-
-namespace byte_order {
-
-inline constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-static_assert(kLittleEndian || std::endian::native == std::endian::big,
-              "bytes are kept lowest first or highest first");
-
-// x86-64 has SSE2 (so has the Windows build); the browser's build has no
-// vectors.
-#if defined(__SSE2__)
-inline constexpr bool kVectors = true;
-#else
-inline constexpr bool kVectors = false;
-#endif
-
-// Sixteen bytes as the compiler's vector (one SSE2 register), compared byte
-// by byte: each byte of a comparison is 0 or -1.
-using Chunk = signed char __attribute__((vector_size(16)));
-
-inline Chunk ChunkAt(const char* at) {
-  Chunk chunk;
-  std::memcpy(&chunk, at, 16);
-  return chunk;
-}
-
-// The bytes of a comparison that are -1 as bits, the first in memory
-// lowest.
-inline unsigned MarkBits(Chunk marks) {
-#if defined(__SSE2__)
-  return static_cast<unsigned>(_mm_movemask_epi8(std::bit_cast<__m128i>(marks)));
-#else
-  unsigned bits = 0;
-  for (unsigned i = 0; i < 16; ++i) bits |= marks[i] != 0 ? 1u << i : 0u;
-  return bits;
-#endif
-}
-
-// Eight bytes read from memory as a word, the first lowest (the lowest bit
-// set after a test tells the first byte that passed it).
-inline std::uint64_t WordAt(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, 8);
-  return kLittleEndian ? word : __builtin_bswap64(word);
-}
-
-}  // namespace byte_order
 
 // How many bytes at the start of `bytes` are printable ASCII (a space to a
 // tilde): the run a journal line's check and its end are found by at once.
@@ -89,7 +41,7 @@ inline std::size_t PlainPrintableRun(std::string_view bytes) {
 // 79.5 ms, 103.1 ms; the lines of 100 entries 4.5 us, 10.5 us
 // (bench/byte_tricks_benchmark).
 inline std::size_t PrintableRun(std::string_view bytes) {
-  using namespace byte_order;
+  using namespace platform::machine_words;
   if constexpr (!kVectors) return PlainPrintableRun(bytes);
   std::size_t at = 0;
   for (; at + 16 <= bytes.size(); at += 16) {
@@ -118,7 +70,7 @@ inline std::size_t PlainSpaceRun(std::string_view text) {
 // million instructions more than the 715 million; the postings' indents and
 // columns of 100 entries 1.2 us, 2.7 us.
 inline std::size_t SpaceRun(std::string_view text) {
-  using namespace byte_order;
+  using namespace platform::machine_words;
   constexpr std::uint64_t kSpaces = 0x2020202020202020u;
   std::size_t at = 0;
   for (; at + 8 <= text.size(); at += 8) {
@@ -141,7 +93,7 @@ inline bool PlainSameBytes(std::string_view a, std::string_view b) { return a ==
 // instructions (its memcmp is a call); 1,000 names against the held ones
 // 0.69 to 0.72 us, 0.89 to 1.02 us (in four builds).
 inline bool SameBytes(std::string_view a, std::string_view b) {
-  using namespace byte_order;
+  using namespace platform::machine_words;
   const std::size_t size = a.size();
   if (size != b.size()) return false;
   if (size < 8) return a == b;
@@ -178,7 +130,7 @@ void PlainColonsAfterNames(std::string_view text, std::size_t from,
 template <std::size_t kNames, typename Found>
 void ColonsAfterNames(std::string_view text, std::size_t from,
                       const std::array<std::string_view, kNames>& names, Found&& found) {
-  using namespace byte_order;
+  using namespace platform::machine_words;
   if constexpr (!kVectors) return PlainColonsAfterNames(text, from, names, found);
   std::size_t at = from < 2 ? 2 : from;
   for (; at + 16 <= text.size(); at += 16) {
