@@ -44,7 +44,7 @@ std::optional<Transaction> ReadBack(std::string_view text) {
 
 std::optional<CardFigures> RecordedAnswers(std::string_view comment) {
   CardFigures card;
-  const std::optional<std::string_view> type = TagValue(comment, "type");
+  const std::optional<std::string_view> type = TagValue(comment, kCardTagNames[kTypeTag]);
   if (!type) return std::nullopt;
   if (const CardKind* kind = CardKindOfTag(*type); kind != nullptr) {
     card.type = kind->code;
@@ -127,9 +127,9 @@ std::optional<CardRecord> CardFromItsLines(std::string_view entry, const Decimal
   const std::size_t blank = header.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
   const std::optional<CardFigures> card = RecordedAnswers(tags);
-  if (!card || tags.starts_with("amends:")) return std::nullopt;
+  if (!card || BeginsWithTag(tags, kAmendsTag)) return std::nullopt;
   std::size_t number = 0;
-  if (const std::optional<std::string_view> numbered = TagValue(tags, "card")) {
+  if (const std::optional<std::string_view> numbered = TagValue(tags, kCardTagNames[kCardTag])) {
     const auto [end, error] =
         std::from_chars(numbered->data(), numbered->data() + numbered->size(), number);
     if (error != std::errc() || end != numbered->data() + numbered->size()) return std::nullopt;
@@ -144,8 +144,8 @@ std::optional<Amendment> AmendmentFromItsLines(std::string_view entry,
                                                const std::vector<Transaction>& standing,
                                                const Decimal& before) {
   const std::optional<EntryStart> start = EntryStartOf(entry);
-  if (!start || !start->tags.starts_with("amends:")) return std::nullopt;
-  const std::optional<std::size_t> number = NumberTag(start->tags, "amends");
+  if (!start || !BeginsWithTag(start->tags, kAmendsTag)) return std::nullopt;
+  const std::optional<std::size_t> number = NumberTag(start->tags, kAmendsTag);
   const std::optional<CardFigures> card = RecordedAnswers(start->tags);
   if (!number || !card) return std::nullopt;
   // "DATE amendment of card N (SHOW NAME)": the card's show date and name.
@@ -215,8 +215,9 @@ std::optional<Amendment> AmendmentTransaction(const CardFigures& corrected,
   std::string_view tags = now->comment;
   if (const std::optional<SealOf> seal = SealOfLine(tags)) tags = seal->rest;
   std::string text = std::string(date) + " amendment of card " + std::to_string(number) + " (" +
-                     std::string(show_date) + " " + std::string(name) +
-                     ")\n    ; amends:" + std::to_string(number) + ", " + std::string(tags) + "\n";
+                     std::string(show_date) + " " + std::string(name) + ")\n    ; " +
+                     std::string(kAmendsTag) + ':' + std::to_string(number) + ", " +
+                     std::string(tags) + "\n";
   Decimal change;
   bool changes = false;
   for (const auto& [account, difference] : differences) {

@@ -83,7 +83,8 @@ void CardReversals::See(const Transaction& transaction, const CardTags& tags) {
     if ((number == 0 || !take_back([number](const Card& card) { return card.number == number; })) &&
         !fault_) {
       fault_ = JournalError{transaction.line,
-                            "reverses:" + std::string(named.substr(0, digits)) +
+                            std::string(kCardTagNames[kReversesTag]) + ':' +
+                                std::string(named.substr(0, digits)) +
                                 (number == 0 ? " names no card: cards are numbered from 1"
                                              : " names no card of that number above it that is "
                                                "not reversed yet")};
@@ -191,8 +192,8 @@ CardRecord ReversalTransaction(const Transaction& card, const Decimal& before,
   const bool card_late = !card.date2.empty() && card.date2 < card.date;
   const std::string& show = card_late ? card.date2 : card.date;
   if (dates.find('=') == std::string::npos && show < dates) dates += "=" + show;
-  std::string text = dates + " reversal of " + card.description + " of " + card.date +
-                     "\n    ; reverses:" + named + "\n";
+  std::string text = dates + " reversal of " + card.description + " of " + card.date + "\n    ; " +
+                     std::string(kCardTagNames[kReversesTag]) + ':' + named + "\n";
   Decimal change;
   for (const Posting& posting : card.postings) {
     if (posting.account == kCash) {

@@ -8,9 +8,6 @@
 namespace zr::season {
 namespace {
 
-// The tag an amendment's tag line begins with.
-constexpr std::string_view kAmendsTag = "amends:";
-
 std::optional<std::size_t> NumberOf(std::optional<std::string_view> value) {
   std::size_t number = 0;
   if (!value || value->empty() || value->size() > 9) return std::nullopt;
@@ -98,9 +95,9 @@ std::string_view NoteOf(std::string_view comment) {
 CardTags CardTagsOf(const Transaction& transaction) {
   const CardTagValues values = CardTagValuesOf(TagLineOf(transaction));
   CardTags tags;
-  if (transaction.comment.starts_with(kAmendsTag)) {
+  if (BeginsWithTag(transaction.comment, kAmendsTag)) {
     // An amendment: the program writes its amends: tag first.
-    std::string_view number = std::string_view(transaction.comment).substr(kAmendsTag.size());
+    std::string_view number = std::string_view(transaction.comment).substr(kAmendsTag.size() + 1);
     number = number.substr(0, number.find_first_of(", \n"));
     tags.amends = NumberOf(number);
     if (tags.amends) {

@@ -36,6 +36,20 @@ enum CardTag : std::size_t { kTypeTag, kReversesTag, kCardTag, kAttendanceTag };
 inline constexpr std::array<std::string_view, 4> kCardTagNames = {"type", "reverses", "card",
                                                                   "attendance"};
 
+// The tag an amendment's tag line begins with, "amends:N" (N the number of
+// the card it corrects). It is not among kCardTagNames: an amendment is
+// known by the start of its tag line alone, not by the tag anywhere in it.
+inline constexpr std::string_view kAmendsTag = "amends";
+
+// Whether `tag_line` begins with the tag `name` (its name and a colon), as
+// the program writes an amendment's amends: tag first.
+//   ("amends:3, type:house", "amends") -> true;
+//   ("type:house, amends:3", "amends") -> false; ("amendsx:3", "amends") -> false
+constexpr bool BeginsWithTag(std::string_view tag_line, std::string_view name) {
+  return tag_line.size() > name.size() && tag_line.starts_with(name) &&
+         tag_line[name.size()] == ':';
+}
+
 // The values of a tag line's tags of kCardTagNames, in one pass, each as
 // TagValue finds it (the first tag of the name that starts a word), by
 // CardTag.

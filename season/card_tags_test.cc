@@ -113,5 +113,38 @@ TEST(CardTags, ReadInOnePass) {
   EXPECT_FALSE(CardTagsOf(other[0]).card);
 }
 
+// An amendment is known by its tag line beginning "amends:N" (N a card's
+// number from 1): it is no card, and carries the corrected card's type and
+// attendance. Anything else beginning so is read as the card it may be.
+TEST(CardTags, AnAmendmentBeginsItsTagLine) {
+  struct Case {
+    const char* comment;
+    std::size_t amends;  // 0: no amendment
+    bool card;
+    const char* type;  // nullptr: none
+  };
+  const Case kCases[] = {
+      {"amends:3, type:house, attendance:9", 3, false, "house"},
+      {"amends:12", 12, false, nullptr},
+      {"type:house, amends:3", 0, true, "house"},   // not first
+      {"amendsx:3, type:house", 0, true, "house"},  // another name
+      {"amends 3, type:house", 0, true, "house"},   // no colon
+      {"amends:0, type:house", 0, true, "house"},   // cards are numbered from 1
+      {"amends:, type:house", 0, true, "house"},    // no number
+      {"amends:3x, type:house", 0, true, "house"},  // no number
+  };
+  for (const Case& c : kCases) {
+    const std::vector<Transaction> read =
+        TransactionsOf("2026-12-02 x\n    ; " + std::string(c.comment) +
+                       "\n    income:gate  $-1.00\n    assets:cash  $1.00\n");
+    ASSERT_EQ(read.size(), 1u);
+    const CardTags tags = CardTagsOf(read[0]);
+    EXPECT_EQ(tags.amends.value_or(0), c.amends) << c.comment;
+    EXPECT_EQ(tags.card, c.card) << c.comment;
+    EXPECT_EQ(tags.type ? std::string(*tags.type) : "(none)", c.type ? c.type : "(none)")
+        << c.comment;
+  }
+}
+
 }  // namespace
 }  // namespace zr::season

@@ -102,13 +102,17 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
       kind != nullptr ? std::string(kind->description) : "card of type " + TagNumber(card.type);
   if (!name.empty()) description = name;
 
-  std::string tags = "type:";
+  std::string tags(kCardTagNames[kTypeTag]);
+  tags += ':';
   tags += kind != nullptr ? kind->tag : "other";
-  const auto tag = [&tags](const char* tag_name, float value) {
+  const auto tag_text = [&tags](std::string_view tag_name, std::string_view value) {
     tags += ", ";
     tags += tag_name;
     tags += ':';
-    tags += TagNumber(value);
+    tags += value;
+  };
+  const auto tag = [&tag_text](std::string_view tag_name, float value) {
+    tag_text(tag_name, TagNumber(value));
   };
   if (kind == nullptr) tag("cardtype", card.type);
   tag("matches", card.matches);
@@ -125,7 +129,7 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
   tag("change", card.change);
   tag("arenasize", card.arenasize);
   tag("advertising", card.advertising);
-  tag("attendance", card.attendance);
+  tag(kCardTagNames[kAttendanceTag], card.attendance);
   if (card.type == 1) {
     tag("PPVtype", card.broadcast.PPVtype);
     tag("celebthere", card.broadcast.celebthere);
@@ -137,7 +141,7 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
     tag("TVRating", card.broadcast.TVRating);
   }
   if (card.type == 4) tag("NetRating", card.broadcast.NetRating);
-  if (number != 0) tags += ", card:" + std::to_string(number);
+  if (number != 0) tag_text(kCardTagNames[kCardTag], std::to_string(number));
 
   // Income is posted negative and costs positive; assets:cash takes the
   // opposite of their sum, so the transaction balances exactly.

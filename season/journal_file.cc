@@ -7,6 +7,7 @@
 #include "platform/replace.h"
 #include "season/amendment.h"
 #include "season/card_reversals.h"
+#include "season/card_tags.h"
 #include "season/card_transaction.h"
 #include "season/opening.h"
 #include "season/rollback.h"
@@ -322,7 +323,7 @@ std::optional<CardRecord> JournalFile::ReversalFromItsLines(std::string_view ent
   // "DATE reversal of ...", then "    ; reverses:N (DATE NAME), crc:...".
   const std::optional<EntryStart> start = EntryStartOf(entry);
   if (!start) return std::nullopt;
-  const std::optional<std::size_t> number = NumberTag(start->tags, "reverses");
+  const std::optional<std::size_t> number = NumberTag(start->tags, kCardTagNames[kReversesTag]);
   if (!number) return std::nullopt;
   const std::optional<std::size_t> line = cards.StandingLine(*number);
   if (!line) return std::nullopt;
@@ -338,8 +339,8 @@ std::optional<CardRecord> JournalFile::AmendmentFromItsLines(std::string_view en
                                                              const Decimal& before) const {
   // "DATE amendment of card N (...)", then "    ; amends:N, type:..., crc:...".
   const std::optional<EntryStart> start = EntryStartOf(entry);
-  if (!start || !start->tags.starts_with("amends:")) return std::nullopt;
-  const std::optional<std::size_t> number = NumberTag(start->tags, "amends");
+  if (!start || !BeginsWithTag(start->tags, kAmendsTag)) return std::nullopt;
+  const std::optional<std::size_t> number = NumberTag(start->tags, kAmendsTag);
   if (!number) return std::nullopt;
   std::string error;
   const std::optional<StandingCard> standing = CardNumberedIn(cards, *number, error);
