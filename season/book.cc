@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "season/byte_tricks.h"
-#include "season/money.h"
+#include "season/refusals.h"
 
 namespace zr::season {
 
@@ -103,8 +103,7 @@ bool Book::Apply(const Transaction& transaction, const Posting& posting, Journal
   if (holds && posting.total && !others_.empty() &&
       HoldsOthers(posting.account, posting.inclusive)) {
     error = {posting.line != 0 ? posting.line : transaction.line,
-             "the balance assertion (==) says " + posting.account +
-                 " holds $ alone, but it holds another commodity too"};
+             refusals::NotDollarsAlone(posting.account)};
     return false;
   }
   if (holds) return true;
@@ -116,8 +115,7 @@ JournalError Book::AssertionFault(const Transaction& transaction, const Posting&
                                   const Decimal& actual) {
   // Named by the posting's line, as hledger names it.
   return {posting.line != 0 ? posting.line : transaction.line,
-          "the balance assertion says " + posting.account + " is " +
-              ExactMoney(*posting.assertion) + ", but the postings make it " + ExactMoney(actual)};
+          refusals::AssertionFails(posting.account, *posting.assertion, actual)};
 }
 
 bool Book::Post(Transaction& transaction, JournalError& error) {
@@ -140,7 +138,7 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
   // Dates are read as YYYY-MM-DD; one of another length is none the book
   // can order.
   if (transaction.date.size() != entry.date.size()) {
-    error = {transaction.line, "\"" + transaction.date + "\" is no date in the form YYYY-MM-DD"};
+    error = {transaction.line, refusals::NotNormalDate(transaction.date)};
     return false;
   }
   std::copy(transaction.date.begin(), transaction.date.end(), entry.date.begin());
@@ -151,10 +149,7 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
   auto later = dated_.end();
   if (!latest_.empty() && transaction.date < latest_) {
     if (transaction.date < horizon_) {
-      error = {transaction.line,
-               "dated " + transaction.date + ", before entries dated up to " + horizon_ +
-                   " too far above it to check its assertions in date order; keep the journal "
-                   "in date order"};
+      error = {transaction.line, refusals::TooFarBack(transaction.date, horizon_)};
       return false;
     }
     later = std::upper_bound(
@@ -165,18 +160,11 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
       if (it->fixed != Fixed::kNo) fixed = it->fixed;
     }
     if (fixed == Fixed::kLong) {
-      error = {transaction.line,
-               "dated " + transaction.date + ", before the entries dated up to " + latest_ +
-                   " above it, with an amount of 38 digits or more among them, which is read "
-                   "here only in date order; keep the journal in date order"};
+      error = {transaction.line, refusals::BackAmongLong(transaction.date, latest_)};
       return false;
     }
     if (fixed != Fixed::kNo) {
-      error = {transaction.line,
-               "dated " + transaction.date + ", before the entries dated up to " + latest_ +
-                   " above it, with a balance assignment or another commodity among them, which "
-                   "hledger (in date order) and ledger (in the file's) would count apart; keep "
-                   "the journal in date order"};
+      error = {transaction.line, refusals::BackAmongAssignments(transaction.date, latest_)};
       return false;
     }
     // In date order this entry's postings, then the later ones'. Each
@@ -201,12 +189,9 @@ bool Book::InDateOrder(const Transaction& transaction, JournalError& error) {
       }
       const Decimal asserted = Decimal::FromPlain(checked.assertion);
       if (value == asserted) continue;
-      error = {checked.line, "in date order, as hledger checks it (the entry on line " +
-                                 std::to_string(transaction.line) + " is dated " +
-                                 transaction.date +
-                                 ", before entries above it), the balance assertion says " +
-                                 *checked.account + " is " + ExactMoney(asserted) +
-                                 ", but the postings make it " + ExactMoney(value)};
+      error = {checked.line,
+               refusals::AssertionFailsInDateOrder(transaction.line, transaction.date,
+                                                   *checked.account, asserted, value)};
       return false;
     }
   }
@@ -225,8 +210,7 @@ bool Book::PostInFileOrder(Transaction& transaction, JournalError& error) {
     const std::string& account = posting.account;
     if (account.size() > kCash.size() && account.starts_with(kCash) &&
         account[kCash.size()] == ':') {
-      error = {transaction.line,
-               "the promotion's money is kept in assets:cash itself, not in " + account};
+      error = {transaction.line, refusals::UnderCash(account)};
       return false;
     }
   }
@@ -261,7 +245,7 @@ bool Book::PostInFileOrder(Transaction& transaction, JournalError& error) {
         } else if (posting.amount) {
           sum += *posting.amount;
         } else if (blank != nullptr) {
-          error = {transaction.line, "a transaction may leave only one amount blank"};
+          error = {transaction.line, std::string(refusals::kTwoBlanks)};
           return false;
         } else {
           blank = &posting;
@@ -273,18 +257,11 @@ bool Book::PostInFileOrder(Transaction& transaction, JournalError& error) {
         // and with none blank it may take two commodities for a price.
         if (blank == nullptr || !sum.IsZero() || others.size() > 1) {
           error = {transaction.line,
-                   std::string(kind == Posting::Kind::kReal ? "the transaction"
-                                                            : "its bracketed postings") +
-                       " does not balance in " +
-                       (commodity.empty() ? std::string("its amounts without a commodity")
-                                          : std::string(commodity)) +
-                       " (an amount of another commodity balances with its own alone)"};
+                   refusals::UnbalancedIn(kind == Posting::Kind::kBalanced, commodity)};
           return false;
         }
         if (blank->account == kCash) {
-          error = {blank->line,
-                   "assets:cash holds the promotion's $ alone, and its blank "
-                   "amount would take another commodity's"};
+          error = {blank->line, std::string(refusals::kCashBlankOther)};
           return false;
         }
         blank->commodity = commodity;
@@ -294,11 +271,7 @@ bool Book::PostInFileOrder(Transaction& transaction, JournalError& error) {
       if (blank != nullptr) {
         blank->amount = -sum;
       } else if (!sum.IsZero()) {
-        error = {transaction.line,
-                 std::string(kind == Posting::Kind::kReal ? "the transaction"
-                                                          : "its bracketed postings") +
-                     " does not balance: the amounts add up to " + ExactDollars(sum) +
-                     " (is it cut short?)"};
+        error = {transaction.line, refusals::Unbalanced(kind == Posting::Kind::kBalanced, sum)};
         return false;
       }
     }

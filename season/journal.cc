@@ -1,6 +1,7 @@
 #include "season/journal.h"
 
 #include "season/byte_tricks.h"
+#include "season/refusals.h"
 #include "season/seal.h"
 
 namespace zr::season {
@@ -41,8 +42,7 @@ bool JournalReader::Fail(JournalError error) {
 bool JournalReader::TooLong() {
   partial_.clear();
   partial_.shrink_to_fit();
-  return Fail({lines_ + 1, "a line longer than 1 MiB (" + std::to_string(kLongestLine) +
-                               " bytes): no journal holds one"});
+  return Fail({lines_ + 1, refusals::LineTooLong()});
 }
 
 void JournalReader::Opened(bool in_partial) {
@@ -71,11 +71,7 @@ bool JournalReader::TornWithin(std::string_view more) const {
 bool JournalReader::FailTorn() {
   std::string_view header = std::string_view(entry_).substr(0, entry_.find('\n'));
   if (header.ends_with('\r')) header.remove_suffix(1);
-  Fail({entry_line_,
-        "the last entry, '" + std::string(header) +
-            "', is not whole: its lines are not those of the crc: tag the program wrote in it "
-            "(its run was stopped while it recorded it), so it is not read as an entry",
-        true});
+  Fail({entry_line_, refusals::TornEntry(header), true});
   return false;
 }
 

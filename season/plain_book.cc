@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "season/money.h"
+#include "season/refusals.h"
 
 namespace zr::season {
 namespace {
@@ -58,8 +58,7 @@ bool PlainBook::Post(Transaction& transaction, JournalError& error) {
 bool PlainBook::InFileOrder(Transaction& transaction, Recent& entry, JournalError& error) {
   for (const Posting& posting : transaction.postings) {
     if (Counts(posting.account, std::string(kCash), true) && posting.account != kCash) {
-      error = {transaction.line,
-               "the promotion's money is kept in assets:cash itself, not in " + posting.account};
+      error = {transaction.line, refusals::UnderCash(posting.account)};
       return false;
     }
   }
@@ -98,8 +97,7 @@ bool PlainBook::InFileOrder(Transaction& transaction, Recent& entry, JournalErro
 // The postings of one kind (real, or bracketed) balance: each commodity's
 // amounts add up to zero, the one blank amount taking what is left.
 bool PlainBook::FillInBlank(Transaction& transaction, Posting::Kind kind, JournalError& error) {
-  const std::string postings =
-      kind == Posting::Kind::kReal ? "the transaction" : "its bracketed postings";
+  const bool bracketed = kind == Posting::Kind::kBalanced;
   Decimal sum;
   Posting* blank = nullptr;
   std::vector<std::pair<std::string, Decimal>> others;  // each commodity's sum, as first seen
@@ -107,7 +105,7 @@ bool PlainBook::FillInBlank(Transaction& transaction, Posting::Kind kind, Journa
     if (posting.kind != kind) continue;
     if (!posting.amount) {
       if (blank != nullptr) {
-        error = {transaction.line, "a transaction may leave only one amount blank"};
+        error = {transaction.line, std::string(refusals::kTwoBlanks)};
         return false;
       }
       blank = &posting;
@@ -130,16 +128,11 @@ bool PlainBook::FillInBlank(Transaction& transaction, Posting::Kind kind, Journa
   for (const auto& [commodity, other_sum] : others) {
     if (other_sum.IsZero()) continue;
     if (blank == nullptr || !sum.IsZero() || others.size() > 1) {
-      error = {transaction.line,
-               postings + " does not balance in " +
-                   (commodity.empty() ? "its amounts without a commodity" : commodity) +
-                   " (an amount of another commodity balances with its own alone)"};
+      error = {transaction.line, refusals::UnbalancedIn(bracketed, commodity)};
       return false;
     }
     if (blank->account == kCash) {
-      error = {blank->line,
-               "assets:cash holds the promotion's $ alone, and its blank amount would take "
-               "another commodity's"};
+      error = {blank->line, std::string(refusals::kCashBlankOther)};
       return false;
     }
     blank->commodity = commodity;
@@ -149,8 +142,7 @@ bool PlainBook::FillInBlank(Transaction& transaction, Posting::Kind kind, Journa
   if (blank != nullptr) {
     blank->amount = -sum;
   } else if (!sum.IsZero()) {
-    error = {transaction.line, postings + " does not balance: the amounts add up to " +
-                                   ExactDollars(sum) + " (is it cut short?)"};
+    error = {transaction.line, refusals::Unbalanced(bracketed, sum)};
     return false;
   }
   return true;
@@ -178,14 +170,11 @@ bool PlainBook::Apply(const Posting& posting, Recent& entry, JournalError& error
   if (!posting.assertion) return true;
   const Decimal actual = posting.inclusive ? Balance(posting.account, true) : balance;
   if (actual != *posting.assertion) {
-    error = {posting.line, "the balance assertion says " + posting.account + " is " +
-                               ExactMoney(*posting.assertion) + ", but the postings make it " +
-                               ExactMoney(actual)};
+    error = {posting.line, refusals::AssertionFails(posting.account, *posting.assertion, actual)};
     return false;
   }
   if (posting.total && HoldsOthers(posting.account, posting.inclusive)) {
-    error = {posting.line, "the balance assertion (==) says " + posting.account +
-                               " holds $ alone, but it holds another commodity too"};
+    error = {posting.line, refusals::NotDollarsAlone(posting.account)};
     return false;
   }
   return true;
@@ -201,17 +190,14 @@ bool PlainBook::Apply(const Posting& posting, Recent& entry, JournalError& error
 
 bool PlainBook::InDateOrder(const Transaction& transaction, Recent entry, JournalError& error) {
   if (transaction.date.size() != 10) {
-    error = {transaction.line, "\"" + transaction.date + "\" is no date in the form YYYY-MM-DD"};
+    error = {transaction.line, refusals::NotNormalDate(transaction.date)};
     return false;
   }
   const std::string& date = transaction.date;
   auto later = recent_.end();
   if (!latest_.empty() && date < latest_) {
     if (date < horizon_) {
-      error = {transaction.line,
-               "dated " + date + ", before entries dated up to " + horizon_ +
-                   " too far above it to check its assertions in date order; keep the journal "
-                   "in date order"};
+      error = {transaction.line, refusals::TooFarBack(date, horizon_)};
       return false;
     }
     later = std::upper_bound(
@@ -223,18 +209,11 @@ bool PlainBook::InDateOrder(const Transaction& transaction, Recent entry, Journa
       assigns_or_others = assigns_or_others || it->assigns_or_others;
     }
     if (long_amount) {
-      error = {transaction.line,
-               "dated " + date + ", before the entries dated up to " + latest_ +
-                   " above it, with an amount of 38 digits or more among them, which is read "
-                   "here only in date order; keep the journal in date order"};
+      error = {transaction.line, refusals::BackAmongLong(date, latest_)};
       return false;
     }
     if (assigns_or_others) {
-      error = {transaction.line,
-               "dated " + date + ", before the entries dated up to " + latest_ +
-                   " above it, with a balance assignment or another commodity among them, which "
-                   "hledger (in date order) and ledger (in the file's) would count apart; keep "
-                   "the journal in date order"};
+      error = {transaction.line, refusals::BackAmongAssignments(date, latest_)};
       return false;
     }
     // In date order this entry's postings come first, then the later
@@ -254,11 +233,9 @@ bool PlainBook::InDateOrder(const Transaction& transaction, Recent entry, Journa
         }
       }
       if (value == *checked.assertion) continue;
-      error = {checked.line, "in date order, as hledger checks it (the entry on line " +
-                                 std::to_string(transaction.line) + " is dated " + date +
-                                 ", before entries above it), the balance assertion says " +
-                                 checked.account + " is " + ExactMoney(*checked.assertion) +
-                                 ", but the postings make it " + ExactMoney(value)};
+      error = {checked.line,
+               refusals::AssertionFailsInDateOrder(transaction.line, date, checked.account,
+                                                   *checked.assertion, value)};
       return false;
     }
   }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "season/plain_book.h"
+#include "season/refusals.h"
 #include "season/seal.h"
 
 namespace zr::season {
@@ -40,13 +41,6 @@ std::string_view From(std::string_view text, std::size_t from) {
   return from >= text.size() ? std::string_view() : text.substr(from);
 }
 
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  quoted += text;
-  quoted += '"';
-  return quoted;
-}
-
 // Where the digits, points and commas starting at `from` end (npos when
 // they run to the end).
 std::size_t NumberEnd(std::string_view text, std::size_t from = 0) {
@@ -64,10 +58,8 @@ std::size_t NumberEnd(std::string_view text, std::size_t from = 0) {
 bool IsText(std::string_view line);
 bool IsAscii(std::string_view text);
 // The first Unicode space separator other than the space in `text`, which
-// hledger reads as a space and ledger as part of a name; and what is said of
-// one.
+// hledger reads as a space and ledger as part of a name.
 std::optional<unsigned> FirstUnicodeSpace(std::string_view text);
-std::string UnicodeSpaceProblem(unsigned code);
 // `text` with each Unicode space made a space.
 std::string WithPlainSpaces(std::string_view text);
 // A date with its year, as YYYY-MM-DD; nullopt when it is no day.
@@ -104,8 +96,8 @@ class PlainReader {
     kCommentLine,  // "comment": every line to "end comment"
   };
 
-  bool Fail(std::string message) {
-    error_ = {line_, std::move(message)};
+  bool Fail(std::string_view message) {
+    error_ = {line_, std::string(message)};
     return false;
   }
 
@@ -158,8 +150,7 @@ JournalReading PlainReader::Read(std::string_view text) {
     const std::size_t feed = text.find('\n');
     const std::string_view line = text.substr(0, feed);
     if (line.size() > kLongestLine) {
-      error_ = {line_ + 1, "a line longer than 1 MiB (" + std::to_string(kLongestLine) +
-                               " bytes): no journal holds one"};
+      error_ = {line_ + 1, refusals::LineTooLong()};
       good = false;
       break;
     }
@@ -189,12 +180,10 @@ JournalReading PlainReader::Read(std::string_view text) {
 
 bool PlainReader::Line(std::string_view line, bool line_feed) {
   if (!line_feed && line == "\r") {
-    return Fail(
-        "the file ends in a carriage return with no line feed after it, which hledger "
-        "refuses");
+    return Fail(refusals::kCarriageReturnAtEnd);
   }
   if (line.ends_with('\r')) line.remove_suffix(1);
-  if (!IsText(line)) return Fail("the line is not UTF-8 text (or holds a control character)");
+  if (!IsText(line)) return Fail(refusals::kNotText);
   if (after_ == After::kCommentLine) return CommentBlockLine(line, line_feed);
   // Outside the comments (the lines that start with ';', '#' or '*', and the
   // text after a ';') a Unicode space is refused: hledger and ledger read it
@@ -202,17 +191,17 @@ bool PlainReader::Line(std::string_view line, bool line_feed) {
   const bool comment = line.starts_with(';') || line.starts_with('#') || line.starts_with('*');
   if (!comment && !IsAscii(line)) {
     if (const auto code = FirstUnicodeSpace(line.substr(0, line.find(';')))) {
-      return Fail(UnicodeSpaceProblem(*code));
+      return Fail(refusals::UnicodeSpace(*code));
     }
   }
   const std::string_view rest = Trim(line);
   if (rest.empty()) {
     // A line of blanks ends a transaction.
     if (!line_feed && !line.empty()) {
-      return Fail("the last line holds only blanks and no line feed, which hledger refuses");
+      return Fail(refusals::kBlankLastLineUnfed);
     }
     if (after_ == After::kCommodity && !line.empty()) {
-      return Fail("a line of blanks after \"commodity $\", where hledger expects its format line");
+      return Fail(refusals::kBlankAfterCommodity);
     }
     if (!Complete()) return false;
     after_ = After::kNothing;
@@ -228,7 +217,7 @@ bool PlainReader::Line(std::string_view line, bool line_feed) {
 // ends only at "end comment" with nothing but blanks after it.
 bool PlainReader::CommentBlockLine(std::string_view line, bool line_feed) {
   if (!line_feed) {
-    return Fail("the comment block's last line has no line feed, which hledger refuses");
+    return Fail(refusals::kCommentBlockLineUnfed);
   }
   if (!line.starts_with("end comment")) return true;
   const std::string_view after = line.substr(11);
@@ -236,8 +225,8 @@ bool PlainReader::CommentBlockLine(std::string_view line, bool line_feed) {
     after_ = After::kNothing;
     return true;
   }
-  if (const auto code = FirstUnicodeSpace(after)) return Fail(UnicodeSpaceProblem(*code));
-  return Fail("hledger refuses a line that begins \"end comment\" and goes on");
+  if (const auto code = FirstUnicodeSpace(after)) return Fail(refusals::UnicodeSpace(*code));
+  return Fail(refusals::kEndCommentGoesOn);
 }
 
 // A line at the left margin: a comment, a Y directive, a transaction's
@@ -250,10 +239,10 @@ bool PlainReader::Unindented(std::string_view line) {
     return YearDirective(Trim(line.substr(1, line.find(';') - 1)));
   }
   if (first == '~') {
-    return Fail("periodic transactions (~) are not read here; keep budgets in another file");
+    return Fail(refusals::kPeriodic);
   }
   if (first == '=') {
-    return Fail("automated transactions (=) are not read here: they would post to the cards");
+    return Fail(refusals::kAutomated);
   }
   const std::size_t blank = line.find_first_of(" \t");
   const std::string_view word = line.substr(0, blank);
@@ -269,9 +258,7 @@ bool PlainReader::Indented(std::string_view rest) {
     case After::kHeader:
       if (rest.front() == ';') return TransactionComment(rest.substr(1));
       if (rest.front() == '#') {
-        return Fail(
-            "hledger reads an indented # line as a posting; begin a comment in a "
-            "transaction with ;");
+        return Fail(refusals::kIndentedHash);
       }
       return PostingLine(rest);
     case After::kCommodity:
@@ -279,14 +266,13 @@ bool PlainReader::Indented(std::string_view rest) {
       if (rest.starts_with("format") && rest.size() > 6 && IsBlank(rest[6])) {
         return CommodityFormat(Trim(rest.substr(6)));
       }
-      return Fail(Quoted(rest.substr(0, rest.find_first_of(" \t"))) +
-                  " is not read here: a commodity directive takes only its format");
+      return Fail(refusals::NotOfCommodity(rest.substr(0, rest.find_first_of(" \t"))));
     case After::kDirective:
       if (rest.front() == ';') return true;
-      return Fail("only comments are read in the indented lines of a directive");
+      return Fail(refusals::kDirectiveIndented);
     case After::kNothing:
       if (rest.front() == ';') return true;
-      return Fail("an indented line outside a transaction");
+      return Fail(refusals::kIndentedOutside);
     case After::kCommentLine:
       break;
   }
@@ -297,7 +283,7 @@ bool PlainReader::Indented(std::string_view rest) {
 // posted.
 bool PlainReader::End() {
   if (after_ == After::kCommentLine) {
-    return Fail("the comment block is not ended: end it with a line \"end comment\"");
+    return Fail(refusals::kCommentBlockUnended);
   }
   return Complete();
 }
@@ -313,11 +299,7 @@ bool PlainReader::Whole(std::string_view text) {
   if (entry.size() > kLongestEntry || SealStateOf(entry) != SealState::kBroken) return true;
   std::string_view header = entry.substr(0, entry.find('\n'));
   if (header.ends_with('\r')) header.remove_suffix(1);
-  error_ = {open_->line,
-            "the last entry, '" + std::string(header) +
-                "', is not whole: its lines are not those of the crc: tag the program wrote in "
-                "it (its run was stopped while it recorded it), so it is not read as an entry",
-            true};
+  error_ = {open_->line, refusals::TornEntry(header), true};
   return false;
 }
 
@@ -327,7 +309,7 @@ bool PlainReader::Whole(std::string_view text) {
 
 bool PlainReader::YearDirective(std::string_view year) {
   if (year.size() != 4 || !AllDigits(year)) {
-    return Fail(Quoted(year) + " is no year that can be read here (write Y 2026)");
+    return Fail(refusals::NoYear(year));
   }
   year_ = year;
   return true;
@@ -347,7 +329,7 @@ bool PlainReader::Directive(std::string_view word, std::string_view argument) {
       point_declared_ = true;
       return true;
     }
-    return Fail("only a point is read as the decimal mark here, as the program writes it");
+    return Fail(refusals::kDecimalMarkNotPoint);
   }
   if (word == "commodity" && !argument.empty()) {
     // "commodity $1,000.00", or "commodity $" and its format on an indented
@@ -361,13 +343,9 @@ bool PlainReader::Directive(std::string_view word, std::string_view argument) {
     return true;
   }
   if (word == "include") {
-    return Fail(
-        "\"include\" is not read here: keep the season in one file, and include it from "
-        "your main journal instead");
+    return Fail(refusals::kInclude);
   }
-  return Fail(Quoted(word) +
-              " is not read here: the season journal holds transactions of $ amounts, "
-              "comments and the account, payee, tag, commodity and decimal-mark directives");
+  return Fail(refusals::DirectiveNotRead(word));
 }
 
 // A commodity's format, "$1,000.00" or "1.000,00 EUR": the decimal mark is
@@ -377,20 +355,19 @@ bool PlainReader::Directive(std::string_view word, std::string_view argument) {
 bool PlainReader::CommodityFormat(std::string_view format) {
   const std::size_t digit = format.find_first_of("0123456789");
   if (digit == std::string_view::npos) {
-    return Fail("a commodity's format needs a number, like $1,000.00");
+    return Fail(refusals::kFormatWithoutNumber);
   }
   std::string_view symbol = Trim(format.substr(0, digit));
   if (symbol.starts_with('-') || symbol.starts_with('+')) symbol = Trim(symbol.substr(1));
   const std::size_t number_end = NumberEnd(format, digit);
   const std::string_view number = format.substr(digit, number_end - digit);
   if (std::count(number.begin(), number.end(), '.') > 1) {
-    return Fail("a commodity's format needs one decimal mark, like $1,000.00");
+    return Fail(refusals::kFormatTwoPoints);
   }
   // Nothing may follow the number but the symbol, when it is not before it.
   const std::string_view after = Trim(From(format, number_end));
   if (!symbol.empty() && !after.empty()) {
-    return Fail("hledger reads nothing after a format's number: " + Quoted(after) +
-                " stands after it");
+    return Fail(refusals::AfterFormatNumber(after));
   }
   if (symbol.empty()) symbol = after;
   const std::size_t mark = number.find_last_of(".,");
@@ -400,7 +377,7 @@ bool PlainReader::CommodityFormat(std::string_view format) {
     return true;
   }
   if (mark == std::string_view::npos || comma) {
-    return Fail("the format of $ must have a point as its decimal mark, like $1,000.00");
+    return Fail(refusals::kDollarFormatNotPoint);
   }
   point_declared_ = true;
   return true;
@@ -429,22 +406,18 @@ bool PlainReader::Header(std::string_view line) {
   if (!yearless && date && equals != std::string_view::npos && second.size() < 8 &&
       second.find_first_of("-/.") != std::string_view::npos &&
       (year_.empty() || date->substr(0, 4) != year_)) {
-    return Fail("the secondary date " + Quoted(second) +
-                " has no year, and hledger and ledger give it different ones: write it "
-                "YYYY-MM-DD");
+    return Fail(refusals::SecondaryDateYearless(second));
   }
   const std::optional<std::string> date2 =
       equals == std::string_view::npos ? std::optional<std::string>("") : DateOf(second, yearless);
   if (yearless) {
-    return Fail(Quoted(date_text) +
-                " has no year, and hledger gives it the current one: write YYYY-MM-DD, or "
-                "put a line \"Y 2026\" with the year above it");
+    return Fail(refusals::DateYearless(date_text));
   }
   if (!date || !date2) {
-    return Fail(Quoted(date_text) + " is no date that can be read (write YYYY-MM-DD)");
+    return Fail(refusals::NoDate(date_text));
   }
   if (rest.starts_with(';')) {
-    return Fail("put a space between the date and the comment (hledger reads no ; there)");
+    return Fail(refusals::kCommentAgainstDate);
   }
   // The comment after a ';'; before it a mark, a code and the description.
   const std::size_t semicolon = rest.find(';');
@@ -454,7 +427,7 @@ bool PlainReader::Header(std::string_view line) {
   if (rest.starts_with('*') || rest.starts_with('!')) rest = Trim(rest.substr(1));
   if (rest.starts_with('(')) {
     const std::size_t close = rest.find(')');
-    if (close == std::string_view::npos) return Fail("the code in parentheses is not closed");
+    if (close == std::string_view::npos) return Fail(refusals::kCodeUnclosed);
     rest = Trim(rest.substr(close + 1));
   }
   // An entry out of date order is the book's to check.
@@ -527,7 +500,7 @@ bool PlainReader::TransactionComment(std::string_view text) {
     return true;
   }
   if (DatesThePosting(text)) {
-    return Fail("a posting with a date of its own (a date: tag or a [date]) is not read here");
+    return Fail(refusals::kPostingDated);
   }
   AddComment(open_->posting_comments, text);
   return true;
@@ -540,8 +513,7 @@ bool PlainReader::Complete() {
   Transaction transaction = std::move(*open_);
   open_.reset();
   if (transaction.postings.empty()) {
-    error_ = {transaction.line,
-              "a transaction without postings (a card cut short?); finish or remove it"};
+    error_ = {transaction.line, std::string(refusals::kNoPostings)};
     return false;
   }
   if (!book_.Post(transaction, error_)) return false;
@@ -567,16 +539,16 @@ bool PlainReader::PostingLine(std::string_view rest) {
     const char close = rest.front() == '(' ? ')' : ']';
     posting.kind = close == ')' ? Posting::Kind::kUnbalanced : Posting::Kind::kBalanced;
     const std::size_t end = rest.find(close);
-    if (end == std::string_view::npos) return Fail("a virtual posting's account is not closed");
+    if (end == std::string_view::npos) return Fail(refusals::kVirtualUnclosed);
     account = rest.substr(1, end - 1);
     rest = rest.substr(end + 1);
     // hledger reads it only when two blanks or the line's end follow.
     if (!Trim(rest).empty() && !(rest.size() > 1 && IsBlank(rest[0]) && IsBlank(rest[1]))) {
-      return Fail("put two spaces between an account and its amount or comment");
+      return Fail(refusals::kVirtualTwoSpaces);
     }
     for (std::size_t i = 0; i + 1 < account.size(); ++i) {
       if (IsBlank(account[i]) && IsBlank(account[i + 1])) {
-        return Fail("a virtual posting's account holds two blanks in a row");
+        return Fail(refusals::kVirtualTwoBlanks);
       }
     }
   } else {
@@ -598,18 +570,14 @@ bool PlainReader::PostingLine(std::string_view rest) {
     }
   }
   if (amount_in_name) {
-    return Fail(
-        "put two spaces between an account and its amount (hledger reads a single tab or "
-        "space as part of the account's name)");
+    return Fail(refusals::kAmountInName);
   }
-  if (comment_in_name) return Fail("put two spaces between an account and its comment");
+  if (comment_in_name) return Fail(refusals::kCommentInName);
   account = Trim(account);
-  if (account.empty()) return Fail("a posting without an account");
+  if (account.empty()) return Fail(refusals::kNoAccount);
   posting.account = account;
   if (posting.kind != Posting::Kind::kReal && posting.account == kCash) {
-    return Fail(
-        "a virtual posting on assets:cash is not read here (hledger's assertions count "
-        "it and ledger's do not)");
+    return Fail(refusals::kVirtualCash);
   }
 
   // The comment, after a ';'.
@@ -617,7 +585,7 @@ bool PlainReader::PostingLine(std::string_view rest) {
   if (semicolon != std::string_view::npos) {
     const std::string_view comment = Trim(rest.substr(semicolon + 1));
     if (DatesThePosting(comment)) {
-      return Fail("a posting with a date of its own (a date: tag or a [date]) is not read here");
+      return Fail(refusals::kPostingDated);
     }
     AddComment(open_->posting_comments, comment);
   }
@@ -634,8 +602,7 @@ bool PlainReader::PostingLine(std::string_view rest) {
       if (std::optional<OtherAmount> other =
               OtherCommodityAmount(amount, comma_marks_, other_problem)) {
         if (posting.account == kCash) {
-          return Fail("assets:cash holds the promotion's $ alone, and " + Quoted(amount) +
-                      " is another commodity's amount");
+          return Fail(refusals::CashOtherCommodity(amount));
         }
         posting.amount = other->amount;
         posting.commodity = other->commodity;
@@ -659,19 +626,19 @@ bool PlainReader::PostingLine(std::string_view rest) {
       posting.inclusive = true;
     }
     if (!posting.dollars()) {
-      return Fail("an assertion on an amount of another commodity than $ is not read here");
+      return Fail(refusals::kAssertionOtherCommodity);
     }
     posting.assertion = DollarAmount(asserted, point_declared_, problem);
     if (!posting.assertion) return Fail(problem);
     if (!posting.amount && posting.inclusive) {
-      return Fail("a balance assignment that counts sub-accounts (=*) is not read here");
+      return Fail(refusals::kAssignmentInclusive);
     }
     if (!posting.amount && posting.kind == Posting::Kind::kUnbalanced) {
-      return Fail("a balance assignment to a virtual posting is not read here");
+      return Fail(refusals::kAssignmentVirtual);
     }
   }
   if (!posting.amount && !posting.assertion && posting.kind == Posting::Kind::kUnbalanced) {
-    return Fail("a virtual posting in parentheses needs its amount");
+    return Fail(refusals::kVirtualNeedsAmount);
   }
   open_->postings.push_back(std::move(posting));
   return true;
@@ -747,13 +714,6 @@ std::optional<unsigned> FirstUnicodeSpace(std::string_view text) {
   return std::nullopt;
 }
 
-std::string UnicodeSpaceProblem(unsigned code) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", code);
-  return std::string("the line holds the Unicode space ") + name +
-         ", which hledger reads as a space and ledger as part of a name; write a plain space";
-}
-
 std::string WithPlainSpaces(std::string_view text) {
   std::string plain;
   std::size_t at = 0;
@@ -823,15 +783,12 @@ constexpr std::size_t kMostDecimals = 255;
 // whether a point is the declared decimal mark; nullopt with the problem
 // otherwise.
 std::optional<Decimal> Number(std::string_view text, bool point_declared, std::string& problem) {
-  const std::string dollars = Quoted(std::string("$").append(text));
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   const std::string_view fraction =
       point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
   if (!AllDigits(fraction) || (whole.empty() && fraction.empty())) {
-    problem = dollars +
-              " is no amount that can be read (write the number with at most one point, "
-              "like $1200.50)";
+    problem = refusals::NumberNotRead(text);
     return std::nullopt;
   }
   // The whole part: its groups of three after the first, without commas.
@@ -847,9 +804,7 @@ std::optional<Decimal> Number(std::string_view text, bool point_declared, std::s
     const bool fits =
         commas == 0 ? last || (!group.empty() && group.size() <= 3) : group.size() == 3;
     if (!fits) {
-      problem = dollars +
-                " has its thousands separators out of place (write it like $1,200.00 or "
-                "$1200)";
+      problem = refusals::ThousandsOutOfPlace(text);
       return std::nullopt;
     }
     digits += group;
@@ -859,13 +814,11 @@ std::optional<Decimal> Number(std::string_view text, bool point_declared, std::s
   }
   // hledger reads "1,200" as a decimal comma, ledger as thousands.
   if (commas == 1 && point == std::string_view::npos && !point_declared) {
-    problem = dollars +
-              " is read as a decimal comma by hledger and as thousands by ledger; write $" +
-              digits + ".00 or $" + digits;
+    problem = refusals::DecimalCommaOrThousands(text, digits);
     return std::nullopt;
   }
   if (fraction.size() > kMostDecimals) {
-    problem = "an amount has more than 255 decimal places";
+    problem = refusals::kTooManyDecimals;
     return std::nullopt;
   }
   if (digits.empty()) digits = "0";
@@ -897,16 +850,16 @@ std::optional<Decimal> DollarAmount(std::string_view text, bool point_declared,
     if (!text.empty() && (IsDigit(text.front()) || text.front() == '.') &&
         after_number != std::string_view::npos &&
         Trim(text.substr(after_number)).starts_with('$')) {
-      problem = "write the $ before the amount, like $5";
+      problem = refusals::kDollarAfter;
     } else {
-      problem = "only $ amounts are read, and " + Quoted(text) + " is none";
+      problem = refusals::NotDollars(text);
     }
     return std::nullopt;
   }
   text = Trim(text.substr(1));
   sign();
   if (signs > 1 || text.starts_with('-') || text.starts_with('+')) {
-    problem = "an amount has two signs";
+    problem = refusals::kTwoSigns;
     return std::nullopt;
   }
   const std::size_t end = NumberEnd(text);
@@ -914,16 +867,16 @@ std::optional<Decimal> DollarAmount(std::string_view text, bool point_declared,
   const std::string_view after = Trim(From(text, end));
   if (!after.empty()) {
     if (after.front() == '@' || after.front() == '{') {
-      problem = "prices and lots are not read here; the season journal keeps $ alone";
+      problem = refusals::kDollarPrice;
     } else if ((after.front() == 'e' || after.front() == 'E') && !number.empty()) {
-      problem = "write the amount without an exponent";
+      problem = refusals::kExponent;
     } else {
-      problem = Quoted(written) + " is no amount that can be read (another commodity?)";
+      problem = refusals::DollarsAndMore(written);
     }
     return std::nullopt;
   }
   if (number.empty() || number.size() > kLongestNumber) {
-    problem = Quoted(written) + " is no amount that can be read";
+    problem = refusals::AmountNotRead(written);
     return std::nullopt;
   }
   const std::optional<Decimal> value = Number(number, point_declared, problem);
@@ -974,7 +927,7 @@ std::optional<OtherAmount> OtherCommodityAmount(std::string_view text,
     before = Symbol(text);
     if (before.empty()) return std::nullopt;
     if (sign() && signed_first) {
-      problem = "an amount has two signs";
+      problem = refusals::kTwoSigns;
       return std::nullopt;
     }
   }
@@ -985,23 +938,20 @@ std::optional<OtherAmount> OtherCommodityAmount(std::string_view text,
   rest = Trim(rest);
   const std::string_view after = before.empty() ? Symbol(rest) : std::string_view();
   if (glued && (after == "e" || after == "E")) {
-    problem = "write the amount without an exponent";
+    problem = refusals::kExponent;
     return std::nullopt;
   }
   if (!rest.empty()) {
-    problem = rest.front() == '@' || rest.front() == '{'
-                  ? "prices and lots are not read here"
-                  : Quoted(written) + " is no amount that can be read";
+    problem = rest.front() == '@' || rest.front() == '{' ? std::string(refusals::kPrice)
+                                                         : refusals::AmountNotRead(written);
     return std::nullopt;
   }
   if (number.empty() || number.size() > kLongestNumber) {
-    problem = Quoted(written) + " is no amount that can be read";
+    problem = refusals::AmountNotRead(written);
     return std::nullopt;
   }
   if (number.find(',') != std::string_view::npos) {
-    problem = Quoted(written) +
-              " has a comma, which hledger and ledger may read otherwise: write another "
-              "commodity's amount without one";
+    problem = refusals::OtherWithComma(written);
     return std::nullopt;
   }
   OtherAmount other;
@@ -1011,7 +961,7 @@ std::optional<OtherAmount> OtherCommodityAmount(std::string_view text,
   for (const std::string& symbol : comma_marks)
     comma_mark = comma_mark || symbol == other.commodity;
   if (point != std::string_view::npos && comma_mark) {
-    problem = Quoted(written) + " has a point, but a comma is its commodity's decimal mark";
+    problem = refusals::PointAgainstCommaMark(written);
     return std::nullopt;
   }
   const std::size_t points =
@@ -1019,7 +969,7 @@ std::optional<OtherAmount> OtherCommodityAmount(std::string_view text,
   std::string ignored;
   const std::optional<Decimal> value = Number(number, false, ignored);
   if (!value || points > 1) {
-    problem = Quoted(written) + " is no amount that can be read";
+    problem = refusals::AmountNotRead(written);
     return std::nullopt;
   }
   other.amount = negative ? -*value : *value;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 
 #include "season/byte_tricks.h"
+#include "season/refusals.h"
 
 namespace zr::season {
 namespace {
@@ -39,15 +39,6 @@ std::size_t NumberEnd(std::string_view text, std::size_t from = 0) {
     if (!IsDigit(c) && c != '.' && c != ',') return i;
   }
   return std::string_view::npos;
-}
-
-// `text` in double quotes. Built by appending: g++ 12 warns falsely
-// (-Wrestrict) on a literal + a temporary string.
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  quoted += text;
-  quoted += '"';
-  return quoted;
 }
 
 }  // namespace
@@ -192,9 +183,7 @@ std::optional<Decimal> ParseNumber(std::string_view text, bool point_declared,
     return true;
   };
   if (!digits_only(fraction) || (whole.empty() && fraction.empty())) {
-    problem = Quoted(std::string("$").append(text)) +
-              " is no amount that can be read (write the number with at most one point, "
-              "like $1200.50)";
+    problem = refusals::NumberNotRead(text);
     return std::nullopt;
   }
   std::string plain;
@@ -210,24 +199,19 @@ std::optional<Decimal> ParseNumber(std::string_view text, bool point_declared,
       const std::string_view part = whole.substr(start, comma - start);
       const bool fits = group == 0 ? !part.empty() && part.size() <= 3 : part.size() == 3;
       if (!fits || !digits_only(part)) {
-        problem = Quoted(std::string("$").append(text)) +
-                  " has its thousands separators out of place (write it like $1,200.00 or "
-                  "$1200)";
+        problem = refusals::ThousandsOutOfPlace(text);
         return std::nullopt;
       }
       plain += part;
       start = comma + 1;
     }
     if (commas == 1 && point == std::string_view::npos && !point_declared) {
-      problem = Quoted(std::string("$").append(text)) +
-                " is read as a decimal comma by hledger and as thousands by ledger; write "
-                "$" +
-                plain + ".00 or $" + plain;
+      problem = refusals::DecimalCommaOrThousands(text, plain);
       return std::nullopt;
     }
   }
   if (fraction.size() > kMostDecimals) {
-    problem = "an amount has more than 255 decimal places";
+    problem = refusals::kTooManyDecimals;
     return std::nullopt;
   }
   if (plain.empty()) plain.push_back('0');  // (g++ 12 warns falsely of "0" assigned)
@@ -363,16 +347,16 @@ std::optional<Decimal> ParseAmount(std::string_view text, bool point_declared,
     if (!text.empty() && (IsDigit(text.front()) || text.front() == '.') &&
         after_number != std::string_view::npos &&
         Trim(text.substr(after_number)).starts_with('$')) {
-      problem = "write the $ before the amount, like $5";
+      problem = refusals::kDollarAfter;
     } else {
-      problem = "only $ amounts are read, and " + Quoted(text) + " is none";
+      problem = refusals::NotDollars(text);
     }
     return std::nullopt;
   }
   text = Trim(text.substr(1));
   sign();
   if (signs > 1 || (!text.empty() && (text.front() == '-' || text.front() == '+'))) {
-    problem = "an amount has two signs";
+    problem = refusals::kTwoSigns;
     return std::nullopt;
   }
   const std::size_t end = NumberEnd(text);
@@ -380,21 +364,21 @@ std::optional<Decimal> ParseAmount(std::string_view text, bool point_declared,
   const std::string_view after = end == std::string_view::npos ? "" : Trim(text.substr(end));
   if (!after.empty()) {
     if (after.front() == '@' || after.front() == '{') {
-      problem = "prices and lots are not read here; the season journal keeps $ alone";
+      problem = refusals::kDollarPrice;
     } else if ((after.front() == 'e' || after.front() == 'E') && !number.empty()) {
-      problem = "write the amount without an exponent";
+      problem = refusals::kExponent;
     } else {
-      problem = Quoted(written) + " is no amount that can be read (another commodity?)";
+      problem = refusals::DollarsAndMore(written);
     }
     return std::nullopt;
   }
   if (number.empty() || number.size() > kLongestNumber) {
-    problem = Quoted(written) + " is no amount that can be read";
+    problem = refusals::AmountNotRead(written);
     return std::nullopt;
   }
   std::optional<Decimal> amount = ParseNumber(number, point_declared, problem);
   if (!amount) {
-    if (problem.empty()) problem = Quoted(written) + " is no amount";
+    if (problem.empty()) problem = refusals::NoAmount(written);
     return std::nullopt;
   }
   return negative ? -*amount : *amount;
@@ -438,7 +422,7 @@ bool ParseOther(std::string_view text, const std::vector<std::string>& commas, D
     before = symbol(text);
     if (before.empty()) return false;
     if (sign() && signed_before) {
-      problem = "an amount has two signs";
+      problem = refusals::kTwoSigns;
       return false;
     }
     signed_before = true;
@@ -450,36 +434,33 @@ bool ParseOther(std::string_view text, const std::vector<std::string>& commas, D
   rest = Trim(rest);
   const std::string_view after = before.empty() ? symbol(rest) : std::string_view();
   if (glued && (after == "e" || after == "E")) {
-    problem = "write the amount without an exponent";
+    problem = refusals::kExponent;
     return false;
   }
   if (!rest.empty()) {
-    problem = rest.front() == '@' || rest.front() == '{'
-                  ? "prices and lots are not read here"
-                  : Quoted(written) + " is no amount that can be read";
+    problem = rest.front() == '@' || rest.front() == '{' ? std::string(refusals::kPrice)
+                                                         : refusals::AmountNotRead(written);
     return false;
   }
   if (number.empty() || number.size() > kLongestNumber) {
-    problem = Quoted(written) + " is no amount that can be read";
+    problem = refusals::AmountNotRead(written);
     return false;
   }
   if (number.find(',') != std::string_view::npos) {
-    problem = Quoted(written) +
-              " has a comma, which hledger and ledger may read otherwise: write another "
-              "commodity's amount without one";
+    problem = refusals::OtherWithComma(written);
     return false;
   }
   commodity = before.empty() ? after : before;
   const std::size_t point = number.find('.');
   if (point != std::string_view::npos &&
       std::find(commas.begin(), commas.end(), commodity) != commas.end()) {
-    problem = Quoted(written) + " has a point, but a comma is its commodity's decimal mark";
+    problem = refusals::PointAgainstCommaMark(written);
     return false;
   }
   std::optional<Decimal> value = ParseNumber(number, false, problem);
   if (!value || number.find('.', point + 1) != std::string_view::npos ||
       (point != std::string_view::npos && number.size() - point - 1 > kMostDecimals)) {
-    problem = Quoted(written) + " is no amount that can be read";
+    problem = refusals::AmountNotRead(written);
     return false;
   }
   amount = negative ? -*value : *value;
@@ -507,14 +488,6 @@ std::size_t FindUnicodeSpace(std::string_view text, unsigned& code) {
     if (code != 0) return i;
   }
   return std::string_view::npos;
-}
-
-// What is said of a Unicode space read where hledger reads a space.
-std::string UnicodeSpaceProblem(unsigned code) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", code);
-  return std::string("the line holds the Unicode space ") + name +
-         ", which hledger reads as a space and ledger as part of a name; write a plain space";
 }
 
 // `text` with each Unicode space made a plain space, as hledger sees words.
@@ -561,8 +534,8 @@ std::string WhereInJournal(std::string_view path, const JournalError& error) {
   return where;
 }
 
-bool JournalParser::Fail(std::string message) {
-  error_ = {line_, std::move(message)};
+bool JournalParser::Fail(std::string_view message) {
+  error_ = {line_, std::string(message)};
   return false;
 }
 
@@ -624,14 +597,12 @@ bool JournalParser::PlainPostingLine(std::string_view rest) {
 
 bool JournalParser::AnyLine(std::string_view line, bool line_feed, bool printable) {
   if (!line_feed && line == "\r") {
-    return Fail(
-        "the file ends in a carriage return with no line feed after it, which hledger "
-        "refuses");
+    return Fail(refusals::kCarriageReturnAtEnd);
   }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   bool ascii = printable;
   if (!printable && !ReadsAsJournalText(line, ascii)) {
-    return Fail("the line is not UTF-8 text (or holds a control character)");
+    return Fail(refusals::kNotText);
   }
   unsigned code = 0;
   if (block_ == Block::kComment) {
@@ -639,7 +610,7 @@ bool JournalParser::AnyLine(std::string_view line, bool line_feed, bool printabl
     // with nothing but spaces after it, and refuses a line that goes on
     // after those words; every line of the block needs its line feed.
     if (!line_feed) {
-      return Fail("the comment block's last line has no line feed, which hledger refuses");
+      return Fail(refusals::kCommentBlockLineUnfed);
     }
     if (!line.starts_with("end comment")) return true;
     const std::string_view after = line.substr(11);
@@ -648,24 +619,24 @@ bool JournalParser::AnyLine(std::string_view line, bool line_feed, bool printabl
       return true;
     }
     if (FindUnicodeSpace(after, code) != std::string_view::npos) {
-      return Fail(UnicodeSpaceProblem(code));
+      return Fail(refusals::UnicodeSpace(code));
     }
-    return Fail("hledger refuses a line that begins \"end comment\" and goes on");
+    return Fail(refusals::kEndCommentGoesOn);
   }
   // Outside the comments a Unicode space is refused: hledger and ledger
   // read it otherwise.
   const bool comment_line = !line.empty() && (line[0] == ';' || line[0] == '#' || line[0] == '*');
   if (!comment_line && !ascii &&
       FindUnicodeSpace(line.substr(0, line.find(';')), code) != std::string_view::npos) {
-    return Fail(UnicodeSpaceProblem(code));
+    return Fail(refusals::UnicodeSpace(code));
   }
   const std::string_view rest = Trim(line);
   if (rest.empty()) {
     if (!line_feed && !line.empty()) {
-      return Fail("the last line holds only blanks and no line feed, which hledger refuses");
+      return Fail(refusals::kBlankLastLineUnfed);
     }
     if (block_ == Block::kCommodity && !line.empty()) {
-      return Fail("a line of blanks after \"commodity $\", where hledger expects its format line");
+      return Fail(refusals::kBlankAfterCommodity);
     }
     if (block_ == Block::kTransaction && !Close()) return false;
     block_ = Block::kNone;
@@ -677,9 +648,7 @@ bool JournalParser::AnyLine(std::string_view line, bool line_feed, bool printabl
     case Block::kTransaction:
       if (rest.front() == ';') return Comment(rest.substr(1));
       if (rest.front() == '#') {
-        return Fail(
-            "hledger reads an indented # line as a posting; begin a comment in a "
-            "transaction with ;");
+        return Fail(refusals::kIndentedHash);
       }
       return PostingLine(rest);
     case Block::kCommodity:
@@ -687,8 +656,7 @@ bool JournalParser::AnyLine(std::string_view line, bool line_feed, bool printabl
       if (rest.starts_with("format") && rest.size() > 6 && IsBlank(rest[6])) {
         return Format(Trim(rest.substr(6)));
       }
-      return Fail(Quoted(rest.substr(0, rest.find_first_of(" \t"))) +
-                  " is not read here: a commodity directive takes only its format");
+      return Fail(refusals::NotOfCommodity(rest.substr(0, rest.find_first_of(" \t"))));
     case Block::kDirective:
     case Block::kNone:
       if (rest.front() == ';') {  // a comment line between entries
@@ -696,9 +664,9 @@ bool JournalParser::AnyLine(std::string_view line, bool line_feed, bool printabl
         return true;
       }
       if (block_ == Block::kDirective) {
-        return Fail("only comments are read in the indented lines of a directive");
+        return Fail(refusals::kDirectiveIndented);
       }
-      return Fail("an indented line outside a transaction");
+      return Fail(refusals::kIndentedOutside);
     case Block::kComment:
       break;
   }
@@ -717,10 +685,10 @@ bool JournalParser::TopLevel(std::string_view line) {
                                                                      : line.find(';') - 1)));
   }
   if (first == '~') {
-    return Fail("periodic transactions (~) are not read here; keep budgets in another file");
+    return Fail(refusals::kPeriodic);
   }
   if (first == '=') {
-    return Fail("automated transactions (=) are not read here: they would post to the cards");
+    return Fail(refusals::kAutomated);
   }
   const std::size_t end = line.find_first_of(" \t");
   const std::string_view word = line.substr(0, end);
@@ -753,7 +721,7 @@ bool JournalParser::Directive(std::string_view word, std::string_view argument) 
       point_declared_ = true;
       return true;
     }
-    return Fail("only a point is read as the decimal mark here, as the program writes it");
+    return Fail(refusals::kDecimalMarkNotPoint);
   }
   if (word == "commodity" && !argument.empty()) {
     const std::string_view format = Trim(argument.substr(0, argument.find(';')));
@@ -769,19 +737,15 @@ bool JournalParser::Directive(std::string_view word, std::string_view argument) 
     return true;
   }
   if (word == "include") {
-    return Fail(
-        "\"include\" is not read here: keep the season in one file, and include it from "
-        "your main journal instead");
+    return Fail(refusals::kInclude);
   }
-  return Fail(Quoted(word) +
-              " is not read here: the season journal holds transactions of $ amounts, "
-              "comments and the account, payee, tag, commodity and decimal-mark directives");
+  return Fail(refusals::DirectiveNotRead(word));
 }
 
 bool JournalParser::Format(std::string_view format) {
   const std::size_t digit = format.find_first_of("0123456789");
   if (digit == std::string_view::npos) {
-    return Fail("a commodity's format needs a number, like $1,000.00");
+    return Fail(refusals::kFormatWithoutNumber);
   }
   std::string_view symbol = Trim(format.substr(0, digit));
   if (!symbol.empty() && (symbol.front() == '-' || symbol.front() == '+')) {
@@ -790,13 +754,12 @@ bool JournalParser::Format(std::string_view format) {
   const std::size_t number_end = NumberEnd(format, digit);
   const std::string_view number = format.substr(digit, number_end - digit);
   if (std::count(number.begin(), number.end(), '.') > 1) {
-    return Fail("a commodity's format needs one decimal mark, like $1,000.00");
+    return Fail(refusals::kFormatTwoPoints);
   }
   const std::string_view after =
       Trim(format.substr(number_end == std::string_view::npos ? format.size() : number_end));
   if (!symbol.empty() && !after.empty()) {
-    return Fail("hledger reads nothing after a format's number: " + Quoted(after) +
-                " stands after it");
+    return Fail(refusals::AfterFormatNumber(after));
   }
   if (symbol.empty()) symbol = after;
   const std::size_t mark = number.find_last_of(".,");
@@ -807,7 +770,7 @@ bool JournalParser::Format(std::string_view format) {
     return true;
   }
   if (mark == std::string_view::npos || number[mark] != '.') {
-    return Fail("the format of $ must have a point as its decimal mark, like $1,000.00");
+    return Fail(refusals::kDollarFormatNotPoint);
   }
   point_declared_ = true;
   dollar_declared_ = true;
@@ -817,7 +780,7 @@ bool JournalParser::Format(std::string_view format) {
 bool JournalParser::Year(std::string_view year) {
   if (year.size() != 4 || !IsDigit(year[0]) || !IsDigit(year[1]) || !IsDigit(year[2]) ||
       !IsDigit(year[3])) {
-    return Fail(Quoted(year) + " is no year that can be read here (write Y 2026)");
+    return Fail(refusals::NoYear(year));
   }
   year_ = year;
   return true;
@@ -860,26 +823,22 @@ bool JournalParser::Header(std::string_view line) {
   if (!yearless_ && date && equals != std::string_view::npos && second.size() < 8 &&
       second.find_first_of("-/.") != std::string_view::npos &&
       (year_.empty() || std::string_view(*date).substr(0, 4) != year_)) {
-    return Fail("the secondary date " + Quoted(second) +
-                " has no year, and hledger and ledger give it different ones: write it "
-                "YYYY-MM-DD");
+    return Fail(refusals::SecondaryDateYearless(second));
   }
   const std::optional<std::string> date2 =
       equals == std::string_view::npos ? std::optional<std::string>("") : DateOf(second);
   if (yearless_) {
-    return Fail(Quoted(date_text) +
-                " has no year, and hledger gives it the current one: write YYYY-MM-DD, or "
-                "put a line \"Y 2026\" with the year above it");
+    return Fail(refusals::DateYearless(date_text));
   }
   if (!date || !date2) {
-    return Fail(Quoted(date_text) + " is no date that can be read (write YYYY-MM-DD)");
+    return Fail(refusals::NoDate(date_text));
   }
   std::string_view rest = end == std::string_view::npos ? std::string_view() : line.substr(end);
   if (rest.starts_with(';')) {
-    return Fail("put a space between the date and the comment (hledger reads no ; there)");
+    return Fail(refusals::kCommentAgainstDate);
   }
   const std::optional<HeaderParts> parts = HeaderPartsOf(rest);
-  if (!parts) return Fail("the code in parentheses is not closed");
+  if (!parts) return Fail(refusals::kCodeUnclosed);
   Open(*date, *date2, parts->description, parts->comment);
   return true;
 }
@@ -939,7 +898,7 @@ bool JournalParser::Comment(std::string_view text) {
   text = Trim(text);
   // A comment line after a posting belongs to that posting.
   if (read_postings_ > 0 && DatesThePosting(text)) {
-    return Fail("a posting with a date of its own (a date: tag or a [date]) is not read here");
+    return Fail(refusals::kPostingDated);
   }
   std::string& comments = read_postings_ == 0 ? open_->comment : open_->posting_comments;
   if (!comments.empty()) comments += '\n';
@@ -979,17 +938,17 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
     const char close = rest.front() == '(' ? ')' : ']';
     posting.kind = close == ')' ? Posting::Kind::kUnbalanced : Posting::Kind::kBalanced;
     const std::size_t end = rest.find(close);
-    if (end == std::string_view::npos) return Fail("a virtual posting's account is not closed");
+    if (end == std::string_view::npos) return Fail(refusals::kVirtualUnclosed);
     account = rest.substr(1, end - 1);
     rest = rest.substr(end + 1);
     // hledger reads a virtual account only when two blanks or the line's
     // end follow its bracket, and ends its name at two blanks inside.
     if (!Trim(rest).empty() && !(rest.size() > 1 && IsBlank(rest[0]) && IsBlank(rest[1]))) {
-      return Fail("put two spaces between an account and its amount or comment");
+      return Fail(refusals::kVirtualTwoSpaces);
     }
     for (std::size_t i = 0; i + 1 < account.size(); ++i) {
       if (IsBlank(account[i]) && IsBlank(account[i + 1])) {
-        return Fail("a virtual posting's account holds two blanks in a row");
+        return Fail(refusals::kVirtualTwoBlanks);
       }
     }
   }
@@ -1019,27 +978,23 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
     rest = rest.substr(end);
   }
   if (amount_in_name) {
-    return Fail(
-        "put two spaces between an account and its amount (hledger reads a single tab or "
-        "space as part of the account's name)");
+    return Fail(refusals::kAmountInName);
   }
   if (comment_in_name) {
-    return Fail("put two spaces between an account and its comment");
+    return Fail(refusals::kCommentInName);
   }
   account = Trim(account);
-  if (account.empty()) return Fail("a posting without an account");
+  if (account.empty()) return Fail(refusals::kNoAccount);
   posting.account = account;
   if (posting.kind != Posting::Kind::kReal && posting.account == kCash) {
-    return Fail(
-        "a virtual posting on assets:cash is not read here (hledger's assertions count "
-        "it and ledger's do not)");
+    return Fail(refusals::kVirtualCash);
   }
 
   const std::size_t semicolon = rest.find(';');
   if (semicolon != std::string_view::npos) {
     const std::string_view comment = Trim(rest.substr(semicolon + 1));
     if (DatesThePosting(comment)) {
-      return Fail("a posting with a date of its own (a date: tag or a [date]) is not read here");
+      return Fail(refusals::kPostingDated);
     }
     if (!open_->posting_comments.empty()) open_->posting_comments += '\n';
     open_->posting_comments += comment;
@@ -1057,8 +1012,7 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
       Decimal other;
       if (ParseOther(amount_text, comma_marks_, other, posting.commodity, other_problem)) {
         if (posting.account == kCash) {
-          return Fail("assets:cash holds the promotion's $ alone, and " + Quoted(amount_text) +
-                      " is another commodity's amount");
+          return Fail(refusals::CashOtherCommodity(amount_text));
         }
         posting.amount = other;
       } else if (!other_problem.empty()) {
@@ -1085,19 +1039,19 @@ bool JournalParser::ReadPosting(std::string_view rest, Posting& posting) {
       posting.inclusive = true;
     }
     if (!posting.dollars()) {
-      return Fail("an assertion on an amount of another commodity than $ is not read here");
+      return Fail(refusals::kAssertionOtherCommodity);
     }
     posting.assertion = ParseAmount(asserted, point_declared_, problem);
     if (!posting.assertion) return Fail(problem);
     if (!posting.amount && posting.inclusive) {
-      return Fail("a balance assignment that counts sub-accounts (=*) is not read here");
+      return Fail(refusals::kAssignmentInclusive);
     }
     if (!posting.amount && posting.kind == Posting::Kind::kUnbalanced) {
-      return Fail("a balance assignment to a virtual posting is not read here");
+      return Fail(refusals::kAssignmentVirtual);
     }
   }
   if (!posting.amount && !posting.assertion && posting.kind == Posting::Kind::kUnbalanced) {
-    return Fail("a virtual posting in parentheses needs its amount");
+    return Fail(refusals::kVirtualNeedsAmount);
   }
   return true;
 }
@@ -1106,8 +1060,7 @@ bool JournalParser::Close() {
   if (!open_) return true;
   open_->postings.resize(read_postings_);
   if (open_->postings.empty()) {
-    error_ = {open_->line,
-              "a transaction without postings (a card cut short?); finish or remove it"};
+    error_ = {open_->line, std::string(refusals::kNoPostings)};
     return false;
   }
   done_.push_back(std::move(open_));
@@ -1123,7 +1076,7 @@ bool JournalParser::Finish() {
   if (block_ == Block::kComment) {
     // hledger reads to the end as a comment, so a card appended after it
     // would be lost there.
-    return Fail("the comment block is not ended: end it with a line \"end comment\"");
+    return Fail(refusals::kCommentBlockUnended);
   }
   block_ = Block::kNone;
   return Close();

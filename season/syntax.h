@@ -136,7 +136,7 @@ class JournalParser {
     kComment,      // between "comment" and "end comment"
   };
 
-  bool Fail(std::string message);
+  bool Fail(std::string_view message);
   // Line after its count: every form of line, those Line reads at once too.
   bool AnyLine(std::string_view line, bool line_feed, bool printable);
   // A posting line of the plain form (ReadPlainPosting) of the open
