@@ -3,8 +3,9 @@
 // journal.h, book.h) and the plain one (plain_journal.h, plain_book.h)
 // alike. Only the words are shared here: each reader decides for itself
 // when a rule is broken, and takes from here what it says then. A fixed
-// text is a constant; one that names what it refuses is built by a
-// function from its parts, in the order the line reads.
+// text is a constant; one that names a part of the line is a Naming, its
+// texts before and after the part; one with more parts is built by a
+// function, in the order the message reads.
 #ifndef ZR_SEASON_REFUSALS_H_
 #define ZR_SEASON_REFUSALS_H_
 
@@ -15,6 +16,16 @@
 #include "season/decimal.h"
 
 namespace zr::season::refusals {
+
+// A refusal that names a part of the line it refuses: `before`, the part
+// as written, then `after` (the quotes around the part are theirs). A
+// constant, called as a function.
+//   Naming{"\"", "\" is no date"}("2026-02-30") -> "\"2026-02-30\" is no date"
+struct Naming {
+  std::string_view before;
+  std::string_view after;
+  std::string operator()(std::string_view part) const;
+};
 
 // --- The journal's lines -----------------------------------------------------
 
@@ -41,7 +52,10 @@ inline constexpr std::string_view kIndentedHash =
 // An entry the program sealed, cut short at the text's end; `header` is its
 // first line.
 //   "2026-12-01 Brawl" -> "the last entry, '2026-12-01 Brawl', is not whole: its lines ..."
-std::string TornEntry(std::string_view header);
+inline constexpr Naming TornEntry = {
+    "the last entry, '",
+    "', is not whole: its lines are not those of the crc: tag the program wrote in it (its run was "
+    "stopped while it recorded it), so it is not read as an entry"};
 
 // --- Comment blocks ------------------------------------------------------------
 
@@ -59,7 +73,7 @@ inline constexpr std::string_view kCommentBlockUnended =
 
 // A Y directive whose year is not four digits.
 //   "26" -> "\"26\" is no year that can be read here (write Y 2026)"
-std::string NoYear(std::string_view year);
+inline constexpr Naming NoYear = {"\"", "\" is no year that can be read here (write Y 2026)"};
 // A periodic transaction ("~ monthly").
 inline constexpr std::string_view kPeriodic =
     "periodic transactions (~) are not read here; keep budgets in another file";
@@ -75,7 +89,10 @@ inline constexpr std::string_view kInclude =
     "journal instead";
 // A directive the reader does not read.
 //   "alias" -> "\"alias\" is not read here: the season journal holds transactions of ..."
-std::string DirectiveNotRead(std::string_view word);
+inline constexpr Naming DirectiveNotRead = {
+    "\"",
+    "\" is not read here: the season journal holds transactions of $ amounts, comments and the "
+    "account, payee, tag, commodity and decimal-mark directives"};
 // An indented line under a directive that is not a comment.
 inline constexpr std::string_view kDirectiveIndented =
     "only comments are read in the indented lines of a directive";
@@ -85,7 +102,8 @@ inline constexpr std::string_view kBlankAfterCommodity =
 // An indented line under "commodity $" that is neither a comment nor its
 // format; `word` is the line's first word.
 //   "note" -> "\"note\" is not read here: a commodity directive takes only its format"
-std::string NotOfCommodity(std::string_view word);
+inline constexpr Naming NotOfCommodity = {
+    "\"", "\" is not read here: a commodity directive takes only its format"};
 // A commodity's format without digits.
 inline constexpr std::string_view kFormatWithoutNumber =
     "a commodity's format needs a number, like $1,000.00";
@@ -94,7 +112,8 @@ inline constexpr std::string_view kFormatTwoPoints =
     "a commodity's format needs one decimal mark, like $1,000.00";
 // A format with a symbol before its number and `after` after it.
 //   "USD" -> "hledger reads nothing after a format's number: \"USD\" stands after it"
-std::string AfterFormatNumber(std::string_view after);
+inline constexpr Naming AfterFormatNumber = {"hledger reads nothing after a format's number: \"",
+                                             "\" stands after it"};
 // The format of $ with a comma (or no mark) for its decimal mark.
 inline constexpr std::string_view kDollarFormatNotPoint =
     "the format of $ must have a point as its decimal mark, like $1,000.00";
@@ -104,13 +123,18 @@ inline constexpr std::string_view kDollarFormatNotPoint =
 // A secondary date without its year, where hledger and ledger would give it
 // different ones; `second` as written.
 //   "12-31" -> "the secondary date \"12-31\" has no year, and hledger and ledger give ..."
-std::string SecondaryDateYearless(std::string_view second);
+inline constexpr Naming SecondaryDateYearless = {
+    "the secondary date \"",
+    "\" has no year, and hledger and ledger give it different ones: write it YYYY-MM-DD"};
 // A date without its year and no Y directive above it.
 //   "12-01" -> "\"12-01\" has no year, and hledger gives it the current one: write ..."
-std::string DateYearless(std::string_view date);
+inline constexpr Naming DateYearless = {
+    "\"",
+    "\" has no year, and hledger gives it the current one: write YYYY-MM-DD, or put a line \"Y "
+    "2026\" with the year above it"};
 // A header whose date is no day of the calendar.
 //   "2026-02-30" -> "\"2026-02-30\" is no date that can be read (write YYYY-MM-DD)"
-std::string NoDate(std::string_view date);
+inline constexpr Naming NoDate = {"\"", "\" is no date that can be read (write YYYY-MM-DD)"};
 // A ';' straight after the date.
 inline constexpr std::string_view kCommentAgainstDate =
     "put a space between the date and the comment (hledger reads no ; there)";
@@ -148,7 +172,8 @@ inline constexpr std::string_view kVirtualCash =
     "ledger's do not)";
 // An amount of another commodity, `amount` as written, on assets:cash.
 //   "5 EUR" -> "assets:cash holds the promotion's $ alone, and \"5 EUR\" is another ..."
-std::string CashOtherCommodity(std::string_view amount);
+inline constexpr Naming CashOtherCommodity = {"assets:cash holds the promotion's $ alone, and \"",
+                                              "\" is another commodity's amount"};
 // A balance assertion on a posting of another commodity.
 inline constexpr std::string_view kAssertionOtherCommodity =
     "an assertion on an amount of another commodity than $ is not read here";
@@ -167,10 +192,13 @@ inline constexpr std::string_view kVirtualNeedsAmount =
 // The number of a $ amount, `number` after its $, with two points or other
 // characters after its point.
 //   "1.2.3" -> "\"$1.2.3\" is no amount that can be read (write the number with at most ..."
-std::string NumberNotRead(std::string_view number);
+inline constexpr Naming NumberNotRead = {
+    "\"$",
+    "\" is no amount that can be read (write the number with at most one point, like $1200.50)"};
 // The number of a $ amount whose thousands are not in groups of three.
 //   "1,20" -> "\"$1,20\" has its thousands separators out of place (write it like ..."
-std::string ThousandsOutOfPlace(std::string_view number);
+inline constexpr Naming ThousandsOutOfPlace = {
+    "\"$", "\" has its thousands separators out of place (write it like $1,200.00 or $1200)"};
 // The number of a $ amount with one comma and no point, undeclared; `digits`
 // are its digits without the comma.
 //   ("1,200", "1200") -> "\"$1,200\" is read as a decimal comma by hledger and as ... "
@@ -182,7 +210,7 @@ inline constexpr std::string_view kTooManyDecimals = "an amount has more than 25
 inline constexpr std::string_view kDollarAfter = "write the $ before the amount, like $5";
 // An amount without a $ where only $ is read; `amount` without its sign.
 //   "EUR" -> "only $ amounts are read, and \"EUR\" is none"
-std::string NotDollars(std::string_view amount);
+inline constexpr Naming NotDollars = {"only $ amounts are read, and \"", "\" is none"};
 // A sign before the symbol and another after it.
 inline constexpr std::string_view kTwoSigns = "an amount has two signs";
 // A price or a lot after a $ amount.
@@ -194,26 +222,32 @@ inline constexpr std::string_view kPrice = "prices and lots are not read here";
 inline constexpr std::string_view kExponent = "write the amount without an exponent";
 // A $ amount with other text after its number; `amount` as written.
 //   "$5 EUR" -> "\"$5 EUR\" is no amount that can be read (another commodity?)"
-std::string DollarsAndMore(std::string_view amount);
+inline constexpr Naming DollarsAndMore = {"\"",
+                                          "\" is no amount that can be read (another commodity?)"};
 // An amount that cannot be read, `amount` as written.
 //   "$" -> "\"$\" is no amount that can be read"
-std::string AmountNotRead(std::string_view amount);
+inline constexpr Naming AmountNotRead = {"\"", "\" is no amount that can be read"};
 // A $ amount whose number is none, `amount` as written.
-//   "$1a" -> "\"$1a\" is no amount"
-std::string NoAmount(std::string_view amount);
+//   "$1" -> "\"$1\" is no amount"
+inline constexpr Naming NoAmount = {"\"", "\" is no amount"};
 // Another commodity's amount with a comma, `amount` as written.
 //   "1,5 EUR" -> "\"1,5 EUR\" has a comma, which hledger and ledger may read otherwise: ..."
-std::string OtherWithComma(std::string_view amount);
+inline constexpr Naming OtherWithComma = {
+    "\"",
+    "\" has a comma, which hledger and ledger may read otherwise: write another commodity's amount "
+    "without one"};
 // Another commodity's amount with a point where a comma is its declared
 // decimal mark, `amount` as written.
 //   "1.5 EUR" -> "\"1.5 EUR\" has a point, but a comma is its commodity's decimal mark"
-std::string PointAgainstCommaMark(std::string_view amount);
+inline constexpr Naming PointAgainstCommaMark = {
+    "\"", "\" has a point, but a comma is its commodity's decimal mark"};
 
 // --- The book: balances and assertions -----------------------------------------
 
 // A posting to a sub-account of assets:cash, `account`.
 //   "assets:cash:box" -> "the promotion's money is kept in assets:cash itself, not in ..."
-std::string UnderCash(std::string_view account);
+inline constexpr Naming UnderCash = {"the promotion's money is kept in assets:cash itself, not in ",
+                                     ""};
 // Two blank amounts among the postings that balance together.
 inline constexpr std::string_view kTwoBlanks = "a transaction may leave only one amount blank";
 // The postings, real or `bracketed`, leave `commodity` ("" for amounts
@@ -225,20 +259,20 @@ inline constexpr std::string_view kCashBlankOther =
     "assets:cash holds the promotion's $ alone, and its blank amount would take another "
     "commodity's";
 // The $ postings, real or `bracketed`, add up to `sum`, not zero.
-//   (false, 5) -> "the transaction does not balance: the amounts add up to $5.00 (is it cut
-//   short?)"
+//   (false, 0.01) -> "the transaction does not balance: the amounts add up to $0.01 (is ..."
 std::string Unbalanced(bool bracketed, const Decimal& sum);
 // A balance assertion that says `account` is `asserted` where the postings
 // make it `actual`.
-//   ("assets:cash", 5, 4) -> "the balance assertion says assets:cash is $5, but the postings ..."
+//   ("assets:cash", 5, 4) -> "the balance assertion says assets:cash is $5.00, but the ..."
 std::string AssertionFails(std::string_view account, const Decimal& asserted,
                            const Decimal& actual);
 // An assertion == on `account`, which holds another commodity besides.
 //   "assets:cash" -> "the balance assertion (==) says assets:cash holds $ alone, but it ..."
-std::string NotDollarsAlone(std::string_view account);
+inline constexpr Naming NotDollarsAlone = {"the balance assertion (==) says ",
+                                           " holds $ alone, but it holds another commodity too"};
 // A transaction's date not in the form YYYY-MM-DD.
 //   "2026-1-5" -> "\"2026-1-5\" is no date in the form YYYY-MM-DD"
-std::string NotNormalDate(std::string_view date);
+inline constexpr Naming NotNormalDate = {"\"", "\" is no date in the form YYYY-MM-DD"};
 // An entry dated `date`, before entries up to `horizon` too far above it.
 //   ("2026-01-01", "2026-03-01") -> "dated 2026-01-01, before entries dated up to 2026-03-01 ..."
 std::string TooFarBack(std::string_view date, std::string_view horizon);
