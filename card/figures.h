@@ -31,6 +31,25 @@ struct CardFigures {
   float newtotal = 0;
 };
 
+// A member of CardFigures of type T, its own or one of its broadcast
+// figures', for a table to name either: one of the two is set, or neither
+// for no member (IsSet); In only for one that is set.
+//   CardMember<float>{.broadcast = &BroadcastFigures::station}.In(card) -> card.broadcast.station
+template <typename T>
+struct CardMember {
+  T CardFigures::*card = nullptr;
+  T BroadcastFigures::*broadcast = nullptr;
+
+  constexpr bool IsSet() const { return card != nullptr || broadcast != nullptr; }
+
+  constexpr T& In(CardFigures& figures) const {
+    return card != nullptr ? figures.*card : figures.broadcast.*broadcast;
+  }
+  constexpr const T& In(const CardFigures& figures) const {
+    return card != nullptr ? figures.*card : figures.broadcast.*broadcast;
+  }
+};
+
 }  // namespace zr
 
 #endif  // ZR_CARD_FIGURES_H_

@@ -46,47 +46,18 @@ std::optional<CardFigures> RecordedAnswers(std::string_view comment) {
   CardFigures card;
   const std::optional<std::string_view> type = TagValue(comment, kCardTagNames[kTypeTag]);
   if (!type) return std::nullopt;
-  if (const CardKind* kind = CardKindOfTag(*type); kind != nullptr) {
-    card.type = kind->code;
-  } else if (const std::optional<float> code = TagFloat(comment, "cardtype")) {
-    card.type = *code;
-  } else {
-    return std::nullopt;
-  }
-  const std::pair<std::string_view, float CardFigures::*> kAnswers[] = {
-      {"matches", &CardFigures::matches},
-      {"five", &CardFigures::five},
-      {"four", &CardFigures::four},
-      {"three", &CardFigures::three},
-      {"two", &CardFigures::two},
-      {"one", &CardFigures::one},
-      {"bad", &CardFigures::bad},
-      {"dud", &CardFigures::dud},
-      {"gimmick", &CardFigures::gimmick},
-      {"title", &CardFigures::title},
-      {"worldmatch", &CardFigures::worldmatch},
-      {"change", &CardFigures::change},
-      {"arenasize", &CardFigures::arenasize},
-      {"advertising", &CardFigures::advertising}};
-  for (const auto& [name, field] : kAnswers) {
-    const std::optional<float> value = TagFloat(comment, name);
+  // A type: tag of no kind leaves the type 0, no kind's code, for its
+  // cardtype: tag to give it; the type, once read, decides which tags
+  // follow, as it did when they were written.
+  if (const CardKind* kind = CardKindOfTag(*type); kind != nullptr) card.type = kind->code;
+  for (const CardFigureTag& figure_tag : kCardFigureTags) {
+    if (!figure_tag.answer || !WrittenFor(figure_tag, card.type)) continue;
+    const std::optional<float> value = TagFloat(comment, figure_tag.name);
     if (!value) return std::nullopt;
-    card.*field = *value;
-  }
-  card.world = card.worldmatch == 1 ? 'Y' : 'N';
-  if (card.type == 1) {
-    const std::optional<float> kind = TagFloat(comment, "PPVtype");
-    const std::optional<float> there = TagFloat(comment, "celebthere");
-    const std::optional<float> wrestle = TagFloat(comment, "celebwrestle");
-    if (!kind || !there || !wrestle) return std::nullopt;
-    card.broadcast.PPVtype = *kind;
-    card.broadcast.celebs = *there == 1 ? 'Y' : 'N';
-    card.broadcast.celebswrestle = *wrestle == 1 ? 'Y' : 'N';
-  }
-  if (card.type == 2) {
-    const std::optional<float> station = TagFloat(comment, "station");
-    if (!station) return std::nullopt;
-    card.broadcast.station = *station;
+    figure_tag.figure.In(card) = *value;
+    if (figure_tag.yes_no.IsSet()) {
+      figure_tag.yes_no.In(card) = *value == 1 ? 'Y' : 'N';
+    }
   }
   return card;
 }

@@ -36,6 +36,96 @@ enum CardTag : std::size_t { kTypeTag, kReversesTag, kCardTag, kAttendanceTag };
 inline constexpr std::array<std::string_view, 4> kCardTagNames = {"type", "reverses", "card",
                                                                   "attendance"};
 
+// A tag of a card's answers or of a figure worked out from them, as a
+// card's tag line carries it after its type: tag: its name, the figure it
+// holds (a number, TagNumber), the cards it is written for, and whether it
+// is read back as an answer (RecordedAnswers, amendment.h) or only written,
+// for the booker and the tools that read the journal. A figure that
+// answers a Y or N question (1 for Y) reads back the answer too.
+struct CardFigureTag {
+  enum Cards { kEveryCard, kCardOfNoKind, kCardOfType };
+
+  std::string_view name;
+  CardMember<float> figure;
+  Cards cards = kEveryCard;
+  float type = 0;  // the code of the kind a tag of kCardOfType is written for
+  bool answer = true;
+  CardMember<char> yes_no = {};  // none when no member is set
+};
+
+// The tags of a card's figures, in the order a card's tag line carries them
+// (before its card: tag): the type of a card of no kind of kCardKinds (an
+// earlier version's), the answers every card has, the attendance, then the
+// answers and the rating of its kind's broadcast.
+inline constexpr CardFigureTag kCardFigureTags[] = {
+    {.name = "cardtype", .figure = {&CardFigures::type}, .cards = CardFigureTag::kCardOfNoKind},
+    {.name = "matches", .figure = {&CardFigures::matches}},
+    {.name = "five", .figure = {&CardFigures::five}},
+    {.name = "four", .figure = {&CardFigures::four}},
+    {.name = "three", .figure = {&CardFigures::three}},
+    {.name = "two", .figure = {&CardFigures::two}},
+    {.name = "one", .figure = {&CardFigures::one}},
+    {.name = "bad", .figure = {&CardFigures::bad}},
+    {.name = "dud", .figure = {&CardFigures::dud}},
+    {.name = "gimmick", .figure = {&CardFigures::gimmick}},
+    {.name = "title", .figure = {&CardFigures::title}},
+    {.name = "worldmatch", .figure = {&CardFigures::worldmatch}, .yes_no = {&CardFigures::world}},
+    {.name = "change", .figure = {&CardFigures::change}},
+    {.name = "arenasize", .figure = {&CardFigures::arenasize}},
+    {.name = "advertising", .figure = {&CardFigures::advertising}},
+    {.name = kCardTagNames[kAttendanceTag], .figure = {&CardFigures::attendance}, .answer = false},
+    {.name = "PPVtype",
+     .figure = {.broadcast = &BroadcastFigures::PPVtype},
+     .cards = CardFigureTag::kCardOfType,
+     .type = 1},
+    {.name = "celebthere",
+     .figure = {.broadcast = &BroadcastFigures::celebthere},
+     .cards = CardFigureTag::kCardOfType,
+     .type = 1,
+     .yes_no = {.broadcast = &BroadcastFigures::celebs}},
+    {.name = "celebwrestle",
+     .figure = {.broadcast = &BroadcastFigures::celebwrestle},
+     .cards = CardFigureTag::kCardOfType,
+     .type = 1,
+     .yes_no = {.broadcast = &BroadcastFigures::celebswrestle}},
+    {.name = "PPV1",
+     .figure = {.broadcast = &BroadcastFigures::PPV1},
+     .cards = CardFigureTag::kCardOfType,
+     .type = 1,
+     .answer = false},
+    {.name = "station",
+     .figure = {.broadcast = &BroadcastFigures::station},
+     .cards = CardFigureTag::kCardOfType,
+     .type = 2},
+    {.name = "TVRating",
+     .figure = {.broadcast = &BroadcastFigures::TVRating},
+     .cards = CardFigureTag::kCardOfType,
+     .type = 2,
+     .answer = false},
+    {.name = "NetRating",
+     .figure = {.broadcast = &BroadcastFigures::NetRating},
+     .cards = CardFigureTag::kCardOfType,
+     .type = 4,
+     .answer = false},
+};
+
+// Whether the tag `tag` is written for a card of type `type`.
+//   ("PPVtype", 1) -> true; ("PPVtype", 3) -> false; ("cardtype", 7) -> true
+constexpr bool WrittenFor(const CardFigureTag& tag, float type) {
+  switch (tag.cards) {
+    case CardFigureTag::kEveryCard:
+      return true;
+    case CardFigureTag::kCardOfType:
+      return type == tag.type;
+    case CardFigureTag::kCardOfNoKind:
+      break;
+  }
+  for (const CardKind& kind : kCardKinds) {
+    if (kind.code == type) return false;
+  }
+  return true;
+}
+
 // The tag an amendment's tag line begins with, "amends:N" (N the number of
 // the card it corrects). It is not among kCardTagNames: an amendment is
 // known by the start of its tag line alone, not by the tag anywhere in it.

@@ -111,36 +111,11 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
     tags += ':';
     tags += value;
   };
-  const auto tag = [&tag_text](std::string_view tag_name, float value) {
-    tag_text(tag_name, TagNumber(value));
-  };
-  if (kind == nullptr) tag("cardtype", card.type);
-  tag("matches", card.matches);
-  tag("five", card.five);
-  tag("four", card.four);
-  tag("three", card.three);
-  tag("two", card.two);
-  tag("one", card.one);
-  tag("bad", card.bad);
-  tag("dud", card.dud);
-  tag("gimmick", card.gimmick);
-  tag("title", card.title);
-  tag("worldmatch", card.worldmatch);
-  tag("change", card.change);
-  tag("arenasize", card.arenasize);
-  tag("advertising", card.advertising);
-  tag(kCardTagNames[kAttendanceTag], card.attendance);
-  if (card.type == 1) {
-    tag("PPVtype", card.broadcast.PPVtype);
-    tag("celebthere", card.broadcast.celebthere);
-    tag("celebwrestle", card.broadcast.celebwrestle);
-    tag("PPV1", card.broadcast.PPV1);
+  for (const CardFigureTag& figure_tag : kCardFigureTags) {
+    if (WrittenFor(figure_tag, card.type)) {
+      tag_text(figure_tag.name, TagNumber(figure_tag.figure.In(card)));
+    }
   }
-  if (card.type == 2) {
-    tag("station", card.broadcast.station);
-    tag("TVRating", card.broadcast.TVRating);
-  }
-  if (card.type == 4) tag("NetRating", card.broadcast.NetRating);
   if (number != 0) tag_text(kCardTagNames[kCardTag], std::to_string(number));
 
   // Income is posted negative and costs positive; assets:cash takes the
