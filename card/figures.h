@@ -15,6 +15,8 @@ struct BroadcastFigures {
   char celebs = 0, celebswrestle = 0;  // the celebrity answers as typed
   float PPV1 = 0;                      // the buyrate
   float NetRating = 0;                 // internet
+
+  friend bool operator==(const BroadcastFigures&, const BroadcastFigures&) = default;
 };
 
 // Everything one card was answered and worked out to, as its report shows it.
@@ -29,6 +31,8 @@ struct CardFigures {
   BroadcastFigures broadcast;
   float TVRevenue = 0, PPVRevenue = 0, NetRevenue = 0;
   float newtotal = 0;
+
+  friend bool operator==(const CardFigures&, const CardFigures&) = default;
 };
 
 // A member of CardFigures of type T, its own or one of its broadcast

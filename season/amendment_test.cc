@@ -68,6 +68,88 @@ TEST(Amendment, TheAnswersReadBackFromTheTags) {
   EXPECT_FALSE(RecordedAnswers("type:house, matches:5, five:x"));
 }
 
+// Every answer a card's tag line carries is read back into the member it
+// was written from, and nothing else is: a card of each type with a
+// distinct value in every member (the Y or N answers each way) is written
+// with the tags worked out here by hand, and read back to its answers alone.
+TEST(Amendment, EveryAnswerWrittenIsReadBackIntoItsOwnMember) {
+  struct Case {
+    float type;
+    float worldmatch, celebthere, celebwrestle;
+    const char* type_tags;  // the type: tag, and cardtype: for a card of no kind
+    const char* broadcast;  // the broadcast's tags after the attendance
+  };
+  const Case kCases[] = {
+      {3, 1, 1, 1, "type:house", ""},
+      {1, 1, 0, 1, "type:ppv", ", PPVtype:16, celebthere:0, celebwrestle:1, PPV1:0.1"},
+      {1, 0, 1, 0, "type:ppv", ", PPVtype:16, celebthere:1, celebwrestle:0, PPV1:0.1"},
+      {2, 0, 1, 1, "type:tv", ", station:17, TVRating:18.5"},
+      {4, 1, 1, 0, "type:internet", ", NetRating:0.05"},
+      {7.5, 0, 1, 1, "type:other, cardtype:7.5", ""},
+      {0, 1, 0, 0, "type:other, cardtype:0", ""},
+  };
+  const auto yes_no = [](float figure) { return figure == 1 ? 'Y' : 'N'; };
+  for (const Case& c : kCases) {
+    CardFigures card;
+    card.current_typed = "5000";
+    card.type = c.type;
+    float value = 1;
+    for (float CardFigures::*field :
+         {&CardFigures::current, &CardFigures::capacity, &CardFigures::advertisingcost,
+          &CardFigures::gate, &CardFigures::merchandise, &CardFigures::housegate,
+          &CardFigures::TVRevenue, &CardFigures::PPVRevenue, &CardFigures::NetRevenue,
+          &CardFigures::newtotal}) {
+      card.*field = 100 * value++;
+    }
+    card.matches = 11, card.five = 2.5, card.four = 3.25, card.three = 4, card.two = 5;
+    card.one = 6, card.bad = 7, card.dud = 8, card.gimmick = 9, card.title = 10;
+    card.worldmatch = c.worldmatch, card.world = yes_no(c.worldmatch);
+    card.change = 12, card.arenasize = 13, card.advertising = 14, card.attendance = 1500;
+    BroadcastFigures& broadcast = card.broadcast;
+    broadcast.station = 17, broadcast.TVcost = 21, broadcast.TVRating = 18.5;
+    broadcast.PPVtype = 16, broadcast.celebcost = 22, broadcast.PPV1 = 0.1f;
+    broadcast.celebthere = c.celebthere, broadcast.celebs = yes_no(c.celebthere);
+    broadcast.celebwrestle = c.celebwrestle, broadcast.celebswrestle = yes_no(c.celebwrestle);
+    broadcast.NetRating = 0.05f;
+
+    const std::optional<CardRecord> record =
+        CardTransaction(card, Decimal(), "2026-12-01", "Every figure", 3);
+    ASSERT_TRUE(record) << c.type_tags;
+    const std::vector<Transaction> read = TransactionsOf(record->text);
+    ASSERT_EQ(read.size(), 1u);
+    const std::string_view comment = read[0].comment;
+    std::string tags = c.type_tags;
+    tags += ", matches:11, five:2.5, four:3.25, three:4, two:5, one:6, bad:7, dud:8, gimmick:9, ";
+    tags += "title:10, worldmatch:" + std::to_string(static_cast<int>(c.worldmatch));
+    tags += ", change:12, arenasize:13, advertising:14, attendance:1500";
+    tags += c.broadcast;
+    tags += ", card:3";
+    EXPECT_EQ(comment.substr(0, comment.find(", crc:")), tags);
+
+    CardFigures answers;  // the card's answers alone, by its type
+    answers.type = card.type;
+    for (float CardFigures::*field :
+         {&CardFigures::matches, &CardFigures::five, &CardFigures::four, &CardFigures::three,
+          &CardFigures::two, &CardFigures::one, &CardFigures::bad, &CardFigures::dud,
+          &CardFigures::gimmick, &CardFigures::title, &CardFigures::worldmatch,
+          &CardFigures::change, &CardFigures::arenasize, &CardFigures::advertising}) {
+      answers.*field = card.*field;
+    }
+    answers.world = card.world;
+    if (c.type == 1) {
+      answers.broadcast.PPVtype = broadcast.PPVtype;
+      answers.broadcast.celebthere = broadcast.celebthere;
+      answers.broadcast.celebs = broadcast.celebs;
+      answers.broadcast.celebwrestle = broadcast.celebwrestle;
+      answers.broadcast.celebswrestle = broadcast.celebswrestle;
+    }
+    if (c.type == 2) answers.broadcast.station = broadcast.station;
+    const std::optional<CardFigures> back = RecordedAnswers(comment);
+    ASSERT_TRUE(back) << tags;
+    EXPECT_TRUE(*back == answers) << tags;
+  }
+}
+
 // The README's house show (small local arena, fliers) corrected to no
 // advertising: 5000/10 fewer come, 683, so the gate is 1707.50 ($1250.00
 // less), the merchandise 409.80 ($300.00 less) and the fliers' $100.00 is
