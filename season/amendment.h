@@ -19,9 +19,10 @@
 namespace zr::season {
 
 // The answers of a card as its tags hold them (for an amended card, its last
-// amendment's), for the card to be worked out again; nullopt when a tag a
-// card's answers need is missing or no number (a card written by hand, or
-// with fewer tags).
+// amendment's), each tag of kCardFigureTags (card_tags.h) that is an answer
+// and written for its type, for the card to be worked out again; nullopt
+// when a tag a card's answers need is missing or no number (a card written
+// by hand, or with fewer tags).
 //   "type:house, matches:5, five:1, ..., advertising:1, attendance:1183" ->
 //     type 3, matches 5, five 1, ..., advertising 1, world 'N'
 std::optional<CardFigures> RecordedAnswers(std::string_view comment);

@@ -1,6 +1,8 @@
 // The program's tags on its transactions, read back from the season
 // journal: whether a transaction is a card, a reversal or an amendment, the
-// card's kind, its number and its note.
+// card's kind, its number and its note; and the one table of the tags of a
+// card's answers and figures, which the card's writer and the amendment's
+// reader both walk.
 #ifndef ZR_SEASON_CARD_TAGS_H_
 #define ZR_SEASON_CARD_TAGS_H_
 
