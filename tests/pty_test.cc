@@ -56,6 +56,7 @@ class TerminalSession {
     argv.push_back(nullptr);
     pid_ = forkpty(&master_, nullptr, &mode, nullptr);
     if (pid_ == 0) {
+      DefaultSignalsInChild();
       execvp(argv[0], argv.data());
       _exit(127);
     }

@@ -77,6 +77,15 @@ void ReadBoth(int out_fd, int err_fd, std::string& out, std::string& err,
 
 }  // namespace
 
+void DefaultSignalsInChild() {
+  for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) {
+    signal(signal_number, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 ProcessResult RunFed(const Feed& feed, const Invocation& invocation) {
   // A calculator that finishes before its input is used up closes the pipe;
   // the writer must see an error, not die of SIGPIPE.
@@ -104,7 +113,7 @@ ProcessResult RunFed(const Feed& feed, const Invocation& invocation) {
     dup2(to_child[0], STDIN_FILENO);
     dup2(from_child[1], STDOUT_FILENO);
     dup2(errors_from_child[1], STDERR_FILENO);
-    signal(SIGPIPE, SIG_DFL);
+    DefaultSignalsInChild();
     if (invocation.in_child) invocation.in_child();
     execvp(argv[0], argv.data());
     _exit(127);

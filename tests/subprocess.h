@@ -14,6 +14,15 @@ namespace zr::testing {
 // the Windows program under wine).
 const char* BinaryPath();
 
+// In a child about to start the calculator: the signals as a login shell
+// leaves them for a command in the foreground, each at its default and none
+// blocked, whatever the test was started with. A test started in the
+// background of a script inherits SIGINT and SIGQUIT ignored, and the
+// calculator keeps a signal that was ignored when it started ignored, as a
+// background job must; the tests that stop it by a signal would then wait
+// in vain. Only calls safe between fork and exec.
+void DefaultSignalsInChild();
+
 struct ProcessResult {
   std::string output;     // everything written to standard output
   std::string errors;     // everything written to standard error
