@@ -35,6 +35,11 @@ inline constexpr CardKind kCardKinds[] = {
     {4, "internet", "internet", "internet broadcast", "income:internet", &CardFigures::NetRevenue},
 };
 
+// The type: tag of a card of no kind above (a type answer that is none of
+// their codes, or a card written by hand without a type: tag), and the name
+// the history and the report give the totals of every such type.
+inline constexpr std::string_view kOtherCardType = "other";
+
 // The kinds' names, the first for code 1.
 //   kCardKindAnswers[2] -> "house"
 inline constexpr auto kCardKindAnswers = [] {

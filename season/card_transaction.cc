@@ -104,7 +104,7 @@ std::optional<CardRecord> CardTransaction(const CardFigures& card, const Decimal
 
   std::string tags(kCardTagNames[kTypeTag]);
   tags += ':';
-  tags += kind != nullptr ? kind->tag : "other";
+  tags += kind != nullptr ? kind->tag : kOtherCardType;
   const auto tag_text = [&tags](std::string_view tag_name, std::string_view value) {
     tags += ", ";
     tags += tag_name;

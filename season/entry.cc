@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "card/kinds.h"
 #include "season/byte_tricks.h"
 #include "season/card_reversals.h"
 #include "season/card_tags.h"
@@ -103,7 +104,7 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
   if (tags.amends) {
     // Its figures are the differences it makes to its card's.
     entry.kind = Entry::Kind::kAmendment;
-    Assign(entry.type, tags.type.value_or("other"));
+    Assign(entry.type, tags.type.value_or(kOtherCardType));
     Assign(entry.attendance, tags.attendance.value_or(""));
     entry.number = *tags.amends;
     entry.amended = false;
@@ -116,7 +117,7 @@ void FillEntry(const Transaction& transaction, const Decimal& total, bool revers
   entry.replaced = Decimal();
   if (tags.card) {
     entry.kind = Entry::Kind::kCard;
-    Assign(entry.type, tags.type.value_or("other"));
+    Assign(entry.type, tags.type.value_or(kOtherCardType));
     Assign(entry.attendance, tags.attendance.value_or(""));
     entry.reversed = reversed;
     entry.number = tags.number.value_or(0);

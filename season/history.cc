@@ -798,8 +798,9 @@ std::string History::Ending() const {
   std::vector<std::pair<std::string, Totals>> types;
   for (std::size_t i = 0; i < by_type.size(); ++i) {
     if (by_type[i].cards == 0) continue;
-    types.emplace_back(i < std::size(kCardKinds) ? std::string(kCardKinds[i].name) : "other",
-                       by_type[i]);
+    types.emplace_back(
+        i < std::size(kCardKinds) ? std::string(kCardKinds[i].name) : std::string(kOtherCardType),
+        by_type[i]);
   }
   // Appended piece by piece (g++ 12 warns falsely, -Wrestrict, on a literal
   // + a temporary string).

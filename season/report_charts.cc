@@ -405,12 +405,12 @@ std::string AmountList(const std::vector<Mark>& marks, const std::string& what) 
 // The change of the cards not reversed by card type and by month (or, when
 // the months are more than `limits.month_bars`, by year), side by side.
 std::string TotalsPair(const std::vector<const Entry*>& live, const ReportLimits& limits) {
-  // In the order of the kinds, then every other type as "other".
+  // In the order of the kinds, then every other type under kOtherCardType.
   std::vector<Total> types(std::size(kCardKinds) + 1);
   for (std::size_t i = 0; i < std::size(kCardKinds); ++i) {
     types[i].label = kCardKinds[i].name;
   }
-  types.back().label = "other";
+  types.back().label = kOtherCardType;
   for (const Entry* card : live) {
     std::size_t i = 0;
     while (i < std::size(kCardKinds) && kCardKinds[i].tag != card->type) ++i;
