@@ -137,6 +137,48 @@ TEST_F(Season, CardsOfEveryTypeInARow) {
 // A fault anywhere in the journal, far above its end too, stops the run
 // before the first question, naming the line, with the journal's bytes as
 // they were.
+// A card's note, as hledger reads it: the card's tags and one more, note:,
+// whose value is the note up to its first comma (where hledger ends a tag's
+// value), the whole note standing in the card's comment as typed. A note
+// with a ':' of its own is refused before any question, as hledger would
+// read another tag in it.
+TEST_F(Season, ANoteAsTheBookkeepersToolsReadIt) {
+  if (!HaveTool("hledger") || !HaveTool("ledger")) GTEST_SKIP() << "needs hledger and ledger";
+  ProcessResult run = Card(kHouseShow);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string tags = RunTool("hledger -f '" + journal_ + "' tags").output;
+  ASSERT_EQ(tags.find("note\n"), std::string::npos) << tags;
+  tags.insert(tags.find("one\n"), "note\n");  // in hledger's order, by name
+  struct Case {
+    std::string note;
+    int status;
+    std::string value;  // the note: tag's value to hledger
+  };
+  const Case kCases[] = {
+      {"sold out", 0, "sold out"},
+      {"main event; a ladder match", 0, "main event; a ladder match"},
+      {"#1 contender, 3 (5) stars", 0, "#1 contender"},
+      {"tickets: none left", 2, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.note);
+    const std::string before = ReadFile(journal_);
+    run = Card(kHouseShowAfterTotal, {.args = {"--note", c.note}});
+    EXPECT_EQ(run.status, c.status) << run.errors;
+    if (c.status != 0) {
+      EXPECT_EQ(ReadFile(journal_), before);
+      continue;
+    }
+    EXPECT_EQ(RunTool("hledger -f '" + journal_ + "' tags").output, tags);
+    const Tool values = RunTool("hledger -f '" + journal_ + "' tags --values note");
+    EXPECT_NE(("\n" + values.output).find("\n" + c.value + "\n"), std::string::npos)
+        << values.output;
+    const Tool print = RunTool("hledger -f '" + journal_ + "' print -x");
+    EXPECT_NE(print.output.find("; note: " + c.note + "\n"), std::string::npos) << print.output;
+    ExpectToolsAccept();
+  }
+}
+
 TEST_F(Season, BadJournalsStopBeforeTheFirstQuestion) {
   const std::string good = kSmallSeason;
   struct Case {
